@@ -1,0 +1,18 @@
+#include "System.h"
+
+#include "MetaClass.h"
+
+TObject::~TObject() = default;
+
+const TMetaClass& TObject::Class() {
+    static const TMetaClass meta = RootMetaClass();
+    return meta;
+}
+
+TClass TObject::ClassType() const { return &Class(); }
+
+String TObject::ClassName() const { return ClassType()->ClassName(); }
+
+bool TObject::InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
+
+const TTypeInfo* TObject::ClassInfo() const { return ClassType()->ClassInfo(); }
