@@ -9,6 +9,7 @@ const char* CategoryVariable(TLocaleCategory category) {
         case TLocaleCategory::Monetary: return "LC_MONETARY";
         case TLocaleCategory::Numeric: return "LC_NUMERIC";
         case TLocaleCategory::Collate: return "LC_COLLATE";
+        case TLocaleCategory::Messages: return "LC_MESSAGES";
     }
     return "LANG";
 }

@@ -62,26 +62,36 @@ TStringList::~TStringList() = default;
 
 namespace {
 
-// One collator for the process, made on first use from the user's collation locale. Secondary
-// strength ignores case but keeps accents apart, as the class library's case-insensitive
-// comparison does.
+// One collator for the process, made on first use from the user's collation locale (and again
+// after ResetStringCollation). Secondary strength ignores case but keeps accents apart, as the
+// class library's case-insensitive comparison does.
+std::unique_ptr<icu::Collator> MakeCollator() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> c(
+        icu::Collator::createInstance(icu::Locale(UserLocaleName(TLocaleCategory::Collate).c_str()), status));
+    if (U_FAILURE(status) || !c) {
+        status = U_ZERO_ERROR;
+        c.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    }
+    if (U_FAILURE(status) || !c) throw EInvalidOperation("The platform collation could not be created");
+    c->setStrength(icu::Collator::SECONDARY);
+    return c;
+}
+
+std::unique_ptr<icu::Collator>& CollatorSlot() {
+    static std::unique_ptr<icu::Collator> collator;
+    return collator;
+}
+
 const icu::Collator& PlatformCollator() {
-    static const std::unique_ptr<icu::Collator> collator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> c(
-            icu::Collator::createInstance(icu::Locale(UserLocaleName(TLocaleCategory::Collate).c_str()), status));
-        if (U_FAILURE(status) || !c) {
-            status = U_ZERO_ERROR;
-            c.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-        }
-        if (U_FAILURE(status) || !c) throw EInvalidOperation("The platform collation could not be created");
-        c->setStrength(icu::Collator::SECONDARY);
-        return c;
-    }();
+    std::unique_ptr<icu::Collator>& collator = CollatorSlot();
+    if (!collator) collator = MakeCollator();
     return *collator;
 }
 
 } // namespace
+
+void ResetStringCollation() { CollatorSlot().reset(); }
 
 int TStringList::CompareStrings(const String& A, const String& B) {
     UErrorCode status = U_ZERO_ERROR;
@@ -113,7 +123,8 @@ int TStringList::Add(const String& S) {
     int index = 0;
     if (Find(S, index)) {
         if (FDuplicates == dupIgnore) return index;
-        if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
+        if (FDuplicates == dupError)
+            throw EStringListError("String list does not allow duplicates: " + QuotedStr(S) + " is already in it");
     }
     FList.insert(FList.begin() + index, S);
     return index;

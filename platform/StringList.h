@@ -73,3 +73,8 @@ private:
     bool FSorted = false;
     TDuplicates FDuplicates = dupIgnore;
 };
+
+// The collation is taken from the locale on first use and kept; this drops it, so the next
+// comparison reads the locale again (for a test that sets LC_ALL or LC_COLLATE). Lists already
+// sorted keep their order.
+void ResetStringCollation();

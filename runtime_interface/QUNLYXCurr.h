@@ -7,14 +7,25 @@
 // The formatters write the user's locale form: its currency symbol in its position, its
 // thousands and decimal separators, its negative form and its number of currency decimals. The
 // symbol is written only while QUNUseCurrencySymbol is true, and Currency2CEStr groups the
-// thousands where Currency2EStr does not. A Currency value keeps every significant decimal
-// beyond the locale's (12.3456 stays 12.3456); a TQUNCurrency has exactly two.
+// thousands where Currency2EStr does not (in threes, whatever the locale's own grouping). A
+// Currency value keeps every significant decimal beyond the locale's (12.3456 stays 12.3456); a
+// TQUNCurrency has exactly two, except that a whole amount in a currency without decimals has
+// none (¥1,234 but ¥1,234.50). Without the symbol the form keeps its sign or parentheses and
+// loses the space that went with the symbol. That space is a plain one, as a user types it.
 //
 // The parsers read every text the formatters write, with or without symbol and separators, plain
 // numbers, and the platform's canonical text of a Currency. They are exact (decimal, never
 // through a binary float), and empty, malformed or out-of-range text is an EConvertError that
-// quotes the text. Digits beyond the type's precision are an error, never rounded away, and a
-// value never wraps.
+// quotes the text and says what is wrong with it. Digits beyond the type's precision are an
+// error unless they are zeros, never rounded away, and a value never wraps.
+//
+// What a user may type: the symbol (ASCII letters in any case) before or after the number, a
+// sign before or after it or parentheses around it, blanks anywhere outside the digits. The
+// decimal separator is the locale's, or '.' where '.' does not group the thousands (so "1.5" is
+// an error in de_DE, where it would be a slip for 1.500 or 1,5). Thousands separators are
+// optional, but where given they split the whole part into groups of three, as the formatters
+// write them: "1,2345" is an error, not 12345. The no-break spaces and a plain space stand for
+// each other, and so do the apostrophe and U+2019.
 #pragma once
 
 #include "TypInfo.h"

@@ -1,10 +1,29 @@
 // QUNLYXTimeZones (qunlyxrt): the time zones the suite knows, from the system's time-zone
 // database, with the long names ICU gives them.
 //
-// Key names are the database's zone identifiers ("Australia/Sydney"). Each routine that fills a
-// list adds to it and adds no name twice; a zone without daylight-saving time adds no daylight
-// name. The display names ("(UTC+10:00) Sydney") come in the runtime's own order: by standard
-// offset from UTC, then by name.
+// The zones are those of the database's zone.tab (zone1970.tab where there is none): one zone for
+// each country and region, the list a user picks a place from, plus Etc/UTC. Backward names and
+// the other Etc/ zones are left out: they name no place, or one that is listed under its own
+// name already. The database is $TZDIR when set, else /usr/share/zoneinfo.
+//
+// Key names are the database's zone identifiers ("Australia/Sydney"). A zone's standard offset
+// and whether it observes daylight-saving time come from its file in the database (never from
+// ICU, whose zone data is older): the lower of its two offsets is its standard time. Its long
+// names are ICU's in the user's language (LC_MESSAGES): "Australian Eastern Standard Time";
+// where ICU knows no name for the zone, or knows it at another standard offset than the
+// database (the zone moved since ICU's data), the name is the offset, "UTC+05:45".
+//
+// Display names are "(UTC+10:00) Sydney": the standard offset and ICU's city for the zone (else
+// the last part of the key, underscores as spaces; for Etc/UTC its standard name). Zones that
+// would share one get their region added, "(UTC-05:00) Indianapolis, Indiana", and any that
+// still clash their key name. The table runs west to east by standard offset, then by display
+// name in the platform's collation.
+//
+// Each routine that fills a list adds to it, in the table's order, and adds no name twice; a
+// zone without daylight-saving time adds no daylight name. The table is read again whenever
+// TZDIR, the language, the date or any of the database files it was read from has changed, and
+// served from memory otherwise. A missing or unreadable database, or a malformed zone list, is
+// an EInOutError naming the path; a zone whose file is missing or malformed is left out.
 #pragma once
 
 #include "StringList.h"
@@ -19,7 +38,7 @@ struct TQUNTimeZoneInfo {
     String StandardName;
     String DaylightName;   // empty for a zone without daylight-saving time
     Longint Bias = 0;      // minutes to add to local standard time to get UTC, as the class library counts
-    Longint DaylightBias = 0;  // minutes added to Bias while daylight-saving time is in force
+    Longint DaylightBias = 0;  // minutes added to Bias while daylight-saving time is in force: -60, or 0 without
 };
 
 using TQUNTimeZoneArray = std::vector<TQUNTimeZoneInfo>;
@@ -27,7 +46,7 @@ using TQUNTimeZoneArray = std::vector<TQUNTimeZoneInfo>;
 void GetTimeZoneStrings(TStrings* Strings);
 void GetTimeZoneStandardStrings(TStrings* Strings);
 void GetTimeZoneDaylightStrings(TStrings* Strings);
-// The table of every zone, in the order of the display names; the caller owns it.
+// The table of every zone, west to east as above; the caller owns it.
 TQUNTimeZoneArray GetTimeZoneArray();
 void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings);
 

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine for QUNLYX, builds it, and runs the host or the tests.
+#
+#   ./build.sh run [ARGS...]     build, then run qunlyx-ide ARGS (default: the palette)
+#   ./build.sh test [--sanitize] build, then run every test (--sanitize: with AddressSanitizer
+#                                and UndefinedBehaviorSanitizer, in build-sanitize/)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
+          libbenchmark-dev tzdata)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "Installing ${missing[*]}" >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+build() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+mode=${1:-}
+[ $# -gt 0 ] && shift
+case "$mode" in
+    run)
+        install_missing
+        build build >&2
+        if [ $# -eq 0 ]; then set -- palette; fi
+        exec build/bin/qunlyx-ide "$@"
+        ;;
+    test)
+        install_missing
+        if [ "${1:-}" = "--sanitize" ]; then
+            build build-sanitize -DQUNLYX_SANITIZE=ON -DQUNLYX_BENCHMARKS=OFF
+            export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+            ctest --test-dir build-sanitize -j "$(nproc)" --output-on-failure
+        else
+            build build
+            ctest --test-dir build -j "$(nproc)" --output-on-failure
+        fi
+        ;;
+    *)
+        sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+        exit 2
+        ;;
+esac

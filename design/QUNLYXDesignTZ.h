@@ -1,0 +1,56 @@
+// QUNLYXDesignTZ: drop-down lists of time-zone names for text properties.
+//
+// Each editor offers one kind of name from the runtime's time-zone routines, fetched anew for
+// every drop-down: key, standard-time and daylight-saving-time names sorted in the platform's
+// collation, display names in the runtime's own order. The text itself is edited as any string;
+// a name that is not in the list is stored as typed.
+#pragma once
+
+#include "PropertyEditors.h"
+
+namespace QUNLYXDesignTZ {
+
+class TTZKeyNameProperty : public TStringProperty {
+public:
+    using TStringProperty::TStringProperty;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TPropertyAttributes GetAttributes() override;
+    void GetValues(const TGetStrProc& Proc) override;
+};
+
+class TTZDisplayNameProperty : public TStringProperty {
+public:
+    using TStringProperty::TStringProperty;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TPropertyAttributes GetAttributes() override;
+    void GetValues(const TGetStrProc& Proc) override;
+};
+
+class TTZStandardNameProperty : public TStringProperty {
+public:
+    using TStringProperty::TStringProperty;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TPropertyAttributes GetAttributes() override;
+    void GetValues(const TGetStrProc& Proc) override;
+};
+
+class TTZDaylightNameProperty : public TStringProperty {
+public:
+    using TStringProperty::TStringProperty;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TPropertyAttributes GetAttributes() override;
+    void GetValues(const TGetStrProc& Proc) override;
+};
+
+void Initialization();
+void Finalization();
+
+} // namespace QUNLYXDesignTZ

@@ -1,0 +1,51 @@
+// Host: qunlyx-ide, the design host that loads the packages and plays the IDE.
+//
+// One THost is one IDE session: it owns the registry that packages register into, the loaded
+// packages, and a form (a root component) on which components are dropped for inspection.
+// Commands print a readable text, or with --json one JSON value; failures are reported as the
+// IDE reports them ("EConvertError: 'x' is not a valid currency value") on standard error with a
+// non-zero exit.
+#pragma once
+
+#include "FormDesigner.h"
+#include "ObjectInspector.h"
+#include "PackageManager.h"
+
+#include <iosfwd>
+
+namespace QunlyxIde {
+
+class THost {
+public:
+    explicit THost(String PackageDir);
+    ~THost();
+
+    TPackageManager& Packages() { return FPackages; }
+    TDesignRegistry& Registry() { return FRegistry; }
+    TComponent* Form() { return FForm.get(); }
+    const TFormDesignerRef& Designer() const { return FDesigner; }
+
+    // The palette class of that name (ignoring case); an EClassNotFound when there is none.
+    TClass FindPaletteClass(const String& Name) const;
+    // Drops a new component of the class on the form, named as the IDE names it.
+    TComponent* AddComponent(TClass ComponentClass);
+
+    void PrintPalette(std::ostream& out, bool json) const;
+    void PrintEditors(std::ostream& out, bool json) const;
+    void PrintSettings(std::ostream& out, bool json) const;
+    void PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows) const;
+
+private:
+    // In this order, so that the form and its components go while the packages that hold their
+    // code are still loaded, and the registry outlives the packages that unregister from it.
+    TDesignRegistry FRegistry;
+    TPackageManager FPackages;
+    std::unique_ptr<TComponent> FForm;
+    TFormDesignerRef FDesigner;
+};
+
+// The command line: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...
+int Main(int argc, char** argv);
+int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err);
+
+} // namespace QunlyxIde

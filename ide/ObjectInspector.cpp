@@ -1,0 +1,139 @@
+#include "ObjectInspector.h"
+
+#include "DesignRegistry.h"
+#include "PropertyEditors.h"
+#include "StringList.h"
+
+#include <algorithm>
+
+namespace QunlyxIde {
+
+namespace {
+
+using TEditorList = std::vector<std::unique_ptr<TPropertyEditor>>;
+
+TEditorList SortedByName(TEditorList editors) {
+    std::stable_sort(editors.begin(), editors.end(), [](const auto& a, const auto& b) {
+        return UpperCase(a->GetName()) < UpperCase(b->GetName());
+    });
+    return editors;
+}
+
+TEditorList EditorsOf(const std::vector<TPersistent*>& selection, const TFormDesignerRef& designer) {
+    TEditorList editors;
+    GetComponentProperties(selection, designer, [&editors](std::unique_ptr<TPropertyEditor> e) {
+        editors.push_back(std::move(e));
+    });
+    return SortedByName(std::move(editors));
+}
+
+TEditorList SubEditorsOf(TPropertyEditor& editor) {
+    TEditorList editors;
+    editor.GetProperties([&editors](std::unique_ptr<TPropertyEditor> e) { editors.push_back(std::move(e)); });
+    return SortedByName(std::move(editors));
+}
+
+String TypeNameOf(TPropertyEditor& editor) {
+    if (editor.InheritsFrom(&TSetElementProperty::Class())) return "Boolean";
+    return editor.GetPropType()->Name;
+}
+
+std::vector<String> ValuesOf(TPropertyEditor& editor) {
+    std::vector<String> values;
+    editor.GetValues([&values](const String& s) { values.push_back(s); });
+    if (editor.GetAttributes().Contains(paSortList))
+        std::stable_sort(values.begin(), values.end(),
+                         [](const String& a, const String& b) { return TStringList::CompareStrings(a, b) < 0; });
+    return values;
+}
+
+TInspectorRow RowOf(TPropertyEditor& editor, const String& path, const std::vector<String>& withValues) {
+    TInspectorRow row;
+    row.Name = editor.GetName();
+    row.Type = TypeNameOf(editor);
+    row.Editor = editor.ClassName();
+    const TPropertyAttributes attributes = editor.GetAttributes();
+    row.Attributes = AttributeByte(attributes);
+    row.EditLimit = editor.GetEditLimit();
+    row.Value = editor.AllEqual() ? editor.GetValue() : String();
+    const String myPath = path.empty() ? row.Name : path + "." + row.Name;
+    for (const String& wanted : withValues)
+        if (SameText(wanted, myPath)) row.Values = ValuesOf(editor);
+    if (attributes.Contains(paSubProperties))
+        for (auto& sub : SubEditorsOf(editor)) row.SubProperties.push_back(RowOf(*sub, myPath, withValues));
+    return row;
+}
+
+// Typed text is measured in characters, as the Object Inspector's edit box counts them.
+Integer CharacterCount(const String& text) {
+    return static_cast<Integer>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::vector<String> SplitPath(const String& path) {
+    std::vector<String> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t dot = path.find('.', start);
+        parts.push_back(path.substr(start, dot - start));
+        if (dot == String::npos) break;
+        start = dot + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+TObjectInspector::TObjectInspector(std::vector<TPersistent*> Selection, TFormDesignerRef Designer)
+    : FSelection(std::move(Selection)), FDesigner(std::move(Designer)) {
+    if (FSelection.empty()) throw EInvalidOperation("Nothing is selected");
+}
+
+std::vector<TInspectorRow> TObjectInspector::Rows(const std::vector<String>& WithValues) const {
+    std::vector<TInspectorRow> rows;
+    for (auto& editor : EditorsOf(FSelection, FDesigner)) rows.push_back(RowOf(*editor, "", WithValues));
+    return rows;
+}
+
+void TObjectInspector::WithEditor(const String& Path, const TEditorAction& Action) const {
+    const std::vector<String> parts = SplitPath(Path);
+    TEditorList level = EditorsOf(FSelection, FDesigner);
+    TEditorList parent;  // a sub-property's editor may rely on its parent's being alive
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const auto it = std::find_if(level.begin(), level.end(), [&](const auto& e) { return SameText(e->GetName(), parts[i]); });
+        if (it == level.end()) throw EPropertyError("The selection has no property " + Path);
+        if (i + 1 == parts.size()) {
+            Action(**it);
+            return;
+        }
+        if (!(*it)->GetAttributes().Contains(paSubProperties))
+            throw EPropertyError("Property " + parts[i] + " has no sub-properties");
+        TEditorList next = SubEditorsOf(**it);
+        parent = std::move(level);
+        level = std::move(next);
+    }
+}
+
+std::vector<String> TObjectInspector::Values(const String& Path) const {
+    std::vector<String> values;
+    WithEditor(Path, [&values](TPropertyEditor& editor) { values = ValuesOf(editor); });
+    return values;
+}
+
+void TObjectInspector::SetValue(const String& Path, const String& Text) const {
+    WithEditor(Path, [&](TPropertyEditor& editor) {
+        if (editor.GetAttributes().Contains(paReadOnly)) throw EPropertyError("Property " + Path + " is read-only");
+        const Integer limit = editor.GetEditLimit();
+        if (CharacterCount(Text) > limit)
+            throw EPropertyError("The text for " + Path + " may be at most " + IntToStr(limit) + " characters long");
+        editor.SetValue(Text);
+    });
+}
+
+void TObjectInspector::Edit(const String& Path) const {
+    WithEditor(Path, [&](TPropertyEditor& editor) {
+        if (!editor.GetAttributes().Contains(paDialog)) throw EPropertyError("Property " + Path + " has no dialog");
+        editor.Edit();
+    });
+}
+
+} // namespace QunlyxIde

@@ -1,0 +1,48 @@
+// ObjectInspector: the IDE's rows for a selection of components, and typing into them.
+//
+// Rows are made afresh for every request from the editors the IDE's rules choose
+// (GetComponentProperties), sorted by name as the Object Inspector lists them; a row shows
+// GetValue when AllEqual holds and nothing otherwise, and a row with sub-properties holds them
+// as rows of its own. A value list is GetValues in the editor's order, sorted by the IDE when
+// the editor says sort list. Typed text goes to the row's SetValue, refused first when the row
+// is read-only or the text longer than the row's edit limit. A property is named by its path
+// from the selection: "Value", or "Font.Name" for a sub-property.
+#pragma once
+
+#include "DsgnIntf.h"
+
+#include <optional>
+
+namespace QunlyxIde {
+
+struct TInspectorRow {
+    String Name;
+    String Type;
+    String Editor;
+    Byte Attributes = 0;
+    Integer EditLimit = 0;
+    String Value;
+    std::optional<std::vector<String>> Values;
+    std::vector<TInspectorRow> SubProperties;
+};
+
+class TObjectInspector {
+public:
+    TObjectInspector(std::vector<TPersistent*> Selection, TFormDesignerRef Designer);
+
+    // The rows; the value lists of the properties named in WithValues are included.
+    std::vector<TInspectorRow> Rows(const std::vector<String>& WithValues = {}) const;
+    std::vector<String> Values(const String& Path) const;
+    void SetValue(const String& Path, const String& Text) const;
+    // Runs the row's dialog (Edit); refused when the row has none.
+    void Edit(const String& Path) const;
+
+private:
+    using TEditorAction = std::function<void(TPropertyEditor&)>;
+    void WithEditor(const String& Path, const TEditorAction& Action) const;
+
+    std::vector<TPersistent*> FSelection;
+    TFormDesignerRef FDesigner;
+};
+
+} // namespace QunlyxIde

@@ -1,0 +1,69 @@
+#include "QUNLYXLines.h"
+
+namespace QUNLYXLines {
+
+TQUNCustomLine::TQUNCustomLine(TComponent* AOwner) : TGraphicControl(AOwner) { InitColor(clBtnShadow, false); }
+
+TQUNHLine::TQUNHLine(TComponent* AOwner) : TQUNCustomLine(AOwner) { InitBounds(150, 2); }
+
+TQUNVLine::TQUNVLine(TComponent* AOwner) : TQUNCustomLine(AOwner) { InitBounds(2, 150); }
+
+TQUNDLine::TQUNDLine(TComponent* AOwner) : TQUNCustomLine(AOwner) { InitBounds(100, 100); }
+
+const TMetaClass& TQUNCustomLine::Class() {
+    static const auto meta = MetaClass<TQUNCustomLine, TGraphicControl>("TQUNCustomLine")
+        .Property("Align", &TQUNCustomLine::Align, &TQUNCustomLine::SetAlign, alNone)
+        .Property("Color", &TQUNCustomLine::Color, &TQUNCustomLine::SetColor, clBtnShadow)
+        .Property("LineStyle", &TQUNCustomLine::LineStyle, &TQUNCustomLine::SetLineStyle, lnSunken)
+        .Property("ParentColor", &TQUNCustomLine::ParentColor, &TQUNCustomLine::SetParentColor, false)
+        .Property("ParentShowHint", &TQUNCustomLine::ParentShowHint, &TQUNCustomLine::SetParentShowHint, true)
+        .Property("ShowHint", &TQUNCustomLine::ShowHint, &TQUNCustomLine::SetShowHint, false)
+        .Property("Visible", &TQUNCustomLine::Visible, &TQUNCustomLine::SetVisible, true)
+        .Property("OnClick", &TQUNCustomLine::OnClick);
+    return meta;
+}
+TClass TQUNCustomLine::ClassType() const { return &Class(); }
+
+const TMetaClass& TQUNHLine::Class() {
+    static const auto meta = MetaClass<TQUNHLine, TQUNCustomLine>("TQUNHLine");
+    return meta;
+}
+TClass TQUNHLine::ClassType() const { return &Class(); }
+
+const TMetaClass& TQUNVLine::Class() {
+    static const auto meta = MetaClass<TQUNVLine, TQUNCustomLine>("TQUNVLine");
+    return meta;
+}
+TClass TQUNVLine::ClassType() const { return &Class(); }
+
+const TMetaClass& TQUNDLine::Class() {
+    static const auto meta = MetaClass<TQUNDLine, TQUNCustomLine>("TQUNDLine")
+        .Property("Direction", &TQUNDLine::Direction, &TQUNDLine::SetDirection, ldDown);
+    return meta;
+}
+TClass TQUNDLine::ClassType() const { return &Class(); }
+
+const TMetaClass& TQUNSpeedBtn::Class() {
+    static const auto meta = MetaClass<TQUNSpeedBtn, TSpeedButton>("TQUNSpeedBtn");
+    return meta;
+}
+TClass TQUNSpeedBtn::ClassType() const { return &Class(); }
+
+} // namespace QUNLYXLines
+
+template <> const TTypeInfo* TypeInfo<QUNLYXLines::TQUNLineStyle>() {
+    static const TTypeInfo t = EnumTypeInfo("TQUNLineStyle", {"lnSunken", "lnRaised", "lnSingle"});
+    return &t;
+}
+template <> const TTypeInfo* TypeInfo<QUNLYXLines::TQUNLineDirection>() {
+    static const TTypeInfo t = EnumTypeInfo("TQUNLineDirection", {"ldDown", "ldUp"});
+    return &t;
+}
+
+#define QUN_CLASS_REF(C) \
+    template <> TClass ClassRef<QUNLYXLines::C>() { return &QUNLYXLines::C::Class(); }
+QUN_CLASS_REF(TQUNHLine)
+QUN_CLASS_REF(TQUNVLine)
+QUN_CLASS_REF(TQUNDLine)
+QUN_CLASS_REF(TQUNSpeedBtn)
+#undef QUN_CLASS_REF

@@ -1,0 +1,426 @@
+#include "QUNLYXTimeZones.h"
+
+#include "Locale.h"
+#include "QUNLYXTimeZoneFile.h"
+#include "TypInfo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/tznames.h>
+#include <unicode/unistr.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace QUNLYXTimeZones {
+
+namespace {
+
+using QUNLYXTimeZoneFile::TZoneRule;
+
+// A TZif file is a few kilobytes; anything far larger is not one, and is not read into memory.
+constexpr off_t MaxFileSize = 1 << 20;
+
+String DatabaseDir() {
+    const char* dir = std::getenv("TZDIR");
+    return dir && *dir ? String(dir) : String("/usr/share/zoneinfo");
+}
+
+// ---- Files ------------------------------------------------------------------------------------
+
+// A file as it was when it was read. A package upgrade replaces files (new inode), an edit in
+// place changes size or times; ctime moves with any of these and cannot be set back by a tool.
+struct TFileStamp {
+    bool Exists = false;
+    Int64 Device = 0, Inode = 0, Size = 0, Modified = 0, Changed = 0;
+
+    friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+
+Int64 Nanoseconds(const timespec& t) { return Int64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+TFileStamp StampOf(const struct stat& st) {
+    return {true, Int64(st.st_dev), Int64(st.st_ino), Int64(st.st_size), Nanoseconds(st.st_mtim),
+            Nanoseconds(st.st_ctim)};
+}
+
+TFileStamp StampOf(const String& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? StampOf(st) : TFileStamp{};
+}
+
+class TFileHandle {
+public:
+    // Non-blocking, so that a FIFO where a zone file should be is refused instead of waited on.
+    explicit TFileHandle(const String& path) : FFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~TFileHandle() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    int Fd() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+// The contents of a regular file of at most MaxFileSize bytes, or nullopt and what went wrong.
+std::optional<String> ReadWholeFile(const String& path, TFileStamp& stamp, String& error) {
+    stamp = StampOf(path);
+    const TFileHandle file(path);
+    struct stat st {};
+    if (file.Fd() < 0 || ::fstat(file.Fd(), &st) != 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    stamp = StampOf(st);
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        return std::nullopt;
+    }
+    if (st.st_size > MaxFileSize) {
+        error = "too large for a time-zone file";
+        return std::nullopt;
+    }
+    String data(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(file.Fd(), data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    data.resize(done);
+    return data;
+}
+
+// ---- The zone list ----------------------------------------------------------------------------
+
+std::vector<String> Fields(const String& line, char separator) {
+    std::vector<String> fields;
+    size_t start = 0;
+    for (size_t end; (end = line.find(separator, start)) != String::npos; start = end + 1)
+        fields.push_back(line.substr(start, end - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// A zone identifier as the database names files: components of letters, digits, '_', '+' and
+// '-', so that a name can never lead outside the database directory.
+bool IsZoneKey(const String& key) {
+    if (key.empty()) return false;
+    for (const String& part : Fields(key, '/')) {
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part)
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '+' || c == '-'))
+                return false;
+    }
+    return true;
+}
+
+struct TZoneList {
+    String Path;
+    TFileStamp Stamp;
+    std::vector<String> Keys;
+};
+
+// zone.tab names one zone for every country and region, which is the list a user picks a place
+// from; zone1970.tab (the same columns, fewer zones) serves a database installed without it.
+// Etc/UTC joins them: the one zone without a place that people choose on purpose.
+TZoneList ReadZoneList(const String& dir) {
+    const TFileStamp dirStamp = StampOf(dir);
+    if (!dirStamp.Exists) throw EInOutError("Time-zone database " + QuotedStr(dir) + " not found");
+    TZoneList list;
+    list.Path = dir + "/zone.tab";
+    if (!StampOf(list.Path).Exists && StampOf(dir + "/zone1970.tab").Exists) list.Path = dir + "/zone1970.tab";
+    String error;
+    const std::optional<String> text = ReadWholeFile(list.Path, list.Stamp, error);
+    if (!text)
+        throw EInOutError("Time-zone database " + QuotedStr(dir) + ": cannot read " + QuotedStr(list.Path) + " (" +
+                          error + ")");
+
+    std::unordered_set<String> seen;
+    size_t lineStart = 0;
+    for (int lineNo = 1; lineStart < text->size(); ++lineNo) {
+        const size_t lineEnd = std::min(text->find('\n', lineStart), text->size());
+        const String line = text->substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (Trim(line).empty() || line.front() == '#') continue;
+        // country codes, coordinates, zone, comment
+        const std::vector<String> fields = Fields(line, '\t');
+        const String key = fields.size() >= 3 ? fields[2] : String();
+        if (!IsZoneKey(key))
+            throw EInOutError(QuotedStr(list.Path) + ", line " + IntToStr(lineNo) +
+                              ": expected country code, coordinates and zone name, found " + QuotedStr(line));
+        if (seen.insert(key).second) list.Keys.push_back(key);
+    }
+    if (seen.insert("Etc/UTC").second && StampOf(dir + "/Etc/UTC").Exists) list.Keys.push_back("Etc/UTC");
+    return list;
+}
+
+// ---- Names ------------------------------------------------------------------------------------
+
+// Seconds to whole minutes, to the nearest: the class library counts offsets in minutes.
+Longint Minutes(Longint seconds) { return seconds >= 0 ? (seconds + 30) / 60 : -((-seconds + 30) / 60); }
+
+// "+05:45", "-03:30", "+00:00".
+String OffsetText(Longint seconds) {
+    const Longint minutes = Minutes(seconds);
+    const Longint magnitude = minutes < 0 ? -minutes : minutes;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d:%02d", minutes < 0 ? '-' : '+', int(magnitude / 60), int(magnitude % 60));
+    return text;
+}
+
+// The name of a zone ICU cannot name: its offset, in the form the display names use.
+String OffsetName(Longint seconds) { return "UTC" + OffsetText(seconds); }
+
+String ToUtf8(const icu::UnicodeString& s) {
+    String out;
+    if (!s.isBogus()) s.toUTF8String(out);
+    return out;
+}
+
+// The long names ICU gives the zones, in one locale.
+class TIcuNames {
+public:
+    TIcuNames(const String& locale, UDate now) : FNow(now) {
+        UErrorCode status = U_ZERO_ERROR;
+        FNames.reset(icu::TimeZoneNames::createInstance(icu::Locale(locale.c_str()), status));
+        if (U_FAILURE(status) || !FNames)
+            throw EInvalidOperation("No time-zone names for the locale " + QuotedStr(locale) + ": " +
+                                    u_errorName(status));
+    }
+
+    // ICU's names describe the zone as ICU's own, older data has it; where that data gives the
+    // zone another standard offset than the system's database (it moved since), a name such as
+    // "Mountain Standard Time" would mislead, and the offset says more.
+    bool Agrees(const icu::UnicodeString& id, const TZoneRule& rule) const {
+        icu::UnicodeString canonical;
+        UBool isSystem = false;
+        UErrorCode status = U_ZERO_ERROR;
+        icu::TimeZone::getCanonicalID(id, canonical, isSystem, status);
+        if (U_FAILURE(status) || !isSystem) return false;
+        const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
+        int32_t raw = 0, saving = 0;
+        zone->getOffset(FNow, false, raw, saving, status);
+        return U_SUCCESS(status) && raw == rule.StandardOffset * 1000;
+    }
+
+    String LongName(const icu::UnicodeString& id, UTimeZoneNameType type) const {
+        icu::UnicodeString name;
+        FNames->getDisplayName(id, type, FNow, name);
+        return ToUtf8(name);
+    }
+
+    String ExemplarCity(const icu::UnicodeString& id) const {
+        icu::UnicodeString name;
+        FNames->getExemplarLocationName(id, name);
+        return ToUtf8(name);
+    }
+
+private:
+    std::unique_ptr<icu::TimeZoneNames> FNames;
+    UDate FNow;
+};
+
+String LastComponent(const String& key) {
+    String city = key.substr(key.rfind('/') + 1);
+    std::replace(city.begin(), city.end(), '_', ' ');
+    return city;
+}
+
+// What tells two places of the same name apart: the components between area and city
+// ("Indiana" of America/Indiana/Indianapolis), else the area ("Europe").
+String Region(const String& key) {
+    const size_t first = key.find('/'), last = key.rfind('/');
+    if (first == String::npos) return {};
+    String region = first == last ? key.substr(0, first) : key.substr(first + 1, last - first - 1);
+    std::replace(region.begin(), region.end(), '_', ' ');
+    std::replace(region.begin(), region.end(), '/', ' ');
+    return region;
+}
+
+struct TZoneEntry {
+    TQUNTimeZoneInfo Info;
+    Longint StandardOffset = 0;
+    String Place;  // "Sydney": what the display name shows after the offset
+    String Region;
+};
+
+TZoneEntry NamedZone(const String& key, const TZoneRule& rule, const TIcuNames& icuNames) {
+    const icu::UnicodeString id = icu::UnicodeString::fromUTF8(key);
+    const bool agrees = icuNames.Agrees(id, rule);
+    const auto name = [&](UTimeZoneNameType type, Longint offset) {
+        String text = agrees ? icuNames.LongName(id, type) : String();
+        return text.empty() ? OffsetName(offset) : text;
+    };
+    TZoneEntry entry;
+    entry.StandardOffset = rule.StandardOffset;
+    entry.Info.KeyName = key;
+    entry.Info.StandardName = name(UTZNM_LONG_STANDARD, rule.StandardOffset);
+    if (rule.ObservesDaylight) entry.Info.DaylightName = name(UTZNM_LONG_DAYLIGHT, rule.DaylightOffset);
+    entry.Info.Bias = -Minutes(rule.StandardOffset);
+    entry.Info.DaylightBias = rule.ObservesDaylight ? Minutes(rule.StandardOffset) - Minutes(rule.DaylightOffset) : 0;
+    entry.Place = icuNames.ExemplarCity(id);
+    // Etc/UTC and its kind have no place; their standard name is what a user knows them by.
+    const bool placeless = key.find('/') == String::npos || key.rfind("Etc/", 0) == 0;
+    if (entry.Place.empty()) entry.Place = placeless ? entry.Info.StandardName : LastComponent(key);
+    entry.Region = Region(key);
+    return entry;
+}
+
+// Zones of the same offset and place name first get their region added, and the few that
+// still clash their key name, so that a display name picks out one zone.
+void AssignDisplayNames(std::vector<TZoneEntry>& entries) {
+    const auto display = [](const TZoneEntry& e, int level) {
+        String text = "(UTC" + OffsetText(e.StandardOffset) + ") " + e.Place;
+        if (level == 1 && !e.Region.empty()) text += ", " + e.Region;
+        if (level >= 2) text += " (" + e.Info.KeyName + ")";
+        return text;
+    };
+    std::vector<int> levels(entries.size(), 0);
+    for (bool clash = true; clash;) {
+        std::map<String, std::vector<size_t>> byName;
+        for (size_t i = 0; i < entries.size(); ++i) byName[display(entries[i], levels[i])].push_back(i);
+        clash = false;
+        for (const auto& [text, members] : byName) {
+            if (members.size() < 2) continue;
+            for (size_t i : members) {
+                if (levels[i] == 2) continue;
+                ++levels[i];
+                clash = true;
+            }
+        }
+    }
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].Info.DisplayName = display(entries[i], levels[i]);
+}
+
+// ---- The table and its cache ------------------------------------------------------------------
+
+struct TTable {
+    String Dir, Locale;
+    Int64 Day = 0;
+    std::vector<std::pair<String, TFileStamp>> Files;  // what the table was read from
+    std::shared_ptr<const TQUNTimeZoneArray> Zones;
+
+    // Whether the table still is what reading the database now would give; a few hundred
+    // stats, against reading and naming every zone again.
+    bool Serves(const String& dir, const String& locale, Int64 day) const {
+        if (!Zones || dir != Dir || locale != Locale || day != Day) return false;
+        return std::all_of(Files.begin(), Files.end(),
+                           [](const auto& file) { return StampOf(file.first) == file.second; });
+    }
+};
+
+TTable ReadTable(const String& dir, const String& locale, Int64 now) {
+    TTable table;
+    table.Dir = dir;
+    table.Locale = locale;
+    table.Day = now / 86400;
+    const TZoneList list = ReadZoneList(dir);
+    table.Files.emplace_back(list.Path, list.Stamp);
+
+    const TIcuNames icuNames(locale, UDate(now) * 1000.0);
+    std::vector<TZoneEntry> entries;
+    for (const String& key : list.Keys) {
+        const String path = dir + "/" + key;
+        TFileStamp stamp;
+        String error;
+        const std::optional<String> data = ReadWholeFile(path, stamp, error);
+        table.Files.emplace_back(path, stamp);
+        // A zone whose file is missing or malformed is left out; the others are still worth
+        // offering, and the stamp brings the zone back once its file is repaired.
+        const std::optional<TZoneRule> rule = data ? QUNLYXTimeZoneFile::ReadTZif(*data, now) : std::nullopt;
+        if (rule) entries.push_back(NamedZone(key, *rule, icuNames));
+    }
+    if (entries.empty())
+        throw EInOutError("Time-zone database " + QuotedStr(dir) + " holds no readable zone of " +
+                          QuotedStr(list.Path));
+
+    AssignDisplayNames(entries);
+    std::sort(entries.begin(), entries.end(), [](const TZoneEntry& a, const TZoneEntry& b) {
+        if (a.StandardOffset != b.StandardOffset) return a.StandardOffset < b.StandardOffset;
+        const int byName = TStringList::CompareStrings(a.Info.DisplayName, b.Info.DisplayName);
+        return byName != 0 ? byName < 0 : a.Info.KeyName < b.Info.KeyName;
+    });
+    auto zones = std::make_shared<TQUNTimeZoneArray>();
+    zones->reserve(entries.size());
+    for (TZoneEntry& e : entries) zones->push_back(std::move(e.Info));
+    table.Zones = std::move(zones);
+    return table;
+}
+
+// The zones as the database and the user's locale give them now. The Object Inspector asks on
+// every drop-down; the table is read again only when its key or one of its files changed.
+std::shared_ptr<const TQUNTimeZoneArray> CurrentZones() {
+    static std::mutex lock;
+    static TTable cache;
+    const String dir = DatabaseDir();
+    const String locale = UserLocaleName(TLocaleCategory::Messages);
+    const Int64 now = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!cache.Serves(dir, locale, now / 86400)) cache = ReadTable(dir, locale, now);
+    return cache.Zones;
+}
+
+// Adds each distinct non-empty field of the zones once, in the zones' order.
+void AddDistinct(const TQUNTimeZoneArray& zones, String TQUNTimeZoneInfo::*field, TStrings* strings) {
+    std::unordered_set<String> added;
+    for (const TQUNTimeZoneInfo& zone : zones) {
+        const String& name = zone.*field;
+        if (!name.empty() && added.insert(name).second) strings->Add(name);
+    }
+}
+
+} // namespace
+
+void GetTimeZoneStrings(TStrings* Strings) { AddDistinct(*CurrentZones(), &TQUNTimeZoneInfo::KeyName, Strings); }
+
+void GetTimeZoneStandardStrings(TStrings* Strings) {
+    AddDistinct(*CurrentZones(), &TQUNTimeZoneInfo::StandardName, Strings);
+}
+
+void GetTimeZoneDaylightStrings(TStrings* Strings) {
+    AddDistinct(*CurrentZones(), &TQUNTimeZoneInfo::DaylightName, Strings);
+}
+
+TQUNTimeZoneArray GetTimeZoneArray() { return *CurrentZones(); }
+
+void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings) {
+    AddDistinct(Zones, &TQUNTimeZoneInfo::DisplayName, Strings);
+}
+
+} // namespace QUNLYXTimeZones
+
+template <> const TTypeInfo* TypeInfo<QUNLYXTimeZones::TQUNTimeZoneInfo>() {
+    static const TTypeInfo t = [] {
+        TTypeInfo info;
+        info.Kind = tkRecord;
+        info.Name = "TQUNTimeZoneInfo";
+        return info;
+    }();
+    return &t;
+}
+
+template <> const TTypeInfo* TypeInfo<QUNLYXTimeZones::TQUNTimeZoneArray>() {
+    static const TTypeInfo t = DynArrayTypeInfo("TQUNTimeZoneArray", &TypeInfo<QUNLYXTimeZones::TQUNTimeZoneInfo>);
+    return &t;
+}

@@ -1,0 +1,180 @@
+#include "DesignFixture.h"
+#include "DesignRegistry.h"
+#include "QUNLYXDesignTZ.h"
+#include "QUNLYXReg.h"
+
+using namespace QUNLYXDesignGen;
+using namespace QUNLYXDesignTZ;
+
+namespace {
+
+std::vector<int> HighIndexes;
+void RecordHigh(const String&, const TComponentClass*, int high) { HighIndexes.push_back(high); }
+
+class Registration : public DesignTest {
+protected:
+    std::vector<String> ClassNames(const TPalettePage& page) {
+        std::vector<String> names;
+        for (TClass c : page.Classes) names.push_back(c->ClassName());
+        return names;
+    }
+    void Register() {
+        const auto installed = Registry.Install(this);
+        QUNLYXReg::Register();
+    }
+    TDesignRegistry Registry;
+};
+
+TEST_F(Registration, PaletteHoldsTheSixtyEightClassesOnSixPages) {
+    for (bool calc : {true, false}) {
+        SCOPED_TRACE(calc ? "calculator on" : "calculator off");
+        TDesignRegistry registry;
+        DesignCalcInFloats = calc;
+        DesignThousandSeparators = calc;
+        DesignCurrencySymbol = !calc;
+        {
+            const auto installed = registry.Install(this);
+            QUNLYXReg::Register();
+        }
+        const std::vector<TPalettePage> pages = registry.Palette();
+        ASSERT_EQ(pages.size(), 6u);
+        const char* names[] = {"QUNLYX", "QUNLYXSpCo", "QUNLYXNV", "QUNLYXVE", "QUNLYXMisc", "QUNLYXConv"};
+        const size_t counts[] = {21, 16, 3, 3, 9, 16};
+        size_t total = 0;
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(pages[i].Name, names[i]);
+            EXPECT_EQ(pages[i].Classes.size(), counts[i]);
+            total += pages[i].Classes.size();
+        }
+        EXPECT_EQ(total, 68u);
+        const auto first = ClassNames(pages[0]);
+        EXPECT_EQ(first.front(), "TQUNLYXEdit");
+        EXPECT_EQ(first[5], "TQUNSciFloatEdit");
+        EXPECT_EQ(first[6], "TQUNPercentEdit");
+        EXPECT_EQ(first[12], "TQUNDOWEdit");
+        EXPECT_EQ(first[13], "TQUNMonthEdit");
+        EXPECT_EQ(first.back(), "TQUNFractEdit");
+        EXPECT_EQ(ClassNames(pages[1])[9], "TQUNTZComboBox");
+        EXPECT_EQ(ClassNames(pages[2]), (std::vector<String>{"TQUNGlobalSettings", "TQUNDescStats", "TQUNCalculator"}));
+        EXPECT_EQ(ClassNames(pages[4])[2], "TQUNTimeStatusLabel");
+        const auto conv = ClassNames(pages[5]);
+        EXPECT_EQ(std::vector<String>(conv.end() - 4, conv.end()),
+                  (std::vector<String>{"TQUNFlowConvertor", "TQUNFlowMassConvertor", "TQUNTorqueConvertor",
+                                       "TQUNRActiveConvertor"}));
+    }
+}
+
+TEST_F(Registration, ClassesGoAsAnOpenArrayWithTheIndexOfTheLast) {
+    HighIndexes.clear();
+    const auto installed = Registry.Install(this);
+    RegisterComponentsProc = &RecordHigh;
+    QUNLYXReg::Register();
+    EXPECT_EQ(HighIndexes, (std::vector<int>{20, 15, 2, 2, 8, 15}));
+}
+
+struct TExpectedEditor {
+    const char* type;
+    const char* componentClass;
+    const char* name;
+    const char* editor;
+};
+
+void ExpectEditors(const TDesignRegistry& registry, const std::vector<TExpectedEditor>& expected) {
+    const auto& regs = registry.PropertyEditors();
+    ASSERT_EQ(regs.size(), expected.size());
+    for (size_t i = 0; i < regs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(regs[i].PropertyType->Name, expected[i].type);
+        EXPECT_EQ(regs[i].ComponentClass ? regs[i].ComponentClass->ClassName() : String(), expected[i].componentClass);
+        EXPECT_EQ(regs[i].PropertyName, expected[i].name);
+        EXPECT_EQ(regs[i].EditorClass->ClassName(), expected[i].editor);
+    }
+}
+
+const std::vector<TExpectedEditor> AlwaysMade = {
+    {"TQUNCurrency", "", "", "TQUNCurrProperty"},
+    {"Currency", "", "", "TQUNCurrencyProperty"},
+    {"String", "TQUNTZComboBox", "KeyName", "TTZKeyNameProperty"},
+    {"String", "TQUNTZComboBox", "DisplayName", "TTZDisplayNameProperty"},
+    {"String", "TQUNTZComboBox", "StandardName", "TTZStandardNameProperty"},
+    {"String", "TQUNTZComboBox", "DaylightName", "TTZDaylightNameProperty"},
+    {"String", "TQUNTimeStatusLabel", "KeyName", "TTZKeyNameProperty"},
+    {"String", "TQUNTimeStatusLabel", "DisplayName", "TTZDisplayNameProperty"},
+};
+
+TEST_F(Registration, CalculatorEditorOnlyWhileTheSettingIsOn) {
+    DesignCalcInFloats = true;
+    Register();
+    std::vector<TExpectedEditor> withCalc = {{"Extended", "", "", "TQUNCalcProperty"},
+                                             {"Double", "", "", "TQUNCalcProperty"},
+                                             {"Single", "", "", "TQUNCalcProperty"}};
+    withCalc.insert(withCalc.end(), AlwaysMade.begin(), AlwaysMade.end());
+    ExpectEditors(Registry, withCalc);
+
+    TDesignRegistry without;
+    DesignCalcInFloats = false;
+    {
+        const auto installed = without.Install(this);
+        QUNLYXReg::Register();
+    }
+    ExpectEditors(without, AlwaysMade);
+}
+
+TEST_F(Registration, TheIdeChoosesThePackagesEditors) {
+    Register();
+    Registry.MakeCurrent();
+    auto* combo = Make<QUNLYXCombos::TQUNTZComboBox>();
+    auto* label = Make<QUNLYXLabels::TQUNTimeStatusLabel>();
+    auto* curr = Make<QUNLYXEdits::TQUNCurrEdit>();
+    auto* currency = Make<QUNLYXEdits::TQUNCurrencyEdit>();
+    auto* floats = Make<QUNLYXEdits::TQUNFloatEdit>();
+    const auto editorOf = [](TPersistent* c, const char* prop) { return GetEditorClass(GetPropInfo(c, prop), c)->ClassName(); };
+    EXPECT_EQ(editorOf(combo, "KeyName"), "TTZKeyNameProperty");
+    EXPECT_EQ(editorOf(combo, "DaylightName"), "TTZDaylightNameProperty");
+    EXPECT_EQ(editorOf(label, "DisplayName"), "TTZDisplayNameProperty");
+    EXPECT_EQ(editorOf(label, "StandardName"), "TStringProperty");  // tied to the combo box alone
+    EXPECT_EQ(editorOf(combo, "Name"), "TStringProperty");
+    EXPECT_EQ(editorOf(curr, "Value"), "TQUNCurrProperty");
+    EXPECT_EQ(editorOf(currency, "Value"), "TQUNCurrencyProperty");
+    EXPECT_EQ(editorOf(floats, "Value"), "TQUNCalcProperty");
+    EXPECT_EQ(editorOf(floats, "Ratio"), "TQUNCalcProperty");
+    EXPECT_EQ(editorOf(floats, "Step"), "TQUNCalcProperty");
+    EXPECT_EQ(editorOf(curr, "Tag"), "TIntegerProperty");  // TQUNCurrency is not Longint, nor the reverse
+}
+
+// A component from outside the suite gets the package's editors by type, and keeps the
+// platform's string editor for a property that merely shares a name.
+class TForeignWidget : public TComponent {
+public:
+    using TComponent::TComponent;
+    static const TMetaClass& Class() {
+        static const auto meta = MetaClass<TForeignWidget, TComponent>("TForeignWidget")
+            .Property("Price", &TForeignWidget::FPrice)
+            .Property("KeyName", &TForeignWidget::FKeyName)
+            .Property("Ratio", &TForeignWidget::FRatio);
+        return meta;
+    }
+    TClass ClassType() const override { return &Class(); }
+    Currency FPrice;
+    String FKeyName;
+    Double FRatio = 0;
+};
+
+TEST_F(Registration, ComponentsFromOutsideTheSuite) {
+    DesignCalcInFloats = false;
+    Register();
+    Registry.MakeCurrent();
+    TForeignWidget w(nullptr);
+    EXPECT_EQ(GetEditorClass(GetPropInfo(&w, "Price"), &w)->ClassName(), "TQUNCurrencyProperty");
+    EXPECT_EQ(GetEditorClass(GetPropInfo(&w, "KeyName"), &w)->ClassName(), "TStringProperty");
+    EXPECT_EQ(GetEditorClass(GetPropInfo(&w, "Ratio"), &w)->ClassName(), "TFloatProperty");
+}
+
+TEST_F(Registration, AFailingRegistrationEndsRegister) {
+    const TComponentClass taken[] = {ClassRef<QUNLYXEdits::TQUNPosEdit>()};
+    Registry.AddComponents("Elsewhere", taken, 0, nullptr);
+    EXPECT_THROW(Register(), EComponentError);  // page QUNLYX meets a class already on the palette
+    EXPECT_TRUE(Registry.PropertyEditors().empty());
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "DesignFixture.h"
+#include "QUNLYXDesignAbout.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace QUNLYXDesignGen;
+
+namespace {
+
+class Settings : public DesignTest {
+protected:
+    void WriteRegistry(const String& values) {
+        std::ofstream(RegistryFile) << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\r\n" << values;
+    }
+    void Load() {
+        QUNLYXDesignAbout::Initialization();
+        Loaded = true;
+    }
+    void TearDown() override {
+        if (Loaded) QUNLYXDesignAbout::Finalization();
+        DesignTest::TearDown();
+    }
+    bool Loaded = false;
+};
+
+TEST_F(Settings, NothingStoredKeepsTheInitialValues) {
+    Load();
+    EXPECT_FALSE(DesignThousandSeparators);
+    EXPECT_TRUE(DesignCurrencySymbol);
+    EXPECT_TRUE(DesignCalcInFloats);
+}
+
+TEST_F(Settings, AbsentValuesKeepTheirSettings) {
+    WriteRegistry("\"CurrSymbol\"=dword:00000000\r\n");
+    Load();
+    EXPECT_FALSE(DesignThousandSeparators);
+    EXPECT_FALSE(DesignCurrencySymbol);
+    EXPECT_TRUE(DesignCalcInFloats);
+}
+
+TEST_F(Settings, StoredValuesAreRead) {
+    WriteRegistry("\"ThousSep\"=dword:00000001\r\n\"CurrSymbol\"=dword:00000001\r\n\"CalcInFloats\"=dword:00000000\r\n");
+    Load();
+    EXPECT_TRUE(DesignThousandSeparators);
+    EXPECT_TRUE(DesignCurrencySymbol);
+    EXPECT_FALSE(DesignCalcInFloats);
+}
+
+TEST_F(Settings, ASecondInitialisationDoesNotReadAgain) {
+    Load();
+    WriteRegistry("\"ThousSep\"=dword:00000001\r\n");
+    QUNLYXDesignAbout::Initialization();  // as the data-aware package's load does
+    EXPECT_FALSE(DesignThousandSeparators);
+    QUNLYXDesignAbout::Finalization();
+    QUNLYXDesignAbout::Finalization();
+    Loaded = false;
+    Load();  // the count went back to zero: a fresh load reads again
+    EXPECT_TRUE(DesignThousandSeparators);
+}
+
+TEST_F(Settings, AMalformedStoreFailsTheLoadAndIsLeftAlone) {
+    std::ofstream(RegistryFile) << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\r\nThousSep=1\r\n";
+    const auto before = (std::ostringstream() << std::ifstream(RegistryFile).rdbuf()).str();
+    EXPECT_THROW(QUNLYXDesignAbout::Initialization(), ERegistryException);
+    EXPECT_EQ((std::ostringstream() << std::ifstream(RegistryFile).rdbuf()).str(), before);
+    // The unit stayed uninitialised, so the next attempt reads again.
+    std::ofstream(RegistryFile, std::ios::trunc) << "REGEDIT4\r\n";
+    Load();
+    EXPECT_TRUE(DesignCurrencySymbol);
+}
+
+} // namespace

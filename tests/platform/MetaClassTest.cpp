@@ -1,0 +1,192 @@
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+std::unique_ptr<TGadget> NewGadget() { return std::unique_ptr<TGadget>(As<TGadget>(CreateComponent(ClassRef<TGadget>(), nullptr))); }
+
+TEST(MetaClass, DescribesTheHierarchy) {
+    const TClass gadget = ClassRef<TGadget>();
+    EXPECT_EQ(gadget->ClassName(), "TGadget");
+    EXPECT_EQ(gadget->ClassParent(), ClassRef<TComponent>());
+    EXPECT_TRUE(gadget->InheritsFrom(ClassRef<TPersistent>()));
+    EXPECT_TRUE(gadget->InheritsFrom(gadget));
+    EXPECT_FALSE(ClassRef<TComponent>()->InheritsFrom(gadget));
+    EXPECT_FALSE(gadget->InheritsFrom(nullptr));
+    EXPECT_EQ(gadget->ClassInfo()->Kind, tkClass);
+    EXPECT_EQ(gadget->ClassInfo()->ClassType, gadget);
+    EXPECT_EQ(TypeInfo<TGadget*>(), gadget->ClassInfo());
+}
+
+TEST(MetaClass, PropertiesCarryTheTypesOfTheirMembers) {
+    const struct {
+        const char* name;
+        const TTypeInfo* type;
+    } cases[] = {
+        {"Name", TypeInfo<String>()},          {"Tag", TypeInfo<Longint>()},
+        {"Count", TypeInfo<Longint>()},        {"Mask", TypeInfo<Cardinal>()},
+        {"Active", TypeInfo<Boolean>()},       {"Shade", TypeInfo<TShade>()},
+        {"Shades", TypeInfo<TShades>()},       {"SingleValue", TypeInfo<Single>()},
+        {"DoubleValue", TypeInfo<Double>()},   {"ExtendedValue", TypeInfo<Extended>()},
+        {"Price", TypeInfo<Currency>()},       {"Buddy", TypeInfo<TGadget*>()},
+        {"Pen", TypeInfo<TPen*>()},            {"OnChange", TypeInfo<TNotifyEvent>()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPropInfo* prop = GetPropInfo(ClassRef<TGadget>()->ClassInfo(), c.name);
+        ASSERT_NE(prop, nullptr);
+        EXPECT_EQ(prop->PropType(), c.type);
+    }
+    EXPECT_EQ(GetPropInfo(ClassRef<TGadget>()->ClassInfo(), "count"), GetPropInfo(ClassRef<TGadget>()->ClassInfo(), "COUNT"));
+    EXPECT_EQ(GetPropInfo(ClassRef<TGadget>()->ClassInfo(), "Nothing"), nullptr);
+    EXPECT_EQ(TypeInfo<Extended>()->FloatType, ftExtended);
+    EXPECT_EQ(TypeInfo<Currency>()->FloatType, ftCurr);
+}
+
+TEST(MetaClass, PropListPutsAncestorsFirstAndRedeclaredOnce) {
+    std::vector<String> names;
+    for (const TPropInfo* p : GetPropList(ClassRef<TSuperGadget>()->ClassInfo())) names.push_back(p->Name);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "Name");
+    EXPECT_EQ(names[1], "Tag");
+    EXPECT_EQ(names[2], "Count");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Count"), 1);
+    EXPECT_EQ(names.back(), "Extra");
+    // The redeclared Count is the descendant's own descriptor, in the ancestor's place.
+    EXPECT_EQ(GetPropInfo(ClassRef<TSuperGadget>()->ClassInfo(), "Count")->Owner, ClassRef<TSuperGadget>());
+}
+
+TEST(MetaClass, AccessorsReadAndWriteEveryKind) {
+    auto g = NewGadget();
+    auto buddy = NewGadget();
+    SetOrdProp(g.get(), GetPropInfo(g.get(), "Count"), -7);
+    SetOrdProp(g.get(), GetPropInfo(g.get(), "Active"), 1);
+    SetOrdProp(g.get(), GetPropInfo(g.get(), "Shade"), shDark);
+    SetOrdProp(g.get(), GetPropInfo(g.get(), "Shades"), TShades{shLight, shDark}.Mask());
+    SetFloatProp(g.get(), GetPropInfo(g.get(), "DoubleValue"), 0.1L);
+    SetFloatProp(g.get(), GetPropInfo(g.get(), "Price"), 12.3456L);
+    SetStrProp(g.get(), GetPropInfo(g.get(), "Caption"), "Hello");
+    SetObjectProp(g.get(), GetPropInfo(g.get(), "Buddy"), buddy.get());
+    EXPECT_EQ(g->FCount, -7);
+    EXPECT_TRUE(g->FActive);
+    EXPECT_EQ(g->FShade, shDark);
+    EXPECT_TRUE(g->FShades.Contains(shDark) && g->FShades.Contains(shLight) && !g->FShades.Contains(shMedium));
+    EXPECT_EQ(g->FDouble, 0.1);
+    EXPECT_EQ(g->FPrice.Scaled(), 123456);
+    EXPECT_EQ(g->FCaption, "Hello");
+    EXPECT_EQ(g->FBuddy, buddy.get());
+    EXPECT_EQ(GetOrdProp(g.get(), GetPropInfo(g.get(), "Count")), -7);
+    EXPECT_EQ(GetFloatProp(g.get(), GetPropInfo(g.get(), "Price")), 12.3456L);
+    EXPECT_EQ(GetObjectProp(g.get(), GetPropInfo(g.get(), "Pen")), g->FPen);
+    EXPECT_EQ(GetOrdProp(g.get(), GetPropInfo(g.get(), "ReadOnlyCount")), 42);
+}
+
+TEST(MetaClass, AccessorsRefuseWhatDoesNotFit) {
+    auto g = NewGadget();
+    auto pen = std::make_unique<TPen>();
+    EXPECT_THROW(GetStrProp(g.get(), GetPropInfo(g.get(), "Count")), EPropertyError);
+    EXPECT_THROW(GetFloatProp(g.get(), GetPropInfo(g.get(), "Caption")), EPropertyError);
+    EXPECT_THROW(SetOrdProp(g.get(), GetPropInfo(g.get(), "ReadOnlyCount"), 1), EPropertyError);
+    EXPECT_THROW(SetObjectProp(g.get(), GetPropInfo(g.get(), "Buddy"), pen.get()), EInvalidCast);
+    EXPECT_EQ(g->FBuddy, nullptr);
+}
+
+TEST(MetaClass, FloatStorageRoundsToTheType) {
+    auto g = NewGadget();
+    SetFloatProp(g.get(), GetPropInfo(g.get(), "SingleValue"), 0.1L);
+    EXPECT_EQ(g->FSingle, 0.1f);
+    EXPECT_THROW(SetFloatProp(g.get(), GetPropInfo(g.get(), "SingleValue"), 1e39L), EOverflow);
+    EXPECT_THROW(SetFloatProp(g.get(), GetPropInfo(g.get(), "DoubleValue"), LDBL_MAX), EOverflow);
+    EXPECT_EQ(g->FSingle, 0.1f);
+    // Currency: to the nearest ten-thousandth, ties to even.
+    const struct {
+        Extended value;
+        Int64 scaled;
+    } cases[] = {{0.00005L, 0}, {0.00015L, 2}, {-0.00015L, -2}, {-0.0001L, -1}, {922337203685477.5807L, INT64_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.value));
+        EXPECT_EQ(ExtendedToCurrency(c.value).Scaled(), c.scaled);
+    }
+    EXPECT_THROW(ExtendedToCurrency(1e15L), EOverflow);
+    EXPECT_THROW(ExtendedToCurrency(NAN), EInvalidOperation);
+}
+
+// The float accessor of a Currency property hands over scaled / 10000; scaling back must give
+// the scaled integer again for every value, or the Object Inspector would show another amount.
+TEST(MetaClass, CurrencyThroughTheFloatAccessorIsExact) {
+    const Int64 cases[] = {0, 1, -1, 123, 99999999, INT64_MAX, INT64_MIN, INT64_MAX - 1, INT64_MIN + 1,
+                           4611686018427387903, -4611686018427387905, 1234567890123456789};
+    for (Int64 scaled : cases) {
+        SCOPED_TRACE(scaled);
+        EXPECT_EQ(ExtendedToCurrency(CurrencyToExtended(Currency::FromScaled(scaled))).Scaled(), scaled);
+    }
+}
+
+TEST(MetaClass, VirtualConstructorBuildsTheClassAsked) {
+    auto owner = NewGadget();
+    TComponent* made = CreateComponent(ClassRef<TSuperGadget>(), owner.get());
+    EXPECT_EQ(made->ClassType(), ClassRef<TSuperGadget>());
+    EXPECT_EQ(made->Owner(), owner.get());
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    EXPECT_THROW(ClassRef<TGadget>()->Create(), EInvalidOperation);  // a component needs its owner
+    EXPECT_THROW(CreateComponent(ClassRef<TPersistent>(), nullptr), EInvalidCast);
+    EXPECT_THROW(TObject::Class().Create(), EAbstractError);
+    // A class that does not report its own metaclass is caught at its first construction, and
+    // nothing half-made stays with the owner.
+    EXPECT_THROW(CreateComponent(&TForgetful::Class(), owner.get()), EInvalidOperation);
+    EXPECT_EQ(owner->ComponentCount(), 1);
+}
+
+TEST(MetaClass, VerifiedCast) {
+    auto g = NewGadget();
+    TObject* obj = g.get();
+    EXPECT_EQ(As<TComponent>(obj), g.get());
+    EXPECT_EQ(As<TGadget>(static_cast<TObject*>(nullptr)), nullptr);
+    EXPECT_THROW(As<TSuperGadget>(obj), EInvalidCast);
+}
+
+TEST(MetaClass, EventsBindToPublishedMethodsByName) {
+    auto g = NewGadget();
+    const TMethodInfo* method = g->ClassType()->MethodAddress("changed");
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(method->Signature(), TypeInfo<TNotifyEvent>());
+    SetMethodProp(g.get(), GetPropInfo(g.get(), "OnChange"), TMethod{method->Code, g.get()});
+    g->FOnChange(g.get());
+    EXPECT_EQ(g->ChangedCalls, 1);
+    EXPECT_EQ(g->ClassType()->MethodName(GetMethodProp(g.get(), GetPropInfo(g.get(), "OnChange")).Code), "Changed");
+    EXPECT_EQ(g->FOnChange, TNotifyEvent::Of<&TGadget::Changed>(g.get()));
+    TNotifyEvent unassigned;
+    unassigned(g.get());  // does nothing
+    EXPECT_EQ(g->ChangedCalls, 1);
+}
+
+TEST(MetaClass, FieldsAcceptOnlyTheirClass) {
+    auto g = NewGadget();
+    auto other = NewGadget();
+    auto pen = std::make_unique<TPen>();
+    const TFieldInfo* field = g->ClassType()->FieldAddress("BUDDY");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->FieldClass(), ClassRef<TGadget>());
+    EXPECT_TRUE(field->Assign(g.get(), other.get()));
+    EXPECT_EQ(g->FBuddy, other.get());
+    EXPECT_FALSE(field->Assign(g.get(), pen.get()));
+    EXPECT_EQ(g->FBuddy, other.get());
+}
+
+TEST(TypeInformation, EnumerationsAndOrdinals) {
+    EXPECT_EQ(GetEnumName(TypeInfo<Boolean>(), 1), "True");
+    EXPECT_EQ(GetEnumValue(TypeInfo<TShade>(), "SHDARK"), 2);
+    EXPECT_EQ(GetEnumValue(TypeInfo<TShade>(), "shPurple"), -1);
+    EXPECT_EQ(GetEnumName(TypeInfo<TShade>(), 7), "7");
+    EXPECT_EQ(TypeInfo<Longint>()->Name, "Integer");
+    EXPECT_EQ(TypeInfo<Cardinal>()->OrdType, otULong);
+    EXPECT_EQ(TypeInfo<Int64>()->Kind, tkInt64);
+    EXPECT_EQ(TypeInfo<String>()->Kind, tkLString);
+    EXPECT_EQ(TypeInfo<TShades>()->CompType(), TypeInfo<TShade>());
+}
+
+} // namespace

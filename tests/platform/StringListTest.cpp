@@ -1,0 +1,171 @@
+#include "StringList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+std::vector<String> Contents(const TStrings& list) {
+    std::vector<String> out;
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+    return out;
+}
+
+TStringList* Fill(TStringList& list, std::initializer_list<const char*> strings) {
+    for (const char* s : strings) list.Add(s);
+    return &list;
+}
+
+// Sets the collation locale for a test, and puts the user's back afterwards.
+class StringList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* v = std::getenv("LC_ALL")) FSaved = v;
+        Use("en_US");
+    }
+    void TearDown() override {
+        if (FSaved) setenv("LC_ALL", FSaved->c_str(), 1);
+        else unsetenv("LC_ALL");
+        ResetStringCollation();
+    }
+    static void Use(const char* locale) {
+        setenv("LC_ALL", (String(locale) + ".UTF-8").c_str(), 1);
+        ResetStringCollation();
+    }
+
+private:
+    std::optional<String> FSaved;
+};
+
+TEST_F(StringList, SortedAddKeepsTheLocalesOrderIgnoringCase) {
+    const struct {
+        const char* locale;
+        std::vector<String> order;
+    } cases[] = {
+        // Not byte order, which puts "Äpfel" and "öl" last and "Apple2" before "apple".
+        {"en_US", {"Äpfel", "apple", "Apple2", "banana", "Cherry", "öl", "ost", "zebra"}},
+        // Swedish puts ä and ö after z.
+        {"sv_SE", {"apple", "Apple2", "banana", "Cherry", "ost", "zebra", "Äpfel", "öl"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Use(c.locale);
+        TStringList list;
+        list.SetSorted(true);
+        for (const char* s : {"zebra", "Apple2", "öl", "banana", "Äpfel", "ost", "Cherry", "apple"}) {
+            const int index = list.Add(s);
+            EXPECT_EQ(list[index], s);
+        }
+        EXPECT_EQ(Contents(list), c.order);
+    }
+}
+
+TEST_F(StringList, FindAndIndexOfIgnoreCaseSortedOrNot) {
+    TStringList sorted;
+    sorted.SetSorted(true);
+    Fill(sorted, {"delta", "Bravo", "alpha", "Charlie"});
+    TStringList unsorted;
+    Fill(unsorted, {"delta", "Bravo", "alpha", "Charlie"});
+    const struct {
+        const char* s;
+        bool found;
+        int sortedIndex;  // where it is, or where it would go
+        int unsortedIndex;
+    } cases[] = {
+        {"ALPHA", true, 0, 2}, {"bravo", true, 1, 1},  {"Delta", true, 3, 0},   {"", false, 0, -1},
+        {"beta", false, 1, -1}, {"echo", false, 4, -1}, {"álpha", false, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.s);
+        int index = -7;
+        EXPECT_EQ(sorted.Find(c.s, index), c.found);
+        EXPECT_EQ(index, c.sortedIndex);
+        EXPECT_EQ(sorted.IndexOf(c.s), c.found ? c.sortedIndex : -1);
+        EXPECT_EQ(unsorted.IndexOf(c.s), c.unsortedIndex);
+    }
+}
+
+TEST_F(StringList, DuplicatesAreIgnoredAcceptedOrRefused) {
+    TStringList list;
+    list.SetSorted(true);
+    Fill(list, {"b", "a", "c"});
+
+    EXPECT_EQ(list.Add("B"), 1);
+    EXPECT_EQ(Contents(list), (std::vector<String>{"a", "b", "c"}));
+
+    list.SetDuplicates(dupAccept);
+    EXPECT_EQ(list.Add("B"), 1);
+    EXPECT_EQ(Contents(list), (std::vector<String>{"a", "B", "b", "c"}));
+
+    list.SetDuplicates(dupError);
+    try {
+        list.Add("C");
+        ADD_FAILURE() << "a duplicate was added";
+    } catch (const EStringListError& e) {
+        EXPECT_EQ(e.Message(), "String list does not allow duplicates: 'C' is already in it");
+    }
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Add("d"), 4);
+
+    // Unsorted lists keep whatever they are given, as the class library's do.
+    TStringList unsorted;
+    unsorted.SetDuplicates(dupError);
+    Fill(unsorted, {"x", "X", "x"});
+    EXPECT_EQ(unsorted.Count(), 3);
+}
+
+TEST_F(StringList, SwitchingSortedOnSortsWhatIsThere) {
+    TStringList list;
+    Fill(list, {"pear", "Fig", "apple", "fig", "Date"});
+    list.SetSorted(true);
+    // Equal strings stay in the order they had, and both stay.
+    EXPECT_EQ(Contents(list), (std::vector<String>{"apple", "Date", "Fig", "fig", "pear"}));
+    EXPECT_EQ(list.Add("cherry"), 1);
+    EXPECT_THROW(list.Insert(0, "zzz"), EStringListError);
+    EXPECT_THROW(list.Put(0, "zzz"), EStringListError);
+
+    list.SetSorted(false);
+    list.Insert(0, "zzz");
+    list.Put(1, "kiwi");
+    EXPECT_EQ(Contents(list), (std::vector<String>{"zzz", "kiwi", "cherry", "Date", "Fig", "fig", "pear"}));
+
+    // Assigning into a sorted list goes through Add: sorted, repeats dropped.
+    TStringList target;
+    target.SetSorted(true);
+    target.Add("old");
+    target.Assign(&list);
+    EXPECT_EQ(Contents(target), (std::vector<String>{"cherry", "Date", "Fig", "kiwi", "pear", "zzz"}));
+}
+
+TEST_F(StringList, IndexOutsideTheListNamesTheIndex) {
+    TStringList list;
+    Fill(list, {"a", "b"});
+    const struct {
+        const char* what;
+        void (*call)(TStringList&);
+        const char* message;
+    } cases[] = {
+        {"Get(-1)", [](TStringList& l) { l.Get(-1); }, "List index out of bounds (-1)"},
+        {"Get(2)", [](TStringList& l) { l.Get(2); }, "List index out of bounds (2)"},
+        {"Put(2)", [](TStringList& l) { l.Put(2, "x"); }, "List index out of bounds (2)"},
+        {"Delete(2)", [](TStringList& l) { l.Delete(2); }, "List index out of bounds (2)"},
+        {"Insert(3)", [](TStringList& l) { l.Insert(3, "x"); }, "List index out of bounds (3)"},
+        {"Insert(-1)", [](TStringList& l) { l.Insert(-1, "x"); }, "List index out of bounds (-1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.call(list);
+            ADD_FAILURE() << "no exception";
+        } catch (const EStringListError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(Contents(list), (std::vector<String>{"a", "b"}));
+    }
+    list.Insert(2, "c");
+    EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\n");
+}
+
+} // namespace
