@@ -110,7 +110,8 @@ public:
 
     bool CanCreate() const { return FFactory != nullptr; }
 
-    // The virtual constructor: a new instance of this class, built with its branch's arguments.
+    // The virtual constructor: a new instance of this class, built with its branch's arguments,
+    // then AfterConstruction.
     template <class... A>
     std::unique_ptr<TObject> Create(A... args) const {
         if (!FFactory) throw EAbstractError("Cannot create an instance of abstract class " + FName);
@@ -118,6 +119,7 @@ public:
             throw EInvalidOperation("Class " + FName + " is not constructed with these arguments");
         std::unique_ptr<TObject> obj(reinterpret_cast<TObject* (*)(A...)>(FFactory)(args...));
         CheckCreated(*obj);
+        obj->AfterConstruction();  // what it raises frees the object on the way out
         return obj;
     }
 

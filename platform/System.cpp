@@ -11,6 +11,8 @@ const TMetaClass& TObject::Class() {
 
 TClass TObject::ClassType() const { return &Class(); }
 
+void TObject::AfterConstruction() {}
+
 String TObject::ClassName() const { return ClassType()->ClassName(); }
 
 bool TObject::InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }

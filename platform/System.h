@@ -106,6 +106,9 @@ public:
 
     static const TMetaClass& Class();
     virtual TClass ClassType() const;
+    // Runs once the object is fully built through its metaclass's virtual constructor, when its
+    // ClassType is already the most derived class (a form reads its stored layout here).
+    virtual void AfterConstruction();
 
     String ClassName() const;
     bool InheritsFrom(TClass ancestor) const;
