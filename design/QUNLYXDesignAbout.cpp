@@ -1,8 +1,13 @@
 #include "QUNLYXDesignAbout.h"
 
+#include "Buttons.h"
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
 #include "Packages.h"
+#include "QUNLYXClassRefs.h"
 #include "QUNLYXDesignGen.h"
 #include "Registry.h"
+#include "StdCtrls.h"
 
 using namespace QUNLYXDesignGen;
 
@@ -21,7 +26,8 @@ void LoadDesignSettings() {
     DesignCalcInFloats = store->ReadBool(SettingsSection, "CalcInFloats", DesignCalcInFloats);
 }
 
-[[maybe_unused]] void SaveDesignSettings() {
+// All three are written every time, changed or not.
+void SaveDesignSettings() {
     const auto store = std::make_unique<TRegistryIniFile>(SettingsKey);
     store->WriteBool(SettingsSection, "ThousSep", DesignThousandSeparators);
     store->WriteBool(SettingsSection, "CurrSymbol", DesignCurrencySymbol);
@@ -31,6 +37,70 @@ void LoadDesignSettings() {
 TUnitInitialization Unit(&LoadDesignSettings, nullptr);
 
 } // namespace
+
+TDesAboutForm* DesAboutForm = nullptr;
+
+const TMetaClass& TDesAboutForm::Class() {
+    using namespace QUNLYXLabels;
+    using namespace QUNLYXLines;
+    static const auto meta = MetaClass<TDesAboutForm, TForm>("TDesAboutForm")
+        .Field("Panel1", &TDesAboutForm::Panel1)
+        .Field("PC", &TDesAboutForm::PC)
+        .Field("AboutTS", &TDesAboutForm::AboutTS)
+        .Field("TabSheet2", &TDesAboutForm::TabSheet2)
+        .Field("ThousandsCB", &TDesAboutForm::ThousandsCB)
+        .Field("CurrSymbolCB", &TDesAboutForm::CurrSymbolCB)
+        .Field("QUNLYXLabel1", &TDesAboutForm::QUNLYXLabel1, &ClassRef<TQUNLYXLabel>)
+        .Field("Panel2", &TDesAboutForm::Panel2)
+        .Field("BitBtn1", &TDesAboutForm::BitBtn1)
+        .Field("BitBtn2", &TDesAboutForm::BitBtn2)
+        .Field("QUNLYXLabel2", &TDesAboutForm::QUNLYXLabel2, &ClassRef<TQUNLYXLabel>)
+        .Field("Label1", &TDesAboutForm::Label1, &ClassRef<TQUNLYXLabel>)
+        .Field("QUNLYXLabel3", &TDesAboutForm::QUNLYXLabel3, &ClassRef<TQUNLYXLabel>)
+        .Field("QUNHLine1", &TDesAboutForm::QUNHLine1, &ClassRef<TQUNHLine>)
+        .Field("AllowCalcCB", &TDesAboutForm::AllowCalcCB)
+        .Field("Label2", &TDesAboutForm::Label2)
+        .Method<&TDesAboutForm::ThousandsCBClick>("ThousandsCBClick")
+        .Method<&TDesAboutForm::FormCreate>("FormCreate")
+        .Method<&TDesAboutForm::CurrSymbolCBClick>("CurrSymbolCBClick")
+        .Method<&TDesAboutForm::AllowCalcCBClick>("AllowCalcCBClick");
+    return meta;
+}
+TClass TDesAboutForm::ClassType() const { return &Class(); }
+
+// Ticking a box from code fires its click handler, which writes back the value just read, so
+// filling the boxes changes no setting.
+void TDesAboutForm::FormCreate(TObject*) {
+    ThousandsCB->SetChecked(DesignThousandSeparators);
+    CurrSymbolCB->SetChecked(DesignCurrencySymbol);
+    AllowCalcCB->SetChecked(DesignCalcInFloats);
+    PC->SetActivePage(AboutTS);
+}
+
+void TDesAboutForm::ThousandsCBClick(TObject*) { DesignThousandSeparators = ThousandsCB->Checked(); }
+void TDesAboutForm::CurrSymbolCBClick(TObject*) { DesignCurrencySymbol = CurrSymbolCB->Checked(); }
+void TDesAboutForm::AllowCalcCBClick(TObject*) { DesignCalcInFloats = AllowCalcCB->Checked(); }
+
+void QUNDoAbout() {
+    const std::unique_ptr<TComponent> dialog(CreateComponent(ClassRef<TDesAboutForm>(), Application));
+    if (static_cast<TDesAboutForm&>(*dialog).ShowModal() == mrOk) SaveDesignSettings();
+}
+
+const TMetaClass& TQUNAboutEditor::Class() {
+    static const auto meta = MetaClass<TQUNAboutEditor, TDefaultEditor>("TQUNAboutEditor");
+    return meta;
+}
+TClass TQUNAboutEditor::ClassType() const { return &Class(); }
+
+void TQUNAboutEditor::ExecuteVerb(Integer) {
+    QUNDoAbout();
+    const TFormDesignerRef designer = GetDesigner();  // released however we leave
+    if (designer) designer->Modified();
+}
+
+String TQUNAboutEditor::GetVerb(Integer) { return "Abo&ut/Config QUNLYX"; }
+
+Integer TQUNAboutEditor::GetVerbCount() { return 1; }
 
 void Initialization() { Unit.Enter(); }
 void Finalization() { Unit.Leave(); }

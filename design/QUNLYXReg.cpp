@@ -3,6 +3,7 @@
 #include "Packages.h"
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXCurr.h"
+#include "QUNLYXDesignAbout.h"
 #include "QUNLYXDesignGen.h"
 #include "QUNLYXDesignTZ.h"
 
@@ -15,6 +16,7 @@ using namespace QUNLYXVectors;
 using namespace QUNLYXLabels;
 using namespace QUNLYXLines;
 using namespace QUNLYXConvertors;
+using namespace QUNLYXDesignAbout;
 using namespace QUNLYXDesignGen;
 using namespace QUNLYXDesignTZ;
 
@@ -93,6 +95,16 @@ void RegisterPropertyEditors() {
                            ClassRef<TTZDisplayNameProperty>());
 }
 
+void RegisterComponentEditors() {
+    const TClass aboutTargets[] = {
+        ClassRef<TQUNLYXCustomEdit>(), ClassRef<TQUNCustomLabel>(),  ClassRef<TQUNCustomPanel>(),
+        ClassRef<TQUNCustomComboBox>(), ClassRef<TQUNHLine>(),        ClassRef<TQUNVLine>(),
+        ClassRef<TQUNDLine>(),         ClassRef<TQUNCalculator>(),    ClassRef<TQUNBaseConvertor>(),
+        ClassRef<TQUNGlobalSettings>(), ClassRef<TQUNDescStats>(),
+    };
+    for (TClass target : aboutTargets) RegisterComponentEditor(target, ClassRef<TQUNAboutEditor>());
+}
+
 TUnitInitialization Unit(nullptr, nullptr);
 
 } // namespace
@@ -100,6 +112,7 @@ TUnitInitialization Unit(nullptr, nullptr);
 void Register() {
     RegisterPalette();
     RegisterPropertyEditors();
+    RegisterComponentEditors();
 }
 
 void Initialization() { Unit.Enter(); }

@@ -1,7 +1,9 @@
 // FormDesigner: the host's designer of one form (its root component and what it owns).
 //
 // Components are named as the IDE names them: the class name without its leading T and the
-// next free number (QUNCurrEdit1). Events bind to the published methods of the form's class.
+// next free number (QUNCurrEdit1). Events bind to the published methods of the form's class,
+// or to handlers the designer names for the form (as the IDE adds a method to the form's
+// source): such a handler has no code of its own, so an event bound to it does nothing.
 #pragma once
 
 #include "DsgnIntf.h"
@@ -27,8 +29,15 @@ public:
     String UniqueName(TClass ComponentClass) const;
 
 private:
+    struct TDesignTimeHandler : TObject {
+        String Name;
+        const TTypeInfo* EventType = nullptr;
+    };
+    const TDesignTimeHandler* FindHandler(const String& Name) const;
+
     TComponent* FRoot;
     int FModifiedCount = 0;
+    std::vector<std::unique_ptr<TDesignTimeHandler>> FHandlers;
 };
 
 } // namespace QunlyxIde

@@ -146,7 +146,19 @@ void THost::PrintEditors(std::ostream& out, bool json) const {
             << '\n';
 }
 
-void THost::PrintSettings(std::ostream& out, bool json) const {
+TClass THost::FindPackageClass(const String& Name) const {
+    for (const TPaletteRegistration& r : FRegistry.PaletteRegistrations())
+        if (SameText(r.ComponentClass->ClassName(), Name)) return r.ComponentClass;
+    for (const TLoadedPackage& package : FPackages.Packages())
+        for (const TPackageUnitInfo& unit : GetPackageInfo(package.Module).Contains) {
+            using TClassAccessor = const TMetaClass& (*)();
+            const auto accessor = reinterpret_cast<TClassAccessor>(GetProcAddress(package.Module, UnitClassName(unit.Name, Name)));
+            if (accessor) return &accessor();
+        }
+    throw EClassNotFound("Class " + Name + " is not found in the loaded packages");
+}
+
+void THost::PrintSettings(std::ostream& out, bool json, bool endLine) const {
     TJsonWriter w;
     w.BeginObject();
     for (const char* name : SettingNames) {
@@ -156,112 +168,21 @@ void THost::PrintSettings(std::ostream& out, bool json) const {
         else out << std::left << std::setw(26) << name << ' ' << (*setting ? "True" : "False") << '\n';
     }
     w.EndObject();
-    if (json) out << w.Text() << '\n';
+    if (json) out << w.Text() << (endLine ? "\n" : "");
 }
 
-void THost::PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows) const {
+void THost::PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows, bool endLine) const {
     if (json) {
         TJsonWriter w;
         w.BeginArray();
         for (const TInspectorRow& row : rows) WriteRow(w, row);
         w.EndArray();
-        out << w.Text() << '\n';
+        out << w.Text() << (endLine ? "\n" : "");
         return;
     }
     out << std::left << std::setw(24) << "Property" << ' ' << std::setw(14) << "Type" << ' ' << std::setw(24)
         << "Editor" << ' ' << "Attr" << ' ' << std::right << std::setw(5) << "Limit" << "  " << "Value" << '\n';
     PrintTextRows(out, rows, 0);
-}
-
-namespace {
-
-const char* const Usage =
-    "usage: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...\n"
-    "commands:\n"
-    "  palette                          the component palette, page by page\n"
-    "  editors                          the property and component editor registrations\n"
-    "  settings                         the design settings as the loaded package holds them\n"
-    "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]...\n"
-    "                                   drops one component of each class and shows the\n"
-    "                                   Object Inspector's rows for them, selected together\n";
-
-struct TInspectRequest {
-    std::vector<String> Classes;
-    std::vector<std::pair<String, String>> Sets;
-    std::vector<String> Values;
-};
-
-TInspectRequest ParseInspect(const std::vector<String>& args) {
-    TInspectRequest request;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const String& a = args[i];
-        if (a == "--set" || a == "--values") {
-            if (i + 1 >= args.size()) throw EConvertError(a + " needs an argument");
-            const String& v = args[++i];
-            if (a == "--values") {
-                request.Values.push_back(v);
-                continue;
-            }
-            const size_t eq = v.find('=');
-            if (eq == String::npos || eq == 0) throw EConvertError("--set takes PROP=TEXT, not " + QuotedStr(v));
-            request.Sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else if (a.rfind("--", 0) == 0) {
-            throw EConvertError("Unknown option " + a);
-        } else {
-            request.Classes.push_back(a);
-        }
-    }
-    if (request.Classes.empty()) throw EConvertError("inspect needs at least one class name");
-    return request;
-}
-
-void Inspect(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
-    const TInspectRequest request = ParseInspect(args);
-    std::vector<TPersistent*> selection;
-    for (const String& name : request.Classes) selection.push_back(host.AddComponent(host.FindPaletteClass(name)));
-    const TObjectInspector inspector(selection, host.Designer());
-    for (const auto& [prop, text] : request.Sets) inspector.SetValue(prop, text);
-    host.PrintRows(out, json, inspector.Rows(request.Values));
-}
-
-} // namespace
-
-int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
-    bool json = false;
-    String packageDir;
-    std::vector<String> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") json = true;
-        else if (args[i] == "--package-dir" && i + 1 < args.size()) packageDir = args[++i];
-        else rest.push_back(args[i]);
-    }
-    if (rest.empty() || rest[0] == "help" || rest[0] == "--help") {
-        (rest.empty() ? err : out) << Usage;
-        return rest.empty() ? 2 : 0;
-    }
-    try {
-        THost host(packageDir.empty() ? DefaultPackageDir() : packageDir);
-        host.Packages().Load("qunlyxdsgn");
-        const String& command = rest[0];
-        const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
-        if (command == "palette") host.PrintPalette(out, json);
-        else if (command == "editors") host.PrintEditors(out, json);
-        else if (command == "settings") host.PrintSettings(out, json);
-        else if (command == "inspect") Inspect(host, commandArgs, out, json);
-        else {
-            err << "qunlyx-ide: unknown command " << QuotedStr(command) << "\n" << Usage;
-            return 2;
-        }
-        return 0;
-    } catch (const Exception& e) {
-        err << "qunlyx-ide: " << e.ClassName() << ": " << e.Message() << '\n';
-        return 1;
-    }
-}
-
-int Main(int argc, char** argv) {
-    std::vector<String> args(argv + 1, argv + argc);
-    return Run(args, std::cout, std::cerr);
 }
 
 } // namespace QunlyxIde

@@ -32,8 +32,13 @@ public:
 
     void PrintPalette(std::ostream& out, bool json) const;
     void PrintEditors(std::ostream& out, bool json) const;
-    void PrintSettings(std::ostream& out, bool json) const;
-    void PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows) const;
+    // A class that a loaded package declares, found by name as the IDE finds it: among the
+    // palette classes, then among the classes of each package's contained units.
+    TClass FindPackageClass(const String& Name) const;
+
+    // With json, one JSON value, ended by a line break unless it goes inside another value.
+    void PrintSettings(std::ostream& out, bool json, bool endLine = true) const;
+    void PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows, bool endLine = true) const;
 
 private:
     // In this order, so that the form and its components go while the packages that hold their

@@ -1,13 +1,39 @@
 #include "Buttons.h"
 
+#include "Filer.h"
+#include "Forms.h"
+
 template <> const TTypeInfo* TypeInfo<TButtonLayout>() {
     static const TTypeInfo t = EnumTypeInfo("TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
+    return &t;
+}
+
+template <> const TTypeInfo* TypeInfo<TBitBtnKind>() {
+    static const TTypeInfo t = EnumTypeInfo("TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo",
+                                                            "bkClose", "bkAbort", "bkRetry", "bkIgnore", "bkAll"});
     return &t;
 }
 
 namespace {
 
 String Describe(const TComponent* c) { return c->Name().empty() ? c->ClassName() : c->Name(); }
+
+struct TKindTraits {
+    const char* Caption;
+    TModalResult Result;
+};
+
+const TKindTraits& KindTraits(TBitBtnKind kind) {
+    static const TKindTraits traits[] = {
+        {"", mrNone},          {"OK", mrOk},         {"Cancel", mrCancel}, {"&Help", mrNone},
+        {"&Yes", mrYes},       {"&No", mrNo},        {"&Close", mrNone},   {"Abort", mrAbort},
+        {"&Retry", mrRetry},   {"&Ignore", mrIgnore}, {"&All", mrAll},
+    };
+    return traits[kind];
+}
+
+bool IsDefaultKind(TBitBtnKind kind) { return kind == bkOK || kind == bkYes; }
+bool IsCancelKind(TBitBtnKind kind) { return kind == bkCancel || kind == bkNo; }
 
 } // namespace
 
@@ -73,3 +99,73 @@ void TSpeedButton::Click() {
     if (FGroupIndex != 0) SetDown(!FDown || !FAllowAllUp);
     TGraphicControl::Click();
 }
+
+// ---- TBitBtn ----
+
+const TMetaClass& TBitBtn::Class() {
+    static const auto meta = PublishButtonProperties(MetaClass<TBitBtn, TButton>("TBitBtn"))
+        .Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind, bkCustom)
+        .Property("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout, blGlyphLeft)
+        .Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin, -1)
+        .Property("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs, 1)
+        .Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, 4)
+        .Stored("Cancel", &TBitBtn::IsCustom)
+        .Stored("Caption", &TBitBtn::IsCustomCaption)
+        .Stored("Default", &TBitBtn::IsCustom)
+        .Stored("ModalResult", &TBitBtn::IsCustom);
+    return meta;
+}
+TClass TBitBtn::ClassType() const { return &Class(); }
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+
+// A kind is a promise about Default, Cancel and ModalResult; once code breaks it, the button is
+// a custom one, and stays so.
+TBitBtnKind TBitBtn::Kind() const {
+    if (FKind != bkCustom &&
+        (IsDefaultKind(FKind) != Default() || IsCancelKind(FKind) != Cancel() || KindTraits(FKind).Result != ModalResult()))
+        FKind = bkCustom;
+    return FKind;
+}
+
+void TBitBtn::SetKind(TBitBtnKind Value) {
+    if (Value < bkCustom || Value > bkAll)
+        throw ERangeError(IntToStr(Value) + " is not a valid Kind for " + Describe(this));
+    FKind = Value;
+    if (Value == bkCustom) return;
+    SetDefault(IsDefaultKind(Value));
+    SetCancel(IsCancelKind(Value));
+    SetModalResult(KindTraits(Value).Result);
+    // A stored form that also stores a caption has it read already, or about to be read.
+    if (!ComponentState().Contains(csLoading) || Caption().empty() || Caption() == Name())
+        SetCaption(KindTraits(Value).Caption);
+}
+
+bool TBitBtn::IsCustomCaption() const { return Caption() != KindTraits(FKind).Caption; }
+
+void TBitBtn::SetNumGlyphs(Longint Value) {
+    if (Value < 1 || Value > 4) throw ERangeError(IntToStr(Value) + " is not a valid NumGlyphs for " + Describe(this) + " (1 to 4)");
+    FNumGlyphs = Value;
+}
+
+void TBitBtn::SetSpacing(Longint Value) {
+    if (Value < -1) throw ERangeError(IntToStr(Value) + " is not a valid Spacing for " + Describe(this) + " (-1 or more)");
+    FSpacing = Value;
+}
+
+void TBitBtn::SetMargin(Longint Value) {
+    if (Value < -1) throw ERangeError(IntToStr(Value) + " is not a valid Margin for " + Describe(this) + " (-1 or more)");
+    FMargin = Value;
+}
+
+void TBitBtn::Click() {
+    if (FKind == bkClose)
+        if (TCustomForm* form = GetParentForm(this)) {
+            form->Close();
+            return;
+        }
+    TButton::Click();
+}
+
+// A stored form may name these classes without a field of the form to tell the reader.
+static const bool ClassesRegistered = (RegisterClasses({&TSpeedButton::Class(), &TBitBtn::Class()}), true);

@@ -1,4 +1,4 @@
-// Buttons: the speed button.
+// Buttons: the speed button and the bitmap button.
 //
 // A speed button is a graphic control that can stay down. Buttons with the same non-zero
 // GroupIndex under the same parent form a group in which at most one is down: putting one down
@@ -6,9 +6,17 @@
 // only be released by putting another one down. A button with GroupIndex 0 never stays down.
 // Click() is the user's click: in a group it puts the button down (or, with AllowAllUp, toggles
 // it), then fires OnClick. No glyph yet: Layout, Spacing and Margin are kept for the widget set.
+//
+// TBitBtn is a push button with a glyph and a Kind. A Kind other than bkCustom gives the standard
+// button: its caption ("OK", "Cancel", "&Help", "&Yes", "&No", "&Close", "Abort", "&Retry",
+// "&Ignore", "&All"), its ModalResult (bkOK mrOk, bkCancel mrCancel, bkYes mrYes, bkNo mrNo,
+// bkAbort mrAbort, bkRetry mrRetry, bkIgnore mrIgnore, bkAll mrAll, the others mrNone), Default
+// for bkOK and bkYes, Cancel for bkCancel and bkNo. A stored form's Kind keeps a caption the form
+// also stores. A button whose Default, Cancel or ModalResult no longer fits its kind reports
+// Kind bkCustom from then on. Clicking a bkClose button closes its form.
 #pragma once
 
-#include "Controls.h"
+#include "StdCtrls.h"
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 template <> const TTypeInfo* TypeInfo<TButtonLayout>();
@@ -50,6 +58,45 @@ private:
     Longint FGroupIndex = 0;
     Boolean FDown = false;
     Boolean FAllowAllUp = false;
+    TButtonLayout FLayout = blGlyphLeft;
+    Longint FSpacing = 4;
+    Longint FMargin = -1;
+};
+
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+template <> const TTypeInfo* TypeInfo<TBitBtnKind>();
+
+class TBitBtn : public TButton {
+public:
+    explicit TBitBtn(TComponent* AOwner);
+
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TBitBtnKind Kind() const;
+    void SetKind(TBitBtnKind Value);
+    // How many images the glyph holds side by side (up, disabled, down, held down): 1 to 4.
+    Longint NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(Longint Value);
+    TButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TButtonLayout Value) { FLayout = Value; }
+    // Pixels between glyph and caption; -1 centres them.
+    Longint Spacing() const { return FSpacing; }
+    void SetSpacing(Longint Value);
+    // Pixels between the edge and the glyph; -1 centres the two.
+    Longint Margin() const { return FMargin; }
+    void SetMargin(Longint Value);
+
+    void Click() override;
+
+    // What a stored form leaves to the kind: Default, Cancel and ModalResult unless the button
+    // is custom, the caption while it is the kind's own.
+    bool IsCustom() const { return Kind() == bkCustom; }
+    bool IsCustomCaption() const;
+
+private:
+    mutable TBitBtnKind FKind = bkCustom;
+    Longint FNumGlyphs = 1;
     TButtonLayout FLayout = blGlyphLeft;
     Longint FSpacing = 4;
     Longint FMargin = -1;

@@ -1,5 +1,7 @@
 #include "Classes.h"
 
+#include "Filer.h"
+
 #include <algorithm>
 
 const TMetaClass& TPersistent::Class() {
@@ -26,6 +28,7 @@ String TPersistent::GetNamePath() const { return ClassName(); }
 const TMetaClass& TComponent::Class() {
     static const auto meta = MetaClass<TComponent, TPersistent>("TComponent")
         .Property("Name", &TComponent::Name, &TComponent::SetName)
+        .Stored(false)  // a stored form names each object in its header
         .Property("Tag", &TComponent::Tag, &TComponent::SetTag, 0);
     return meta;
 }
@@ -135,6 +138,16 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 String TComponent::GetNamePath() const { return FName; }
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::ReadState(TReader& Reader) { Reader.ReadData(this); }
+
+void TComponent::WriteState(TWriter& Writer) { Writer.WriteData(this); }
+
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    if (Root != this) return;
+    for (TComponent* c : FComponents)
+        if (!c->HasParent()) Proc(c);
+}
 
 TComponent* CreateComponent(TClass ComponentClass, TComponent* AOwner) {
     if (!ComponentClass->InheritsFrom(&TComponent::Class()))

@@ -11,6 +11,7 @@
 
 #include "MetaClass.h"
 
+#include <functional>
 #include <vector>
 
 // Where a class's published data lives for the designer: the base of every streamed class.
@@ -32,6 +33,11 @@ protected:
 enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups };
 using TComponentState = Set<TComponentStateItem>;
 enum TOperation { opInsert, opRemove };
+
+class TReader;
+class TWriter;
+class TComponent;
+using TGetChildProc = std::function<void(TComponent* Child)>;
 
 class TComponent : public TPersistent {
 public:
@@ -69,12 +75,29 @@ public:
     virtual void Loaded();
     void SetLoading(bool Value);
 
+    // Streaming (Filer.h). ReadState and WriteState read and write the component's properties
+    // and its children; a class that has more to do around that (a control takes its parent
+    // first) overrides them and calls the inherited one.
+    virtual void ReadState(TReader& Reader);
+    virtual void WriteState(TWriter& Writer);
+    // The components that a stored form lists inside this one, in their stored order. By default
+    // the root lists the components it owns that have no parent component, and others nothing.
+    virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root);
+    // Whether the component sits inside a parent component in a stored form (a control in its
+    // parent); the reader hands it that parent, the one it was listed in.
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent* Value) {}
+
 protected:
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     TPersistent* GetOwner() const override { return FOwner; }
     void SetComponentState(TComponentState state) { FComponentState = state; }
 
 private:
+    friend class TReader;  // marks what it reads csReading
+    friend class TWriter;  // and what it writes csWriting
+
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
 

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Forms.h"
 #include "MetaClass.h"
 #include "ScopedValue.h"
 
@@ -31,6 +32,23 @@ template <> const TTypeInfo* TypeInfo<TCursor>() {
          {crNoDrop, "crNoDrop"}, {crHSplit, "crHSplit"}, {crVSplit, "crVSplit"}, {crMultiDrag, "crMultiDrag"},
          {crSQLWait, "crSQLWait"}, {crNo, "crNo"}, {crAppStart, "crAppStart"}, {crHelp, "crHelp"},
          {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"}});
+    return &t;
+}
+
+template <> const TTypeInfo* TypeInfo<TModalResult>() {
+    static const TTypeInfo t = IntegerTypeInfo("TModalResult", INT32_MIN, INT32_MAX);
+    return &t;
+}
+template <> const TTypeInfo* TypeInfo<TKeyEvent>() {
+    static const TTypeInfo t = EventTypeInfo<TKeyEvent>("TKeyEvent");
+    return &t;
+}
+template <> const TTypeInfo* TypeInfo<TCloseQueryEvent>() {
+    static const TTypeInfo t = EventTypeInfo<TCloseQueryEvent>("TCloseQueryEvent");
+    return &t;
+}
+template <> const TTypeInfo* TypeInfo<TKeyPressEvent>() {
+    static const TTypeInfo t = EventTypeInfo<TKeyPressEvent>("TKeyPressEvent");
     return &t;
 }
 
@@ -188,6 +206,16 @@ void TControl::SetName(const String& NewName) {
     if (followName) SetText(NewName);
 }
 
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(TComponent* Value) {
+    auto* parent = dynamic_cast<TWinControl*>(Value);
+    if (Value && !parent)
+        throw EInvalidOperation("Control " + Describe(this) + " cannot be placed in " + Describe(Value) + " (" +
+                                Value->ClassName() + "), which is not a win control");
+    SetParent(parent);
+}
+
 void TControl::Loaded() {
     TComponent::Loaded();
     RequestAlign();
@@ -280,6 +308,29 @@ void TWinControl::FixupTabList() {
     for (size_t i = 0; i < keyed.size(); ++i) FTabList[i] = keyed[i].second;
 }
 
+bool TWinControl::CanFocus() const {
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (!c->Visible() || !c->Enabled()) return false;
+        if (dynamic_cast<const TCustomForm*>(c)) break;
+    }
+    return true;
+}
+
+void TWinControl::SetFocus() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) throw EInvalidOperation("Control " + Describe(this) + " is on no form and cannot take the focus");
+    form->SetActiveControl(this);
+}
+
+bool TWinControl::Focused() const {
+    const TCustomForm* form = GetParentForm(this);
+    return form && form->ActiveControl() == this;
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) { OnKeyDown(this, Key, Shift); }
+
+void TWinControl::KeyPress(char& Key) { OnKeyPress(this, Key); }
+
 void TWinControl::EnableAlign() {
     if (FAlignDisabled > 0 && --FAlignDisabled == 0 && FAlignPending) Realign();
 }
@@ -356,6 +407,14 @@ void TWinControl::ColorChanged() {
 
 void TWinControl::ShowHintChanged() {
     for (TControl* c : FControls) c->FollowParentShowHint();
+}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (TControl* c : FControls)
+        if (c->Owner() == Root && !dynamic_cast<TWinControl*>(c)) Proc(c);
+    for (TControl* c : FControls)
+        if (c->Owner() == Root && dynamic_cast<TWinControl*>(c)) Proc(c);
+    TControl::GetChildren(Proc, Root);
 }
 
 void TWinControl::Loaded() {

@@ -34,6 +34,15 @@
 //
 // Bounds are never negative: a negative Width or Height from code is an ERangeError; a layout
 // that runs out of room gives zero.
+//
+// Focus and keys. A win control can take the focus while it and every parent up to its form are
+// visible and enabled (CanFocus); the form keeps which one has it (ActiveControl) and hands it
+// the keys (Forms.h). TModalResult, the key codes and the key events live here because buttons
+// and every win control use them.
+//
+// Stored forms. A control sits inside its parent in a stored form (the reader hands it the
+// parent through SetParentComponent); a win control lists the controls it parents that the root
+// owns. Font, Color and ShowHint are not stored while they follow the parent.
 #pragma once
 
 #include "Graphics.h"
@@ -62,6 +71,37 @@ enum TCursor : Smallint {
     crHelp = -20, crHandPoint = -21, crSizeAll = -22,
 };
 template <> const TTypeInfo* TypeInfo<TCursor>();
+
+// The result of a modal dialog. Any Integer is a valid result; these are the named ones.
+enum TModalResult : Integer {
+    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8,
+};
+template <> const TTypeInfo* TypeInfo<TModalResult>();
+
+// Keys as the window system numbers them (virtual key codes): letters and digits are their
+// upper-case ASCII codes.
+constexpr Word VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
+               VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
+               VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
+               VK_NUMPAD0 = 96, VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109, VK_DECIMAL = 110,
+               VK_DIVIDE = 111, VK_F1 = 112;
+
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateItem>;
+
+// A key going down (Key is a virtual key code) and a character typed; a handler that sets Key
+// to 0 takes the key, and the control does nothing more with it.
+using TKeyEvent = TEvent<TObject*, Word&, TShiftState>;
+using TKeyPressEvent = TEvent<TObject*, char&>;
+template <> const TTypeInfo* TypeInfo<TKeyEvent>();
+template <> const TTypeInfo* TypeInfo<TKeyPressEvent>();
+
+// A question with a Boolean answer a handler may change (may the form close, may the page
+// change). The class library's two event types take the same arguments, so here they are one
+// C++ type with one descriptor.
+using TCloseQueryEvent = TEvent<TObject*, Boolean&>;
+using TTabChangingEvent = TCloseQueryEvent;
+template <> const TTypeInfo* TypeInfo<TCloseQueryEvent>();
 
 enum TControlStyleItem { csSetCaption, csOpaque, csAcceptsControls };
 using TControlStyle = Set<TControlStyleItem>;
@@ -126,6 +166,17 @@ public:
     void SetParentFont(Boolean Value);
 
     TControlStyle ControlStyle() const { return FControlStyle; }
+
+    // What a stored form carries of the inherited settings: nothing while they follow the parent.
+    bool IsFontStored() const { return !FParentFont; }
+    bool IsColorStored() const { return !FParentColor; }
+    bool IsShowHintStored() const { return !FParentShowHint; }
+
+    // In a stored form a control sits inside its parent, which the reader hands it.
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    // A control's parent component is a win control; anything else is an EInvalidOperation.
+    void SetParentComponent(TComponent* Value) override;
 
     TNotifyEvent OnClick;
     // Fires OnClick; classes that react to a click (check boxes, speed buttons) do that first.
@@ -209,12 +260,32 @@ public:
     // The child win controls in tab order.
     const std::vector<TWinControl*>& TabList() const { return FTabList; }
 
+    // Whether the user can reach the control: it and every parent are visible and enabled, up
+    // to a form (or to the top of its tree).
+    bool CanFocus() const;
+    // Makes the control its form's active control.
+    void SetFocus();
+    bool Focused() const;
+
+    // The keyboard, as the focused control receives it (a form routes the keys: see Forms.h).
+    // KeyDown and KeyPress fire OnKeyDown and OnKeyPress; UTF8KeyPress is what the control
+    // itself does with a typed character (one UTF-8 sequence; an edit inserts it). A handler
+    // that sets Key to 0 (or empty) takes the key.
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    virtual void KeyDown(Word& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    virtual void UTF8KeyPress(String& Key) {}
+
     // Lays out the aligned children now (unless held).
     void Realign();
     void DisableAlign() { ++FAlignDisabled; }
     void EnableAlign();
 
     void Loaded() override;
+    // The controls it parents that Root owns, graphic controls first and then win controls, each
+    // in their order, as the class library stores them; a form root adds its other components.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
     // Narrows the client area the children are aligned in.
@@ -251,12 +322,15 @@ TClassBuilder<T, P>&& PublishControlProperties(TClassBuilder<T, P>&& b, TColor d
     return std::move(b)
         .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
         .Property("Color", &TControl::Color, &TControl::SetColor, defaultColor)
+        .Stored(&TControl::IsColorStored)
         .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
         .Property("Font", &TControl::Font, &TControl::SetFont)
+        .Stored(&TControl::IsFontStored)
         .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, defaultParentColor)
         .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
         .Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
         .Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
+        .Stored(&TControl::IsShowHintStored)
         .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
         .Property("OnClick", &TControl::OnClick);
 }

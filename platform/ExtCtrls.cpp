@@ -1,5 +1,7 @@
 #include "ExtCtrls.h"
 
+#include "Filer.h"
+
 template <> const TTypeInfo* TypeInfo<TBevelCut>() {
     static const TTypeInfo t = EnumTypeInfo("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
     return &t;
@@ -87,3 +89,6 @@ const TMetaClass& TBevel::Class() {
 TClass TBevel::ClassType() const { return &Class(); }
 
 TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { InitBounds(50, 50); }
+
+// A stored form may name these classes without a field of the form to tell the reader.
+static const bool ClassesRegistered = (RegisterClasses({&TPanel::Class(), &TBevel::Class()}), true);

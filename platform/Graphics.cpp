@@ -118,13 +118,16 @@ Longint MulDiv(Longint a, Longint b, Longint c) {
 
 const TMetaClass& TFont::Class() {
     static const auto meta = MetaClass<TFont, TPersistent>("TFont")
-        .Property("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET)
-        .Property("Color", &TFont::Color, &TFont::SetColor, clWindowText)
+        // A stored font always carries its charset, colour, height, name and style, as the
+        // class library writes them; Size is Height in other units and is not stored.
+        .Property("Charset", &TFont::Charset, &TFont::SetCharset)
+        .Property("Color", &TFont::Color, &TFont::SetColor)
         .Property("Height", &TFont::Height, &TFont::SetHeight)
         .Property("Name", &TFont::Name, &TFont::SetName)
         .Property("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
         .Property("Size", &TFont::Size, &TFont::SetSize)
-        .Property("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{});
+        .Stored(false)
+        .Property("Style", &TFont::Style, &TFont::SetStyle);
     return meta;
 }
 TClass TFont::ClassType() const { return &Class(); }

@@ -58,12 +58,24 @@ public:
         (static_cast<T*>(self)->*Fn)(args...);
     }
 
+    // The code of a handler that exists only in the designer (the IDE has named it, the form
+    // has no code for it yet): calling it does nothing.
+    static void DesignTimeHandler(TObject*, A...) {}
+
 private:
     TMethod FMethod;
 };
 
 using TNotifyEvent = TEvent<TObject*>;
 template <> const TTypeInfo* TypeInfo<TNotifyEvent>();
+
+// The descriptor of an event type: its name and the do-nothing code of its design-time handlers.
+template <class Event>
+TTypeInfo EventTypeInfo(String name) {
+    TTypeInfo t = MethodTypeInfo(std::move(name));
+    t.DesignTimeCode = reinterpret_cast<void*>(&Event::DesignTimeHandler);
+    return t;
+}
 
 // A published field: a reference to a component that a stored form assigns by the field's name.
 struct TFieldInfo {
@@ -311,6 +323,24 @@ public:
         return std::move(*this);
     }
 
+    // A component reference whose class the unit knows only by its class reference (a class of
+    // another package, seen through that package's interface): the field holds it as F, one of
+    // its ancestors, and a stored form may assign only an object of fieldClass to it.
+    template <class F, class C>
+    TClassBuilder&& Field(String name, F* C::*field, TClass (*fieldClass)()) && {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<TObject, F>);
+        FFields.push_back(TFieldInfo{
+            std::move(name), fieldClass,
+            [field, fieldClass](TObject* self, TObject* value) {
+                F* typed = dynamic_cast<F*>(value);
+                if (value && (!typed || !value->InheritsFrom(fieldClass()))) return false;
+                static_cast<C*>(self)->*field = typed;
+                return true;
+            },
+            [field](const TObject* self) -> TObject* { return static_cast<const C*>(self)->*field; }});
+        return std::move(*this);
+    }
+
     // A component reference that a stored form assigns by name.
     template <class F, class C>
     TClassBuilder&& Field(String name, F* C::*field) && {
@@ -339,7 +369,46 @@ public:
         return std::move(*this);
     }
 
+    // Whether the last property declared is stored, as the class library's "stored" directive:
+    // a predicate of the object, or a constant.
+    template <class C>
+    TClassBuilder&& Stored(bool (C::*isStored)() const) && {
+        static_assert(std::is_base_of_v<C, T>);
+        LastProperty("Stored").IsStored = [isStored](const TObject* o) { return (static_cast<const C*>(o)->*isStored)(); };
+        return std::move(*this);
+    }
+    TClassBuilder&& Stored(bool isStored) && {
+        LastProperty("Stored").IsStored = [isStored](const TObject*) { return isStored; };
+        return std::move(*this);
+    }
+    // The same for the named property; one that an ancestor publishes is published again here,
+    // in the ancestor's place, so only this class and its descendants see the new predicate.
+    template <class C>
+    TClassBuilder&& Stored(const String& name, bool (C::*isStored)() const) && {
+        static_assert(std::is_base_of_v<C, T>);
+        NamedProperty(name).IsStored = [isStored](const TObject* o) { return (static_cast<const C*>(o)->*isStored)(); };
+        return std::move(*this);
+    }
+    TClassBuilder&& Stored(const String& name, bool isStored) && {
+        NamedProperty(name).IsStored = [isStored](const TObject*) { return isStored; };
+        return std::move(*this);
+    }
+
 private:
+    TPropInfo& LastProperty(const char* what) {
+        if (FProperties.empty()) throw EPropertyError(String(what) + " of " + FName + " follows no property");
+        return FProperties.back();
+    }
+    TPropInfo& NamedProperty(const String& name) {
+        for (TPropInfo& prop : FProperties)
+            if (SameText(prop.Name, name)) return prop;
+        const TPropInfo* inherited = FParent ? FParent->FindProperty(name) : nullptr;
+        if (!inherited) throw EPropertyError(FName + " has no property " + QuotedStr(name));
+        FProperties.push_back(*inherited);
+        FProperties.back().Owner = this;
+        return FProperties.back();
+    }
+
     template <class V, class C, class W, class C2>
     TClassBuilder&& AddAccessors(String name, V (C::*get)() const, void (C2::*set)(W), std::optional<Int64> def) && {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<C2, T>);

@@ -72,6 +72,10 @@ const TPackageInfo& GetPackageInfo(HMODULE Module) {
 
 void* GetProcAddress(HMODULE Module, const String& Symbol) { return dlsym(Module, Symbol.c_str()); }
 
+String UnitClassName(const String& Unit, const String& ClassName) {
+    return "_ZN" + std::to_string(Unit.size()) + Unit + std::to_string(ClassName.size()) + ClassName + "5ClassEv";
+}
+
 String UnitProcName(const String& Unit, const String& Proc) {
     // The Itanium C++ ABI name of Unit::Proc(): _ZN <len>Unit <len>Proc E v
     return "_ZN" + std::to_string(Unit.size()) + Unit + std::to_string(Proc.size()) + Proc + "Ev";

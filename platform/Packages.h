@@ -78,3 +78,6 @@ void* GetProcAddress(HMODULE Module, const String& Symbol);
 // The linker name of the procedure Proc, without arguments, of the unit: what GetProcAddress
 // finds for QUNLYXReg's Register.
 String UnitProcName(const String& Unit, const String& Proc);
+// The linker name of the metaclass accessor of a class the unit declares (Unit::Class::Class()):
+// how the IDE finds a package's class, with its type information, by the class's name.
+String UnitClassName(const String& Unit, const String& ClassName);

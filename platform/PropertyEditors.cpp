@@ -256,6 +256,21 @@ Boolean TMethodProperty::AllEqual() {
 
 TPropertyAttributes TMethodProperty::GetAttributes() { return {paMultiSelect, paValueList, paSortList}; }
 
+void TMethodProperty::Edit() {
+    String name = GetValue();
+    if (name.empty()) name = GetFormMethodName();
+    SetValue(name);
+}
+
+String TMethodProperty::GetFormMethodName() {
+    const auto* component = dynamic_cast<const TComponent*>(GetComponent(0));
+    const bool isRoot = component && Designer() && component == Designer()->GetRoot();
+    const String owner = isRoot || !component ? String("Form") : component->Name();
+    String event = GetName();
+    if (event.size() > 2 && SameText(event.substr(0, 2), "On")) event = event.substr(2);
+    return owner + event;
+}
+
 Integer TMethodProperty::GetEditLimit() { return 127; }
 
 String TMethodProperty::GetValue() {

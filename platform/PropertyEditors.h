@@ -149,7 +149,8 @@ public:
     void SetValue(const String& Value) override;
 };
 
-// An event, bound to one of the form's handlers by name.
+// An event, bound to one of the form's handlers by name. Its dialog (Edit, a double-click in the
+// IDE) binds it to the handler it has, or to a new one named after the component and the event.
 class TMethodProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
@@ -157,11 +158,15 @@ public:
     TClass ClassType() const override;
 
     Boolean AllEqual() override;
+    void Edit() override;
     TPropertyAttributes GetAttributes() override;
     Integer GetEditLimit() override;
     String GetValue() override;
     void GetValues(const TGetStrProc& Proc) override;
     void SetValue(const String& Value) override;
+
+    // The handler name the IDE makes for this event: Button1Click, FormCreate for the form.
+    String GetFormMethodName();
 };
 
 // The platform's editor for a property of this type, used when no registration matches.

@@ -1,5 +1,8 @@
 #include "StdCtrls.h"
 
+#include "Filer.h"
+#include "Forms.h"
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -57,7 +60,10 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     FControlStyle.Include(csSetCaption);
 }
 
-void TCustomEdit::SetText(const String& Value) { SetEditText(Value); }
+void TCustomEdit::SetText(const String& Value) {
+    FAllSelected = false;
+    SetEditText(Value);
+}
 
 void TCustomEdit::SetEditText(const String& Value) {
     const String text = MapCase(Value, FCharCase);
@@ -67,6 +73,54 @@ void TCustomEdit::SetEditText(const String& Value) {
 }
 
 void TCustomEdit::Change() { OnChange(this); }
+
+namespace {
+
+Longint CharCount(const String& s) {
+    Longint n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Where the last character of s starts (0 for an empty string).
+size_t LastCharStart(const String& s) {
+    size_t i = s.size();
+    while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) --i;
+    return i > 0 ? i - 1 : 0;
+}
+
+} // namespace
+
+void TCustomEdit::SelectAll() { FAllSelected = !GetText().empty(); }
+
+Longint TCustomEdit::SelLength() const { return FAllSelected ? CharCount(GetText()) : 0; }
+
+void TCustomEdit::ClearSelection() {
+    if (!FAllSelected) return;
+    FAllSelected = false;
+    SetEditText(String());
+}
+
+void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
+    TWinControl::KeyDown(Key, Shift);
+    if (Key == VK_DELETE && !FReadOnly) ClearSelection();
+}
+
+void TCustomEdit::UTF8KeyPress(String& Key) {
+    if (FReadOnly || Key.empty()) return;
+    String text = FAllSelected ? String() : GetText();
+    if (Key == "\b") {
+        if (!FAllSelected && !text.empty()) text.erase(LastCharStart(text));
+    } else if (static_cast<unsigned char>(Key[0]) < 0x20) {
+        return;  // other control characters are keys, not text
+    } else {
+        if (FMaxLength > 0 && CharCount(text) + CharCount(Key) > FMaxLength) return;
+        text += Key;
+    }
+    FAllSelected = false;
+    SetEditText(text);
+}
 
 void TCustomEdit::SetMaxLength(Longint Value) {
     CheckLength(Value, "MaxLength", this);
@@ -258,6 +312,30 @@ const TMetaClass& TButtonControl::Class() {
 }
 TClass TButtonControl::ClassType() const { return &Class(); }
 
+// ---- TButton ----
+
+const TMetaClass& TButton::Class() {
+    static const auto meta = PublishButtonProperties(MetaClass<TButton, TButtonControl>("TButton"));
+    return meta;
+}
+TClass TButton::ClassType() const { return &Class(); }
+
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
+    InitBounds(75, 25);
+    InitColor(clBtnFace, false);
+    SetTabStop(true);
+    FControlStyle.Include(csSetCaption);
+}
+
+void TButton::Click() {
+    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+    TButtonControl::Click();
+}
+
+void TButton::UTF8KeyPress(String& Key) {
+    if (Key == " ") Click();
+}
+
 const TMetaClass& TCustomCheckBox::Class() {
     static const auto meta = MetaClass<TCustomCheckBox, TButtonControl>("TCustomCheckBox");
     return meta;
@@ -295,14 +373,23 @@ void TCustomCheckBox::Toggle() {
 
 void TCustomCheckBox::Click() { Toggle(); }
 
+void TCustomCheckBox::UTF8KeyPress(String& Key) {
+    if (Key == " ") Click();
+}
+
 const TMetaClass& TCheckBox::Class() {
     static const auto meta =
         PublishWinControlProperties(PublishControlProperties(MetaClass<TCheckBox, TCustomCheckBox>("TCheckBox"), clBtnFace, true), true)
             .Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, taRightJustify)
             .Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed, false)
             .Property("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption)
+            // The state is stored once, as State, as the class library stores it.
             .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false)
+            .Stored(false)
             .Property("State", &TCheckBox::State, &TCheckBox::SetState, cbUnchecked);
     return meta;
 }
 TClass TCheckBox::ClassType() const { return &Class(); }
+
+// A stored form may name these classes without a field of the form to tell the reader.
+static const bool ClassesRegistered = (RegisterClasses({&TEdit::Class(), &TComboBox::Class(), &TLabel::Class(), &TCheckBox::Class(), &TButton::Class()}), true);

@@ -1,8 +1,13 @@
-// StdCtrls: the standard controls: edits, combo boxes, labels, check boxes.
+// StdCtrls: the standard controls: edits, combo boxes, labels, push buttons, check boxes.
 //
 // TCustomEdit holds a line of text. Setting Text fires OnChange when the text changes (from code
 // too, as the class library's edits do); CharCase upper- or lower-cases the text as it is set and
 // when it is switched on. MaxLength limits what the user types (0: no limit), not what code sets.
+//
+// Typing into an edit (UTF8KeyPress) is what a user does with the caret at the end of the text:
+// a character replaces the selection (SelectAll, as focusing an edit with AutoSelect does) or
+// is appended, Backspace removes the selection or the last character; nothing while ReadOnly,
+// and nothing beyond MaxLength characters.
 //
 // TCustomComboBox holds an owned list of Items, a Text and the ItemIndex of the selected item
 // (-1: none). Selecting an item sets Text to it; setting Text selects the item it names, if any.
@@ -49,6 +54,15 @@ public:
 
     TNotifyEvent OnChange;
 
+    void SelectAll();
+    // The selected characters: none, or the whole text.
+    Longint SelLength() const;
+    String SelText() const { return FAllSelected ? GetText() : String(); }
+    void ClearSelection();
+
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void UTF8KeyPress(String& Key) override;
+
 protected:
     // Stores the text as it is (after CharCase) and fires OnChange when it differs.
     void SetEditText(const String& Value);
@@ -60,6 +74,7 @@ private:
     Boolean FAutoSelect = true;
     TEditCharCase FCharCase = ecNormal;
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+    bool FAllSelected = false;
 };
 
 class TEdit : public TCustomEdit {
@@ -185,6 +200,43 @@ public:
     using TControl::SetCaption;
 };
 
+// A push button. Click() sets its form's ModalResult to the button's own (mrNone included),
+// then fires OnClick, so a button with a ModalResult ends a modal dialog. The form presses a
+// Default button when the user presses Enter (unless another button has the focus) and a
+// Cancel button on Escape; the space bar presses the focused button.
+class TButton : public TButtonControl {
+public:
+    explicit TButton(TComponent* AOwner);
+
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Boolean Default() const { return FDefault; }
+    void SetDefault(Boolean Value) { FDefault = Value; }
+    Boolean Cancel() const { return FCancel; }
+    void SetCancel(Boolean Value) { FCancel = Value; }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+
+    void Click() override;
+    void UTF8KeyPress(String& Key) override;
+
+private:
+    Boolean FDefault = false;
+    Boolean FCancel = false;
+    TModalResult FModalResult = mrNone;
+};
+
+// The properties a stored form sets on a button, for TButton and its descendants.
+template <class T, class P>
+TClassBuilder<T, P>&& PublishButtonProperties(TClassBuilder<T, P>&& b) {
+    return PublishWinControlProperties(PublishControlProperties(std::move(b), clBtnFace, false), true)
+        .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
+        .Property("Caption", &TButton::Caption, &TButton::SetCaption)
+        .Property("Default", &TButton::Default, &TButton::SetDefault, false)
+        .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
+}
+
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 template <> const TTypeInfo* TypeInfo<TCheckBoxState>();
 
@@ -208,6 +260,8 @@ public:
 
     void Click() override;
     void Toggle();
+    // The space bar clicks the box.
+    void UTF8KeyPress(String& Key) override;
 
 private:
     TCheckBoxState FState = cbUnchecked;

@@ -120,7 +120,7 @@ template <> const TTypeInfo* TypeInfo<String>() {
     return &t;
 }
 template <> const TTypeInfo* TypeInfo<TNotifyEvent>() {
-    static const TTypeInfo t = MethodTypeInfo("TNotifyEvent");
+    static const TTypeInfo t = EventTypeInfo<TNotifyEvent>("TNotifyEvent");
     return &t;
 }
 

@@ -44,6 +44,7 @@ struct TTypeInfo {
     TFloatType FloatType = ftDouble;           // tkFloat
     TClass ClassType = nullptr;                // tkClass
     const TTypeInfo* (*ElType)() = nullptr;    // tkDynArray: the element type
+    void* DesignTimeCode = nullptr;            // tkMethod: code of a handler only the IDE knows
 };
 
 // The descriptor of T. The platform's types are specialised in TypInfo.cpp; an enumeration,
@@ -105,6 +106,8 @@ struct TPropInfo {
     std::function<void(TObject*, const String&)> SetStr;
     std::function<TMethod(const TObject*)> GetMethod;
     std::function<void(TObject*, const TMethod&)> SetMethod;
+    // Whether a stored form carries the property's value for this object; unset means always.
+    std::function<bool(const TObject*)> IsStored;
 
     const TTypeInfo* PropType() const { return PropTypeRef(); }
     bool Writable() const { return SetOrd || SetFloat || SetStr || SetMethod; }

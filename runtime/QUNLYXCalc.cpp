@@ -1,13 +1,23 @@
 #include "QUNLYXCalc.h"
 
-#include "SysUtils.h"
+#include "QUNLYXCalcForm.h"
+
+#include <memory>
 
 namespace QUNLYXCalc {
 
-// The dialog is built with the forms; until a widget set can show it, saying so is the honest
-// answer, and the value stays as the caller passed it.
+using QUNLYXCalcForm::TQUNCalcForm;
+
+// The option bits are described with the form, in QUNLYXCalcForm.h.
 Boolean DisplayCalc(const String& Title, Extended& Value, Byte Option) {
-    throw EInvalidOperation("The calculator dialog " + QuotedStr(Title) + " cannot be shown: no widget set is available");
+    QUNLYXCalcForm::CheckCalcOption(Option);
+    const std::unique_ptr<TComponent> owned(CreateComponent(ClassRef<TQUNCalcForm>(), Application));
+    auto* form = As<TQUNCalcForm>(owned.get());
+    form->SetCaption(Title);
+    form->Start(Value, Option);
+    if (form->ShowModal() != mrOk) return false;
+    Value = form->Result();
+    return true;
 }
 
 } // namespace QUNLYXCalc

@@ -1,5 +1,6 @@
 #include "DesignFixture.h"
 #include "DesignRegistry.h"
+#include "QUNLYXDesignAbout.h"
 #include "QUNLYXDesignTZ.h"
 #include "QUNLYXReg.h"
 
@@ -175,6 +176,56 @@ TEST_F(Registration, AFailingRegistrationEndsRegister) {
     Registry.AddComponents("Elsewhere", taken, 0, nullptr);
     EXPECT_THROW(Register(), EComponentError);  // page QUNLYX meets a class already on the palette
     EXPECT_TRUE(Registry.PropertyEditors().empty());
+}
+
+} // namespace
+
+namespace {
+
+using QUNLYXDesignAbout::TQUNAboutEditor;
+
+TEST_F(Registration, AboutEditorGoesToElevenClassesWhateverTheSettings) {
+    for (bool calc : {true, false}) {
+        TDesignRegistry registry;
+        DesignCalcInFloats = calc;
+        {
+            const auto installed = registry.Install(this);
+            QUNLYXReg::Register();
+        }
+        std::vector<String> classes;
+        for (const TComponentEditorRegistration& r : registry.ComponentEditors()) {
+            classes.push_back(r.ComponentClass->ClassName());
+            EXPECT_EQ(r.EditorClass, ClassRef<TQUNAboutEditor>());
+        }
+        EXPECT_EQ(classes, (std::vector<String>{"TQUNLYXCustomEdit", "TQUNCustomLabel", "TQUNCustomPanel",
+                                                "TQUNCustomComboBox", "TQUNHLine", "TQUNVLine", "TQUNDLine",
+                                                "TQUNCalculator", "TQUNBaseConvertor", "TQUNGlobalSettings",
+                                                "TQUNDescStats"}));
+    }
+}
+
+TEST_F(Registration, AboutEditorReachesDescendantsAndNothingElse) {
+    Register();
+    const struct {
+        TClass componentClass;
+        bool about;
+    } cases[] = {
+        {ClassRef<QUNLYXEdits::TQUNCurrEdit>(), true},     {ClassRef<QUNLYXCombos::TQUNTZComboBox>(), true},
+        {ClassRef<QUNLYXLabels::TQUNLYXLabel>(), true},    {ClassRef<QUNLYXVectors::TQUNMatrixEdit>(), true},
+        {ClassRef<QUNLYXConvertors::TQUNTempConvertor>(), true}, {ClassRef<QUNLYXLines::TQUNSpeedBtn>(), false},
+        {ClassRef<TForeignWidget>(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.componentClass->ClassName());
+        EXPECT_EQ(Registry.ComponentEditorClassFor(c.componentClass) == ClassRef<TQUNAboutEditor>(), c.about);
+    }
+}
+
+TEST_F(Registration, AboutEditorHasOneVerbForEveryIndex) {
+    auto* edit = Make<QUNLYXEdits::TQUNCurrEdit>();
+    TQUNAboutEditor editor(edit, nullptr);
+    EXPECT_EQ(editor.GetVerbCount(), 1);
+    for (Integer i : {0, 1, -1, 99}) EXPECT_EQ(editor.GetVerb(i), "Abo&ut/Config QUNLYX");
 }
 
 } // namespace

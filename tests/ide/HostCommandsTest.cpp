@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -115,10 +116,82 @@ TEST_F(HostCommands, ErrorsAreReportedAsTheIdeReportsThem) {
     EXPECT_EQ(Ide({"help"}).Code, 0);
 }
 
+TEST_F(HostCommands, VerbsOfTheComponentEditor) {
+    EXPECT_EQ(Ide({"verbs", "TQUNTempConvertor", "--json"}).Out,
+              "{\"editor\": \"TQUNAboutEditor\", \"verbs\": [\"Abo&ut/Config QUNLYX\"]}\n");
+    EXPECT_EQ(Ide({"verbs", "TQUNSpeedBtn", "--json"}).Out, "{\"editor\": \"TDefaultEditor\", \"verbs\": []}\n");
+}
+
+TEST_F(HostCommands, AVerbAnswersItsDialogAndReportsWhatChanged) {
+    const TResult r = Ide({"verb", "TQUNCurrEdit", "0", "--json", "--set", "Value=1234.5", "--dialog",
+                           "click TabSheet2; uncheck CurrSymbolCB; check ThousandsCB; key Escape"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("{\"modified\": true, \"settings\": {\"DesignThousandSeparators\": true, "
+                          "\"DesignCurrencySymbol\": false, \"DesignCalcInFloats\": true}, \"rows\": [",
+                          0),
+              0u)
+        << r.Out;
+    EXPECT_NE(r.Out.find("\"value\": \"1,234.50\""), String::npos);
+}
+
+TEST_F(HostCommands, DialogScriptsThatDoNotFit) {
+    const struct {
+        std::vector<String> args;
+        const char* message;
+    } cases[] = {
+        {{"verb", "TQUNCurrEdit", "0"}, "EInvalidOperation"},
+        {{"verb", "TQUNCurrEdit", "0", "--dialog", "check NoSuchBox"}, "NoSuchBox"},
+        {{"verb", "TQUNCurrEdit", "0", "--dialog", "key Enter; key Enter"}, "key Enter"},
+        {{"dblclick", "TQUNCurrEdit", "--dialog", "key Enter"}, "No dialog took the action 'key Enter'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const TResult r = Ide(c.args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_NE(r.Err.find(c.message), String::npos) << r.Err;
+    }
+}
+
+TEST_F(HostCommands, EditRunsTheCalculator) {
+    const TResult r = Ide({"edit", "TQUNFloatEdit", "Value", "--set", "Value=12.5", "--dialog", "type *2=; key Enter"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("TQUNCalcProperty         0x8C"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("  25\n"), String::npos) << r.Out;
+}
+
+TEST_F(HostCommands, ShowFormPrintsTheBuiltForm) {
+    const TResult text = Ide({"show-form", "TDesAboutForm"});
+    ASSERT_EQ(text.Code, 0) << text.Err;
+    EXPECT_EQ(text.Out.rfind("object DesAboutForm: TDesAboutForm\n", 0), 0u) << text.Out;
+    EXPECT_NE(text.Out.find("    ActivePage = AboutTS\n"), String::npos);
+    const TResult tree = Ide({"show-form", "TDesAboutForm", "--tree"});
+    EXPECT_NE(tree.Out.find("PC: TPageControl 0,41 426x183 active page AboutTS"), String::npos) << tree.Out;
+    EXPECT_EQ(Ide({"show-form", "TNoSuchForm"}).Code, 1);
+}
+
+TEST_F(HostCommands, ConvertGoesBothWays) {
+    const String source = (std::filesystem::path(QUNLYX_SOURCE_DIR) / "design/QUNLYXDesignAbout.dfm").string();
+    const String binary = (Folder / "about.bin").string(), text = (Folder / "about.dfm").string();
+    ASSERT_EQ(Ide({"convert", source, binary}).Code, 0);
+    ASSERT_EQ(Ide({"convert", binary, text}).Code, 0);
+    std::ifstream in(binary, std::ios::binary);
+    String head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "TPF0");
+    const String again = (Folder / "again.bin").string();
+    ASSERT_EQ(Ide({"convert", text, again}).Code, 0);
+    const auto bytes = [](const String& f) {
+        std::ifstream s(f, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(s)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(bytes(again), bytes(binary));
+    const TResult bad = Ide({"convert", (Folder / "missing.dfm").string(), text});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Err.find("missing.dfm"), String::npos);
+}
+
 TEST_F(HostCommands, TheInstalledHostRuns) {
-    const char* ide = std::getenv("QUNLYX_IDE");
-    ASSERT_NE(ide, nullptr);
-    const String command = String(ide) + " settings 2>&1";
+    const String command = String(QUNLYX_IDE) + " settings 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);
     String output;

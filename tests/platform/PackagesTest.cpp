@@ -65,3 +65,9 @@ TEST(Packages, LoadingSomethingThatIsNotAPackageSaysSo) {
 }
 
 } // namespace
+
+namespace {
+TEST(Packages, UnitClassNamesAreTheMetaclassAccessors) {
+    EXPECT_EQ(UnitClassName("QUNLYXDesignAbout", "TDesAboutForm"), "_ZN17QUNLYXDesignAbout13TDesAboutForm5ClassEv");
+}
+} // namespace

@@ -1,0 +1,91 @@
+# QunlyxResources: a package's resources, compiled into a .res file by qunlyx-rc at build time
+# and embedded unchanged in the section .qunlyx.res of the package's shared library, where the
+# platform's resource API (platform/Resources.h) finds them in the library's file.
+#
+#   qunlyx_resources(TARGET qunlyxdsgn LANGUAGE 0x0C09
+#                    RCDATA TDESABOUTFORM=${CMAKE_SOURCE_DIR}/design/QUNLYXDesignAbout.dfm
+#                    UTF16 "DESCRIPTION=QUNLYX Design Time for Delphi 4"
+#                    BITMAP TQUNCURREDIT=images/TQUNCurrEdit.bmp
+#                    ICON MAINICON=images/qunlyx.ico
+#                    VERSION version.txt
+#                    RESOURCE PNG,LOGO=images/logo.png)
+#
+# LANGUAGE applies to every entry; VERSION names a description of the version information
+# (tools/qunlyx-rc.cpp shows its lines); a relative FILE is taken from the current source directory.
+# A .dfm given as RCDATA is stored in the binary form. Call it once per target, in the directory
+# that defines the target. Include this file from the top-level list file (it defines the tool
+# qunlyx-rc, which links vcl40).
+include_guard(GLOBAL)
+
+if(NOT TARGET qunlyx-rc)
+  add_executable(qunlyx-rc ${CMAKE_CURRENT_LIST_DIR}/../tools/qunlyx-rc.cpp)
+  target_link_libraries(qunlyx-rc PRIVATE vcl40)
+  set_target_properties(qunlyx-rc PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
+endif()
+
+function(qunlyx_resources)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;LANGUAGE;VERSION" "RCDATA;UTF16;BITMAP;ICON;RESOURCE")
+  if(NOT arg_TARGET)
+    message(FATAL_ERROR "qunlyx_resources: TARGET is missing")
+  endif()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "qunlyx_resources(${arg_TARGET}): unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}.resources)
+  set(res ${dir}/${arg_TARGET}.res)
+  set(src ${dir}/${arg_TARGET}.res.cpp)
+
+  set(options)
+  set(inputs)
+  if(DEFINED arg_LANGUAGE)
+    list(APPEND options --lang ${arg_LANGUAGE})
+  endif()
+  foreach(kind RCDATA BITMAP ICON RESOURCE)
+    string(TOLOWER ${kind} option)
+    foreach(entry IN LISTS arg_${kind})
+      string(FIND "${entry}" "=" equals)
+      if(equals LESS 1)
+        message(FATAL_ERROR "qunlyx_resources(${arg_TARGET}): expected NAME=FILE after ${kind}, not '${entry}'")
+      endif()
+      string(SUBSTRING "${entry}" 0 ${equals} name)
+      math(EXPR start "${equals} + 1")
+      string(SUBSTRING "${entry}" ${start} -1 file)
+      get_filename_component(file "${file}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND inputs ${file})
+      list(APPEND options --${option} ${name}=${file})
+    endforeach()
+  endforeach()
+  if(DEFINED arg_VERSION)
+    get_filename_component(file "${arg_VERSION}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND inputs ${file})
+    list(APPEND options --version ${file})
+  endif()
+  foreach(entry IN LISTS arg_UTF16)
+    list(APPEND options --utf16 ${entry})
+  endforeach()
+
+  add_custom_command(OUTPUT ${res}
+    COMMAND qunlyx-rc ${res} ${options}
+    DEPENDS qunlyx-rc ${inputs}
+    COMMENT "Compiling the resources of ${arg_TARGET}"
+    VERBATIM)
+
+  # The path is spliced into an assembler string inside a C++ string literal; rather than
+  # escape it twice, such paths are refused.
+  if(res MATCHES "[\"\\\\\n]")
+    message(FATAL_ERROR "qunlyx_resources(${arg_TARGET}): the build path '${res}' holds a quote or a backslash")
+  endif()
+  # "R" keeps the section when the linker drops unreferenced sections: nothing refers to it.
+  file(CONFIGURE OUTPUT ${src} CONTENT [[
+// The resources of @arg_TARGET@, written by qunlyx_resources.
+__asm__(".pushsection .qunlyx.res,\"aR\",@progbits\n"
+        ".balign 4\n"
+        ".incbin \"@res@\"\n"
+        ".popsection\n");
+]] @ONLY)
+  # The assembler reads the .res itself, so no dependency scanner sees it.
+  set_source_files_properties(${src} PROPERTIES OBJECT_DEPENDS ${res})
+  set_source_files_properties(${res} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${arg_TARGET} PRIVATE ${src} ${res})
+endfunction()

@@ -1,0 +1,238 @@
+#include "ComponentEditors.h"
+#include "Host.h"
+#include "Json.h"
+#include "ObjectText.h"
+#include "Filer.h"
+#include "Streams.h"
+#include "WidgetSet.h"
+
+#include <iostream>
+#include <optional>
+
+namespace QunlyxIde {
+
+namespace {
+
+const char* const Usage =
+    "usage: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...\n"
+    "commands:\n"
+    "  palette                          the component palette, page by page\n"
+    "  editors                          the property and component editor registrations\n"
+    "  settings                         the design settings as the loaded package holds them\n"
+    "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]...\n"
+    "                                   drops one component of each class and shows the\n"
+    "                                   Object Inspector's rows for them, selected together\n"
+    "  verbs CLASS                      the component editor's context-menu verbs\n"
+    "  verb CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...\n"
+    "                                   runs a verb (ExecuteVerb) and shows what changed\n"
+    "  edit CLASS PROP [--dialog SCRIPT] [--set PROP=TEXT]...\n"
+    "                                   runs the property editor's dialog (Edit)\n"
+    "  dblclick CLASS [--set PROP=TEXT]...\n"
+    "                                   double-clicks the component (the editor's Edit)\n"
+    "  show-form CLASS [--tree]         builds a package's form up to its OnCreate and prints\n"
+    "                                   it in the text form (--tree: as laid out on screen)\n"
+    "  convert INPUT OUTPUT             a text form into the binary form, or back\n"
+    "dialog scripts answer modal dialogs: actions separated by ';', such as\n"
+    "  click NAME, check NAME, uncheck NAME, type NAME TEXT, key Enter, key Escape, close\n";
+
+struct TRequest {
+    std::vector<String> Positional;
+    std::vector<std::pair<String, String>> Sets;
+    std::vector<String> Values;
+    std::optional<String> Dialog;
+    bool Tree = false;
+};
+
+TRequest ParseRequest(const std::vector<String>& args) {
+    TRequest request;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const String& a = args[i];
+        if (a == "--tree") {
+            request.Tree = true;
+        } else if (a == "--set" || a == "--values" || a == "--dialog") {
+            if (i + 1 >= args.size()) throw EConvertError(a + " needs an argument");
+            const String& v = args[++i];
+            if (a == "--values") {
+                request.Values.push_back(v);
+            } else if (a == "--dialog") {
+                request.Dialog = v;
+            } else {
+                const size_t eq = v.find('=');
+                if (eq == String::npos || eq == 0) throw EConvertError("--set takes PROP=TEXT, not " + QuotedStr(v));
+                request.Sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+            }
+        } else if (a.rfind("--", 0) == 0) {
+            throw EConvertError("Unknown option " + a);
+        } else {
+            request.Positional.push_back(a);
+        }
+    }
+    return request;
+}
+
+void Need(const TRequest& request, size_t count, const char* usage) {
+    if (request.Positional.size() != count) throw EConvertError(String("usage: qunlyx-ide ") + usage);
+}
+
+// Drops the components and types the --set values into them, as the developer would first.
+std::vector<TPersistent*> Prepare(THost& host, const std::vector<String>& classes, const TRequest& request) {
+    std::vector<TPersistent*> selection;
+    for (const String& name : classes) selection.push_back(host.AddComponent(host.FindPaletteClass(name)));
+    const TObjectInspector inspector(selection, host.Designer());
+    for (const auto& [prop, text] : request.Sets) inspector.SetValue(prop, text);
+    return selection;
+}
+
+void Inspect(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
+    const TRequest request = ParseRequest(args);
+    if (request.Positional.empty()) throw EConvertError("inspect needs at least one class name");
+    const TObjectInspector inspector(Prepare(host, request.Positional, request), host.Designer());
+    host.PrintRows(out, json, inspector.Rows(request.Values));
+}
+
+void Verbs(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
+    const TRequest request = ParseRequest(args);
+    Need(request, 1, "verbs CLASS");
+    auto* component = static_cast<TComponent*>(Prepare(host, request.Positional, request)[0]);
+    const auto editor = GetComponentEditor(component, host.Designer());
+    std::vector<String> verbs;
+    for (Integer i = 0; i < editor->GetVerbCount(); ++i) verbs.push_back(editor->GetVerb(i));
+    if (json) {
+        TJsonWriter w;
+        w.BeginObject().Key("editor").Value(editor->ClassName()).Key("verbs").BeginArray();
+        for (const String& v : verbs) w.Value(v);
+        w.EndArray().EndObject();
+        out << w.Text() << '\n';
+        return;
+    }
+    out << editor->ClassName() << '\n';
+    for (size_t i = 0; i < verbs.size(); ++i) out << "  " << i << ": " << verbs[i] << '\n';
+}
+
+// Runs an action of the IDE with the dialog script in force, then checks that the script was
+// used up: actions left over mean a dialog that was expected never came.
+void WithDialog(const TRequest& request, const std::function<void()>& action) {
+    THeadlessWidgetSet& widgets = HeadlessWidgetSet();
+    widgets.SetScript(request.Dialog.value_or(""));
+    try {
+        action();
+    } catch (...) {
+        widgets.ClearScript();
+        throw;
+    }
+    const std::vector<String> left = widgets.PendingActions();
+    widgets.ClearScript();
+    if (!left.empty()) throw EInvalidOperation("No dialog took the action " + QuotedStr(left.front()));
+}
+
+void Act(THost& host, const String& command, const std::vector<String>& args, std::ostream& out, bool json) {
+    const TRequest request = ParseRequest(args);
+    if (command == "verb") Need(request, 2, "verb CLASS INDEX [--dialog SCRIPT]");
+    if (command == "edit") Need(request, 2, "edit CLASS PROP [--dialog SCRIPT]");
+    if (command == "dblclick") Need(request, 1, "dblclick CLASS");
+    auto* component = static_cast<TComponent*>(Prepare(host, {request.Positional[0]}, request)[0]);
+    auto& designer = static_cast<TFormDesigner&>(*host.Designer());
+    const int modifiedBefore = designer.ModifiedCount();
+    WithDialog(request, [&] {
+        if (command == "verb") {
+            const Integer index = StrToInt(request.Positional[1]);
+            GetComponentEditor(component, host.Designer())->ExecuteVerb(index);
+        } else if (command == "edit") {
+            TObjectInspector({component}, host.Designer()).Edit(request.Positional[1]);
+        } else {
+            GetComponentEditor(component, host.Designer())->Edit();
+        }
+    });
+    const bool modified = designer.ModifiedCount() != modifiedBefore;
+    const std::vector<TInspectorRow> rows = TObjectInspector({component}, host.Designer()).Rows();
+    if (json) {
+        out << "{\"modified\": " << (modified ? "true" : "false") << ", \"settings\": ";
+        host.PrintSettings(out, true, false);
+        out << ", \"rows\": ";
+        host.PrintRows(out, true, rows, false);
+        out << "}\n";
+        return;
+    }
+    out << (modified ? "The designer was told the form was modified.\n" : "The form was not modified.\n");
+    host.PrintSettings(out, false);
+    host.PrintRows(out, false, rows);
+}
+
+void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {
+    const TRequest request = ParseRequest(args);
+    Need(request, 1, "show-form CLASS [--tree]");
+    const TClass formClass = host.FindPackageClass(request.Positional[0]);
+    if (!formClass->InheritsFrom(&TCustomForm::Class()))
+        throw EInvalidCast("Class " + formClass->ClassName() + " is not a form class");
+    const std::unique_ptr<TComponent> form(CreateComponent(formClass, Application));
+    if (request.Tree) {
+        out << HeadlessWidgetSet().PrintForm(static_cast<TCustomForm&>(*form));
+        return;
+    }
+    TMemoryStream binary, text;
+    WriteRootComponent(binary, form.get());
+    binary.SetPosition(0);
+    ObjectBinaryToText(binary, text);
+    out.write(reinterpret_cast<const char*>(text.Bytes().data()), static_cast<std::streamsize>(text.Bytes().size()));
+}
+
+// The class library's own converter: the direction follows from the input's first bytes.
+void Convert(const std::vector<String>& args, std::ostream& out) {
+    const TRequest request = ParseRequest(args);
+    Need(request, 2, "convert INPUT OUTPUT");
+    TMemoryStream input, output;
+    input.LoadFromFile(request.Positional[0]);
+    const bool binary = IsBinaryForm(input);
+    input.SetPosition(0);
+    if (binary) ObjectBinaryToText(input, output);
+    else ObjectTextToBinary(input, output);
+    output.SaveToFile(request.Positional[1]);
+    out << "Wrote the " << (binary ? "text" : "binary") << " form of " << request.Positional[0] << " to "
+        << request.Positional[1] << '\n';
+}
+
+} // namespace
+
+int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    String packageDir;
+    std::vector<String> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") json = true;
+        else if (args[i] == "--package-dir" && i + 1 < args.size()) packageDir = args[++i];
+        else rest.push_back(args[i]);
+    }
+    if (rest.empty() || rest[0] == "help" || rest[0] == "--help") {
+        (rest.empty() ? err : out) << Usage;
+        return rest.empty() ? 2 : 0;
+    }
+    try {
+        THost host(packageDir.empty() ? DefaultPackageDir() : packageDir);
+        host.Packages().Load("qunlyxdsgn");
+        const String& command = rest[0];
+        const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
+        if (command == "palette") host.PrintPalette(out, json);
+        else if (command == "editors") host.PrintEditors(out, json);
+        else if (command == "settings") host.PrintSettings(out, json);
+        else if (command == "inspect") Inspect(host, commandArgs, out, json);
+        else if (command == "verbs") Verbs(host, commandArgs, out, json);
+        else if (command == "verb" || command == "edit" || command == "dblclick") Act(host, command, commandArgs, out, json);
+        else if (command == "show-form") ShowForm(host, commandArgs, out);
+        else if (command == "convert") Convert(commandArgs, out);
+        else {
+            err << "qunlyx-ide: unknown command " << QuotedStr(command) << "\n" << Usage;
+            return 2;
+        }
+        return 0;
+    } catch (const Exception& e) {
+        err << "qunlyx-ide: " << e.ClassName() << ": " << e.Message() << '\n';
+        return 1;
+    }
+}
+
+int Main(int argc, char** argv) {
+    std::vector<String> args(argv + 1, argv + argc);
+    return Run(args, std::cout, std::cerr);
+}
+
+} // namespace QunlyxIde

@@ -1,0 +1,261 @@
+// The converters between the binary and the text form of a stored form.
+#include "Filer.h"
+#include "ObjectText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<Byte> ToBinary(const String& text) {
+    TMemoryStream in(std::vector<Byte>(text.begin(), text.end()));
+    TMemoryStream out;
+    ObjectTextToBinary(in, out);
+    return out.Bytes();
+}
+
+String ToText(const std::vector<Byte>& binary) {
+    TMemoryStream in(binary);
+    TMemoryStream out;
+    ObjectBinaryToText(in, out);
+    return String(out.Bytes().begin(), out.Bytes().end());
+}
+
+std::vector<Byte> Bytes(std::initializer_list<int> bytes) { return std::vector<Byte>(bytes.begin(), bytes.end()); }
+
+// Byte by byte: GCC 12 warns falsely on vector::insert of a one-byte vector at -O2.
+std::vector<Byte> Join(std::vector<Byte> a, const std::vector<Byte>& b) {
+    for (Byte x : b) a.push_back(x);
+    return a;
+}
+
+std::vector<Byte> ShortStr(const String& s) {
+    std::vector<Byte> b;
+    b.push_back(static_cast<Byte>(s.size()));
+    for (char c : s) b.push_back(static_cast<Byte>(c));
+    return b;
+}
+
+// "TPF0", object A: B, the property P, then the value's bytes, and both list ends.
+std::vector<Byte> FormWithValue(const std::vector<Byte>& value) {
+    std::vector<Byte> b = Join(Join(Join(Bytes({'T', 'P', 'F', '0'}), ShortStr("B")), ShortStr("A")), ShortStr("P"));
+    return Join(Join(b, value), Bytes({0, 0}));
+}
+
+// Every kind of value, laid out as the converter writes it.
+const char* const EveryKind =
+    "object Form1: TForm1\n"
+    "  Int8 = -128\n"
+    "  Int16 = 1000\n"
+    "  Int32 = -100000\n"
+    "  Int64 = 9223372036854775807\n"
+    "  Ext = 1.5\n"
+    "  Ext2 = 1.5E20\n"
+    "  Ext3 = 2.5E-5\n"
+    "  Ext4 = 2.0\n"
+    "  Ext5 = -0.001\n"
+    "  Ext6 = 1E18\n"
+    "  Sgl = 0.1s\n"
+    "  Cur = 125000c\n"
+    "  Dat = 45000.25d\n"
+    "  Str = 'It''s'#13#10'a '#169' \"test\"'#9\n"
+    "  Empty = ''\n"
+    "  Long = \n"
+    "    'The quick brown fox jumps over the lazy dog, and then the quick ' +\n"
+    "    'brown fox jumps again. And more.'\n"
+    "  Ident = alClient\n"
+    "  Dotted = Form2.Button1\n"
+    "  T = True\n"
+    "  F = False\n"
+    "  N = nil\n"
+    "  S = [fsBold, fsItalic]\n"
+    "  E = []\n"
+    "  Bin = {\n"
+    "    000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\n"
+    "    2021}\n"
+    "  NoBin = {}\n"
+    "  L = (\n"
+    "    'a'\n"
+    "    1\n"
+    "    (\n"
+    "      2\n"
+    "      3)\n"
+    "    \n"
+    "      'The quick brown fox jumps over the lazy dog, and then the quick ' +\n"
+    "      'brown fox jumps again.')\n"
+    "  EmptyList = ()\n"
+    "  Items = <\n"
+    "    item\n"
+    "      Caption = 'one'\n"
+    "    end\n"
+    "    item [3]\n"
+    "      Width = 5\n"
+    "    end\n"
+    "    item\n"
+    "    end>\n"
+    "  NoItems = <>\n"
+    "  Emoji = #128512\n"
+    "  object Panel1: TPanel\n"
+    "    inherited Inner: TPanel [2]\n"
+    "    end\n"
+    "    inline Frame: TFrame1\n"
+    "      Tag = 1\n"
+    "    end\n"
+    "  end\n"
+    "  object TTimer\n"
+    "  end\n"
+    "end\n";
+
+TEST(ObjectText, TextRoundTripsByteForByte) {
+    const std::vector<Byte> binary = ToBinary(EveryKind);
+    EXPECT_EQ(ToText(binary), EveryKind);
+    EXPECT_EQ(ToBinary(ToText(binary)), binary);
+}
+
+TEST(ObjectText, ValuesAreEncodedAsTheClassLibraryEncodesThem) {
+    const String longText(300, 'x');
+    const struct {
+        String text;
+        std::vector<Byte> bytes;
+    } cases[] = {
+        {"0", Bytes({vaInt8, 0})},
+        {"-128", Bytes({vaInt8, 0x80})},
+        {"127", Bytes({vaInt8, 0x7F})},
+        {"128", Bytes({vaInt16, 0x80, 0})},
+        {"$FF", Bytes({vaInt16, 0xFF, 0})},
+        {"-32769", Bytes({vaInt32, 0xFF, 0x7F, 0xFF, 0xFF})},
+        {"2147483648", Bytes({vaInt64, 0, 0, 0, 0x80, 0, 0, 0, 0})},
+        {"1.5", Bytes({vaExtended, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F})},
+        {"-2.0", Bytes({vaExtended, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0})},
+        {"1.5s", Bytes({vaSingle, 0, 0, 0xC0, 0x3F})},
+        {"2.5d", Bytes({vaDate, 0, 0, 0, 0, 0, 0, 0x04, 0x40})},
+        {"125000c", Bytes({vaCurrency, 0x48, 0xE8, 0x01, 0, 0, 0, 0, 0})},
+        {"'ab'", Bytes({vaString, 2, 'a', 'b'})},
+        {"'it''s'", Bytes({vaString, 4, 'i', 't', '\'', 's'})},
+        {"'it'#39's'", Bytes({vaString, 4, 'i', 't', '\'', 's'})},
+        {"'a'#13#10'b'", Bytes({vaString, 4, 'a', 13, 10, 'b'})},
+        {"#169", Bytes({vaString, 2, 0xC2, 0xA9})},
+        {"#$A9", Bytes({vaString, 2, 0xC2, 0xA9})},
+        {"#55357#56832", Bytes({vaString, 4, 0xF0, 0x9F, 0x98, 0x80})},
+        {"'a' +\n 'b'", Bytes({vaString, 2, 'a', 'b'})},
+        {"''", Bytes({vaString, 0})},
+        {"'" + longText + "'", Join(Bytes({vaLString, 0x2C, 0x01, 0, 0}), std::vector<Byte>(300, 'x'))},
+        {"alClient", Join(Bytes({vaIdent}), ShortStr("alClient"))},
+        {"Form2.Button1", Join(Bytes({vaIdent}), ShortStr("Form2.Button1"))},
+        {"False", Bytes({vaFalse})},
+        {"true", Bytes({vaTrue})},
+        {"nil", Bytes({vaNil})},
+        {"[fsBold, fsItalic]", Join(Join(Bytes({vaSet}), Join(ShortStr("fsBold"), ShortStr("fsItalic"))), Bytes({0}))},
+        {"[]", Bytes({vaSet, 0})},
+        {"{0a FF}", Bytes({vaBinary, 2, 0, 0, 0, 0x0A, 0xFF})},
+        {"(1 'x')", Bytes({vaList, vaInt8, 1, vaString, 1, 'x', vaNull})},
+        {"<item Tag = 1 end>", Join(Join(Bytes({vaCollection, vaList}), ShortStr("Tag")), Bytes({vaInt8, 1, 0, 0}))},
+        {"<item [2] end>", Bytes({vaCollection, vaInt8, 2, vaList, vaNull, vaNull})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ToBinary("object A: B\n  P = " + c.text + "\nend\n"), FormWithValue(c.bytes));
+    }
+}
+
+TEST(ObjectText, ObjectFlagsAreAPrefix) {
+    const std::vector<Byte> expected = Join(Join(Join(Bytes({'T', 'P', 'F', '0', 0xF3, vaInt8, 3}), ShortStr("TB")),
+                                                 ShortStr("A")),
+                                            Bytes({0, 0}));
+    EXPECT_EQ(ToBinary("inherited A: TB [3]\nend\n"), expected);
+    EXPECT_EQ(ToBinary("object TB\nend"), Join(Join(Bytes({'T', 'P', 'F', '0'}), ShortStr("TB")), Bytes({0, 0, 0})));
+}
+
+TEST(ObjectText, WideAndUtf8StringsBecomeText) {
+    // vaWString holds UTF-16LE: "é" and a character beyond the BMP as a surrogate pair.
+    const std::vector<Byte> wide = FormWithValue(Bytes({vaWString, 3, 0, 0, 0, 0xE9, 0, 0x3D, 0xD8, 0x00, 0xDE}));
+    EXPECT_EQ(ToText(wide), "object A: B\n  P = #233#128512\nend\n");
+    const std::vector<Byte> utf8 = FormWithValue(Bytes({vaUTF8String, 2, 0, 0, 0, 0xC3, 0xA9}));
+    EXPECT_EQ(ToText(utf8), "object A: B\n  P = #233\nend\n");
+}
+
+TEST(ObjectText, BadTextNamesLineColumnAndWhatWasExpected) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"objekt A: B\nend\n", "Line 1, column 1: expected 'object', 'inherited' or 'inline' but found 'objekt'"},
+        {"object A: B\n  P 1\nend\n", "Line 2, column 5: expected '=' but found '1'"},
+        {"object A: B\n  P = \nend\n", "Line 3, column 1: expected a value but found 'end'"},
+        {"object A: B\n  P = 'abc\nend\n", "Line 2, column 7: unterminated string"},
+        {"object A: B\n  P = [a, ]\nend\n", "Line 2, column 11: expected a set element but found ']'"},
+        {"object A: B\n  P = {0A1}\nend\n", "Line 2, column 7: binary data with an odd number of hexadecimal digits"},
+        {"object A: B\n  P = {0G}\nend\n", "Line 2, column 9: expected a hexadecimal digit but found 'G'"},
+        {"object A: B\n  P = 99999999999999999999\nend\n", "Line 2, column 7: integer '99999999999999999999' is out of range"},
+        {"object A: B\n  P = 1E5000\nend\n", "Line 2, column 7: float '1E5000' is out of range"},
+        {"object A: B\n  P = 12ab\nend\n", "Line 2, column 7: invalid number '12a'"},
+        {"object A: B\n  P = #1114112\nend\n", "Line 2, column 7: invalid character code '#1114112'"},
+        {"object A: B\n  P = #56832\nend\n", "Line 2, column 7: #56832 is half a character"},
+        {"object A: B\n  P = 'a' + 1\nend\n", "Line 2, column 13: expected a string but found '1'"},
+        {"object A: B\n  P = <item X = 1>\nend\n", "Line 2, column 18: expected a property name or 'end' but found '>'"},
+        {"object A: B\n  P = 1\n", "Line 3, column 1: expected a property name or 'end' but found the end of the text"},
+        {"object A: B\nend\nend\n", "Line 3, column 1: expected the end of the text but found 'end'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ToBinary(c.text);
+            ADD_FAILURE() << "no exception";
+        } catch (const EParserError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+}
+
+TEST(ObjectText, BadBinaryIsAReadError) {
+    const struct {
+        std::vector<Byte> bytes;
+        const char* message;
+    } cases[] = {
+        {FormWithValue(Bytes({vaString, 1, 0xFF})), "The string '\xFF' is not valid UTF-8"},
+        {FormWithValue(Bytes({99})), "Invalid value type 99 (at offset 10)"},
+        {FormWithValue(Bytes({vaLString, 0xFF, 0xFF, 0xFF, 0x7F})), "Length 2147483647 runs past the end of the stream"},
+        {FormWithValue(Bytes({vaWString, 1, 0, 0, 0, 0x00, 0xD8})), "The wide string holds a lone surrogate 55296"},
+        {FormWithValue(Bytes({vaIdent, 2, '1', 'x'})), "'1x' is not a valid identifier"},
+        {Bytes({'T', 'P', 'F'}), "Invalid stream format: expected the signature 'TPF0', found 'TPF'"},
+        {Bytes({'T', 'P', 'F', '0', 1, 'B', 1}), "The stream ends unexpectedly (at offset 7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            ToText(c.bytes);
+            ADD_FAILURE() << "no exception";
+        } catch (const EReadError& e) {
+            EXPECT_NE(e.Message().find(c.message), String::npos) << e.Message();
+        }
+    }
+}
+
+TEST(ObjectText, IsBinaryFormLooksAtTheSignatureOnly) {
+    TMemoryStream binary(Bytes({'x', 'T', 'P', 'F', '0'}));
+    binary.SetPosition(1);
+    EXPECT_TRUE(IsBinaryForm(binary));
+    EXPECT_EQ(binary.Position(), 1);
+    TMemoryStream text(Bytes({'o', 'b', 'j', 'e', 'c', 't'}));
+    EXPECT_FALSE(IsBinaryForm(text));
+    TMemoryStream shortStream(Bytes({'T', 'P'}));
+    EXPECT_FALSE(IsBinaryForm(shortStream));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjectText, CutOrDamagedBinaryIsAnErrorNotACrash) {
+    const std::vector<Byte> binary = ToBinary(EveryKind);
+    for (size_t length = 0; length < binary.size(); ++length) {
+        SCOPED_TRACE(length);
+        EXPECT_THROW(ToText(std::vector<Byte>(binary.begin(), binary.begin() + static_cast<long>(length))), EReadError);
+    }
+    std::vector<Byte> deep = Bytes({'T', 'P', 'F', '0', 1, 'B', 0, 1, 'P'});
+    deep.resize(deep.size() + 100000, vaList);
+    EXPECT_THROW(ToText(deep), EReadError);
+    const String deepText = "object A: B\n  P = " + String(100000, '(') + "\nend\n";
+    EXPECT_THROW(ToBinary(deepText), EParserError);
+}
+
+} // namespace

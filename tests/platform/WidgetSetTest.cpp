@@ -1,0 +1,313 @@
+#include "Buttons.h"
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "WidgetSet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A dialog built in code: a check box, an edit, a button that opens a second dialog, OK and
+// Cancel; a hidden box and a disabled button the user cannot reach.
+class TScriptedDialog : public TForm {
+public:
+    explicit TScriptedDialog(TComponent* AOwner) : TForm(AOwner) {
+        SetName("Dialog");
+        SetCaption("Scripted");
+        SetBorderStyle(bsDialog);
+        SetClientWidth(300);
+        SetClientHeight(120);
+        Box = Add<TCheckBox>("Box", 8, 8);
+        Box->OnClick = TNotifyEvent::Of<&TScriptedDialog::BoxClick>(this);
+        Edit = Add<TEdit>("Edit", 8, 32);
+        More = Add<TButton>("More", 8, 88);
+        More->OnClick = TNotifyEvent::Of<&TScriptedDialog::MoreClick>(this);
+        OK = Add<TBitBtn>("OK", 136, 88);
+        OK->SetKind(bkOK);
+        Cancel = Add<TBitBtn>("Cancel", 216, 88);
+        Cancel->SetKind(bkCancel);
+        auto* yes = Add<TButton>("Yes", 60, 88);
+        yes->SetTabStop(false);
+        yes->OnClick = TNotifyEvent::Of<&TScriptedDialog::YesClick>(this);
+        Add<TCheckBox>("Hidden", 8, 60)->SetVisible(false);
+        Add<TButton>("Off", 136, 60)->SetEnabled(false);
+    }
+
+    template <class T>
+    T* Add(const char* name, Longint left, Longint top) {
+        auto* c = new T(this);
+        c->SetName(name);
+        c->SetParent(this);
+        c->SetLeft(left);
+        c->SetTop(top);
+        return c;
+    }
+
+    void BoxClick(TObject*) { ++BoxClicks; }
+    void YesClick(TObject*) { SetModalResult(mrYes); }
+    // The second dialog takes the actions after the click that opened it.
+    void MoreClick(TObject*) {
+        TScriptedDialog inner(nullptr);
+        inner.SetName("Inner");
+        InnerResult = inner.ShowModal();
+        InnerChecked = inner.Box->Checked();
+    }
+
+    TCheckBox* Box;
+    TEdit* Edit;
+    TButton* More;
+    TBitBtn* OK;
+    TBitBtn* Cancel;
+    int BoxClicks = 0;
+    TModalResult InnerResult = mrNone;
+    bool InnerChecked = false;
+};
+
+class WidgetSetTest : public ::testing::Test {
+protected:
+    void TearDown() override { HeadlessWidgetSet().ClearScript(); }
+
+    TModalResult Run(const String& script) {
+        HeadlessWidgetSet().SetScript(script);
+        return Dialog->ShowModal();
+    }
+
+    std::unique_ptr<TScriptedDialog> Dialog = std::make_unique<TScriptedDialog>(nullptr);
+};
+
+TEST_F(WidgetSetTest, ButtonsDialogKeysAndClosingEndTheDialog) {
+    const struct {
+        const char* script;
+        TModalResult result;
+    } cases[] = {
+        {"key Enter", mrOk},
+        {"key Escape", mrCancel},
+        {"close", mrCancel},
+        {"click OK", mrOk},
+        {"click Cancel", mrCancel},
+        // A handler that sets the form's ModalResult ends the dialog too.
+        {"click Yes", mrYes},
+        // The focus starts on the first control; Shift+Tab wraps round to Cancel, which Enter presses.
+        {"key Shift+Tab; key Enter", mrCancel},
+        // Typing into an edit leaves Enter to the default button.
+        {"type Edit abc; key Enter", mrOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Dialog = std::make_unique<TScriptedDialog>(nullptr);
+        EXPECT_EQ(Run(c.script), c.result);
+        EXPECT_FALSE(Dialog->Visible());
+        EXPECT_FALSE(Dialog->Modal());
+        EXPECT_TRUE(HeadlessWidgetSet().PendingActions().empty());
+    }
+    EXPECT_EQ(Dialog->Edit->Text(), "abc");
+}
+
+TEST_F(WidgetSetTest, CheckBoxFiresOnClickOncePerChange) {
+    EXPECT_EQ(Run("click Box; click Box; check Box; check Box; uncheck Box; uncheck Box; check Box; key Enter"), mrOk);
+    EXPECT_TRUE(Dialog->Box->Checked());
+    EXPECT_EQ(Dialog->BoxClicks, 5);
+    // From code: only a change of state is a click.
+    Dialog->Box->SetChecked(true);
+    EXPECT_EQ(Dialog->BoxClicks, 5);
+    Dialog->Box->SetChecked(false);
+    EXPECT_EQ(Dialog->BoxClicks, 6);
+}
+
+TEST_F(WidgetSetTest, NestedDialogTakesTheActionsAfterTheOneThatOpenedIt) {
+    EXPECT_EQ(Run("click More; check Box; key Enter; type Edit hi; key Escape"), mrCancel);
+    EXPECT_EQ(Dialog->InnerResult, mrOk);
+    EXPECT_TRUE(Dialog->InnerChecked);
+    EXPECT_FALSE(Dialog->Box->Checked());
+    EXPECT_EQ(Dialog->Edit->Text(), "hi");
+}
+
+TEST_F(WidgetSetTest, ScriptFailuresSayWhatWentWrongAndDropTheRest) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"click Nope; key Enter", "Script action 'click Nope': the dialog Dialog (TForm, 'Scripted') has no component named Nope"},
+        {"click Hidden", "Script action 'click Hidden': Hidden cannot be reached: Hidden is not shown"},
+        {"click Off", "Script action 'click Off': Off is disabled"},
+        {"check OK", "Script action 'check OK': OK is a TBitBtn, not a check box"},
+        {"check Box", "The script ended after 'check Box' with the dialog Dialog (TForm, 'Scripted') still open"},
+        {"", "The script ended before any action with the dialog Dialog"},
+        {"key Enter; click Box; close", "closed with actions left in the script: 'click Box', 'close'"},
+        // The error of the inner dialog ends the outer one too.
+        {"click More; click Nope; key Enter", "the dialog Inner (TForm, 'Scripted') has no component named Nope"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        try {
+            Run(c.script);
+            ADD_FAILURE() << "no error";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_NE(e.Message().find(c.message), String::npos) << e.Message();
+        }
+        EXPECT_TRUE(HeadlessWidgetSet().PendingActions().empty());
+        EXPECT_FALSE(Dialog->Visible());
+        EXPECT_FALSE(Dialog->Modal());
+    }
+    // The dialog can be shown again after a failure (the focus is still on More, which Enter
+    // would press).
+    EXPECT_EQ(Run("click OK"), mrOk);
+}
+
+TEST(HeadlessScript, ActionsThatCannotBeParsedAreRefusedWhenSet) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"jump Box", "'jump Box' is not a dialog action"},
+        {"click", "'click' is not a dialog action"},
+        {"click Box Edit", "'click Box Edit' is not a dialog action"},
+        {"close now", "'close now' is not a dialog action"},
+        {"key Enter; key Hyper", "'key Hyper': 'Hyper' is not a key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        try {
+            HeadlessWidgetSet().SetScript(c.script);
+            ADD_FAILURE() << "no error";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_NE(e.Message().find(c.message), String::npos) << e.Message();
+        }
+        EXPECT_TRUE(HeadlessWidgetSet().PendingActions().empty());
+    }
+    HeadlessWidgetSet().SetScript(" click Box ;; key Ctrl+Shift+F5;");
+    EXPECT_EQ(HeadlessWidgetSet().PendingActions(), (std::vector<String>{"click Box", "key Ctrl+Shift+F5"}));
+    HeadlessWidgetSet().ClearScript();
+}
+
+// Records the keys the form previews and swallows the letter x.
+class TKeyRecorder : public TObject {
+public:
+    void KeyDown(TObject*, Word& Key, TShiftState) { Codes.push_back(Key); }
+    void KeyPress(TObject*, char& Key) {
+        Typed += Key;
+        if (Key == 'x') Key = 0;
+    }
+    std::vector<Word> Codes;
+    String Typed;
+};
+
+TEST_F(WidgetSetTest, KeyPreviewSeesEveryKeyBeforeTheFocusedControl) {
+    TKeyRecorder recorder;
+    Dialog->SetKeyPreview(true);
+    Dialog->OnKeyDown = TKeyEvent::Of<&TKeyRecorder::KeyDown>(&recorder);
+    Dialog->OnKeyPress = TKeyPressEvent::Of<&TKeyRecorder::KeyPress>(&recorder);
+    EXPECT_EQ(Run("type Edit 1x2.5*2=; key Backspace; key Escape"), mrCancel);
+    EXPECT_EQ(recorder.Typed, "1x2.5*2=\b");
+    // '=' has no key code of its own here; Escape goes down but types nothing once Cancel took it.
+    EXPECT_EQ(recorder.Codes, (std::vector<Word>{'1', 'X', '2', VK_DECIMAL, '5', VK_MULTIPLY, '2', VK_BACK, VK_ESCAPE}));
+    EXPECT_EQ(Dialog->Edit->Text(), "12.5*2");
+}
+
+TEST_F(WidgetSetTest, TypingIntoAnEditIsWhatAUserWouldType) {
+    Dialog->Edit->SetText("old");
+    Dialog->Edit->SetMaxLength(4);
+    // Focusing the edit selects its text, so typing replaces it; MaxLength stops the fifth character.
+    EXPECT_EQ(Run("type Edit straße; key Backspace; type é; key Enter"), mrOk);
+    EXPECT_EQ(Dialog->Edit->Text(), "stré");
+    Dialog->Edit->SetReadOnly(true);
+    EXPECT_EQ(Run("type Edit new; key Backspace; key Enter"), mrOk);
+    EXPECT_EQ(Dialog->Edit->Text(), "stré");
+}
+
+class TCloseGuard : public TObject {
+public:
+    void CloseQuery(TObject*, Boolean& CanClose) { CanClose = ++Queries > 1; }
+    void Close(TObject*, TCloseAction&) { ++Closes; }
+    int Queries = 0, Closes = 0;
+};
+
+TEST_F(WidgetSetTest, OnCloseQueryCanKeepTheDialogOpen) {
+    TCloseGuard guard;
+    Dialog->OnCloseQuery = TCloseQueryEvent::Of<&TCloseGuard::CloseQuery>(&guard);
+    Dialog->OnClose = TCloseEvent::Of<&TCloseGuard::Close>(&guard);
+    EXPECT_EQ(Run("key Enter; close"), mrCancel);
+    EXPECT_EQ(guard.Queries, 2);
+    EXPECT_EQ(guard.Closes, 1);
+}
+
+TEST(HeadlessScript, PagesOfAPageControlAreReachedThroughTheirTabs) {
+    TForm form(nullptr);
+    form.SetName("Form");
+    auto* pages = new TPageControl(&form);
+    pages->SetName("Pages");
+    pages->SetParent(&form);
+    pages->SetAlign(alClient);
+    auto* first = new TTabSheet(&form);
+    first->SetName("First");
+    first->SetPageControl(pages);
+    auto* second = new TTabSheet(&form);
+    second->SetName("Second");
+    second->SetPageControl(pages);
+    auto* box = new TCheckBox(&form);
+    box->SetName("Box");
+    box->SetParent(second);
+    auto* ok = new TBitBtn(&form);
+    ok->SetName("OK");
+    ok->SetParent(&form);
+    ok->SetKind(bkOK);
+
+    HeadlessWidgetSet().SetScript("check Box");
+    try {
+        form.ShowModal();
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), "Script action 'check Box': Box cannot be reached: Second is not shown");
+    }
+    HeadlessWidgetSet().SetScript("click Second; check Box; key Enter");
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(pages->ActivePage(), second);
+    EXPECT_TRUE(box->Checked());
+}
+
+TEST(HeadlessPrint, ShowsTheTreeWithPositionsCaptionsStatesAndTheActivePage) {
+    TForm form(nullptr);
+    form.SetName("Small");
+    form.SetCaption("A 'small' form");
+    form.SetBorderStyle(bsDialog);
+    form.SetClientWidth(200);
+    form.SetClientHeight(100);
+    auto* pages = new TPageControl(&form);
+    pages->SetName("Pages");
+    pages->SetParent(&form);
+    pages->SetAlign(alClient);
+    auto* sheet = new TTabSheet(&form);
+    sheet->SetName("Sheet");
+    sheet->SetPageControl(pages);
+    sheet->SetCaption("General");
+    auto* hidden = new TTabSheet(&form);
+    hidden->SetName("Later");
+    hidden->SetPageControl(pages);
+    hidden->SetTabVisible(false);
+    auto* box = new TCheckBox(&form);
+    box->SetName("Box");
+    box->SetParent(sheet);
+    box->SetBounds(8, 8, 120, 17);
+    box->SetCaption("Line one\r\nline two");
+    box->SetChecked(true);
+    auto* edit = new TEdit(&form);
+    edit->SetName("Edit");
+    edit->SetParent(sheet);
+    edit->SetBounds(8, 30, 100, 21);
+    edit->SetEnabled(false);
+    new TComponent(&form);
+
+    EXPECT_EQ(HeadlessWidgetSet().PrintForm(form),
+              "Small: TForm 0,0 206x125 client 200x100 caption 'A ''small'' form' hidden\n"
+              "  Pages: TPageControl 0,0 200x100 active page Sheet\n"
+              "    Sheet: TTabSheet 4,24 192x72 caption 'General'\n"
+              "      Box: TCheckBox 8,8 120x17 caption 'Line one'#13#10'line two' checked\n"
+              "      Edit: TEdit 8,30 100x21 text 'Edit' disabled\n"
+              "    Later: TTabSheet 4,24 192x72 caption 'Later' no tab hidden\n"
+              "  TComponent: TComponent\n");
+}
+
+} // namespace
