@@ -607,7 +607,7 @@ std::span<const Byte> LoadResource(HINSTANCE, HRSRC ResInfo) {
 }
 
 const TMetaClass& TResourceStream::Class() {
-    static const auto meta = MetaClass<TResourceStream, TStream>("TResourceStream");
+    static const auto meta = MetaClass<TResourceStream, TCustomMemoryStream>("TResourceStream");
     return meta;
 }
 TClass TResourceStream::ClassType() const { return &Class(); }
@@ -621,22 +621,5 @@ TResourceStream::TResourceStream(HINSTANCE Instance, const TResourceId& ResName,
     FBytes = LoadResource(Instance, found);
 }
 
-Int64 TResourceStream::Read(void* Buffer, Int64 Count) {
-    if (Count <= 0 || FPosition >= FBytes.size()) return 0;
-    const size_t n = std::min(static_cast<size_t>(Count), FBytes.size() - FPosition);
-    std::memcpy(Buffer, FBytes.data() + FPosition, n);
-    FPosition += n;
-    return static_cast<Int64>(n);
-}
-
 Int64 TResourceStream::Write(const void*, Int64) { throw EWriteError("Can't write to a read-only resource stream"); }
 
-Int64 TResourceStream::Seek(Int64 Offset, TSeekOrigin Origin) {
-    Int64 base = 0;
-    if (Origin == soCurrent) base = static_cast<Int64>(FPosition);
-    if (Origin == soEnd) base = static_cast<Int64>(FBytes.size());
-    const Int64 target = base + Offset;
-    if (target < 0) throw EReadError("Stream seek error: before the start");
-    FPosition = static_cast<size_t>(target);
-    return target;
-}

@@ -143,7 +143,7 @@ std::span<const Byte> LoadResource(HINSTANCE Instance, HRSRC ResInfo);
 
 // A read-only stream over one resource of a module; EResNotFound ("Resource TDESABOUTFORM not
 // found") when the module has none of that name and type.
-class TResourceStream : public TStream {
+class TResourceStream : public TCustomMemoryStream {
 public:
     static const TMetaClass& Class();
     TClass ClassType() const override;
@@ -151,14 +151,14 @@ public:
     TResourceStream(HINSTANCE Instance, const String& ResName, Word ResType);
     TResourceStream(HINSTANCE Instance, const TResourceId& ResName, const TResourceId& ResType);
 
-    Int64 Read(void* Buffer, Int64 Count) override;
     // Always an EWriteError: a resource cannot be changed.
     Int64 Write(const void* Buffer, Int64 Count) override;
-    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
 
     std::span<const Byte> Bytes() const { return FBytes; }
 
+protected:
+    std::span<const Byte> Memory() const override { return FBytes; }
+
 private:
     std::span<const Byte> FBytes;
-    size_t FPosition = 0;
 };

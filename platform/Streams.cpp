@@ -46,19 +46,36 @@ Int64 TStream::CopyFrom(TStream& Source, Int64 Count) {
     return Count;
 }
 
-const TMetaClass& TMemoryStream::Class() {
-    static const auto meta = MetaClass<TMemoryStream, TStream>("TMemoryStream");
+const TMetaClass& TCustomMemoryStream::Class() {
+    static const auto meta = MetaClass<TCustomMemoryStream, TStream>("TCustomMemoryStream");
     return meta;
 }
-TClass TMemoryStream::ClassType() const { return &Class(); }
+TClass TCustomMemoryStream::ClassType() const { return &Class(); }
 
-Int64 TMemoryStream::Read(void* Buffer, Int64 Count) {
-    if (Count <= 0 || FPosition >= FBytes.size()) return 0;
-    const size_t n = std::min(static_cast<size_t>(Count), FBytes.size() - FPosition);
-    std::memcpy(Buffer, FBytes.data() + FPosition, n);
+Int64 TCustomMemoryStream::Read(void* Buffer, Int64 Count) {
+    const std::span<const Byte> bytes = Memory();
+    if (Count <= 0 || FPosition >= bytes.size()) return 0;
+    const size_t n = std::min(static_cast<size_t>(Count), bytes.size() - FPosition);
+    std::memcpy(Buffer, bytes.data() + FPosition, n);
     FPosition += n;
     return static_cast<Int64>(n);
 }
+
+Int64 TCustomMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin) {
+    Int64 base = 0;
+    if (Origin == soCurrent) base = static_cast<Int64>(FPosition);
+    if (Origin == soEnd) base = static_cast<Int64>(Memory().size());
+    const Int64 target = base + Offset;
+    if (target < 0) throw EReadError("Stream seek error: before the start");
+    FPosition = static_cast<size_t>(target);
+    return target;
+}
+
+const TMetaClass& TMemoryStream::Class() {
+    static const auto meta = MetaClass<TMemoryStream, TCustomMemoryStream>("TMemoryStream");
+    return meta;
+}
+TClass TMemoryStream::ClassType() const { return &Class(); }
 
 Int64 TMemoryStream::Write(const void* Buffer, Int64 Count) {
     if (Count <= 0) return 0;
@@ -67,16 +84,6 @@ Int64 TMemoryStream::Write(const void* Buffer, Int64 Count) {
     std::memcpy(FBytes.data() + FPosition, Buffer, n);
     FPosition += n;
     return Count;
-}
-
-Int64 TMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin) {
-    Int64 base = 0;
-    if (Origin == soCurrent) base = static_cast<Int64>(FPosition);
-    if (Origin == soEnd) base = static_cast<Int64>(FBytes.size());
-    const Int64 target = base + Offset;
-    if (target < 0) throw EReadError("Stream seek error: before the start");
-    FPosition = static_cast<size_t>(target);
-    return target;
 }
 
 void TMemoryStream::Clear() {

@@ -6,6 +6,7 @@
 
 #include "SysUtils.h"
 
+#include <span>
 #include <vector>
 
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -29,8 +30,22 @@ public:
     Int64 CopyFrom(TStream& Source, Int64 Count);
 };
 
+// A stream that reads and seeks over bytes in memory; a descendant says where they are.
+class TCustomMemoryStream : public TStream {
+public:
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Int64 Read(void* Buffer, Int64 Count) override;
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+
+protected:
+    virtual std::span<const Byte> Memory() const = 0;
+    size_t FPosition = 0;
+};
+
 // A stream over bytes in memory that it owns.
-class TMemoryStream : public TStream {
+class TMemoryStream : public TCustomMemoryStream {
 public:
     static const TMetaClass& Class();
     TClass ClassType() const override;
@@ -38,9 +53,7 @@ public:
     TMemoryStream() = default;
     explicit TMemoryStream(std::vector<Byte> Bytes) : FBytes(std::move(Bytes)) {}
 
-    Int64 Read(void* Buffer, Int64 Count) override;
     Int64 Write(const void* Buffer, Int64 Count) override;
-    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
 
     const std::vector<Byte>& Bytes() const { return FBytes; }
     void Clear();
@@ -49,7 +62,9 @@ public:
     // either kept whole or replaced whole.
     void SaveToFile(const String& FileName) const;
 
+protected:
+    std::span<const Byte> Memory() const override { return FBytes; }
+
 private:
     std::vector<Byte> FBytes;
-    size_t FPosition = 0;
 };

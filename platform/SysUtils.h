@@ -58,3 +58,5 @@ bool SameText(const String& a, const String& b);
 // Whether s is a Pascal identifier: a letter or underscore, then letters, digits, underscores.
 bool IsValidIdent(const String& s);
 String Trim(const String& s);
+// Appends the UTF-8 form of the code point (which the caller has checked is one).
+void AppendUtf8(String& out, std::uint32_t codePoint);
