@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine for QUNLYX, builds it, and runs the host or the tests.
 #
-#   ./build.sh run [ARGS...]     build, then run qunlyx-ide ARGS (default: the palette)
+#   ./build.sh run [ARGS...]     build, then run qunlyx-ide ARGS; without ARGS, the tour of a
+#                                design session in examples/tour.qsh, on a copy of
+#                                examples/Demo.dfm in build/tour/
 #   ./build.sh test [--sanitize] build, then run every test (--sanitize: with AddressSanitizer
 #                                and UndefinedBehaviorSanitizer, in build-sanitize/)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev tzdata)
+          libbenchmark-dev libedit-dev tzdata)
 
 install_missing() {
     local missing=()
@@ -35,8 +37,16 @@ case "$mode" in
     run)
         install_missing
         build build >&2
-        if [ $# -eq 0 ]; then set -- palette; fi
-        exec build/bin/qunlyx-ide "$@"
+        if [ $# -gt 0 ]; then exec build/bin/qunlyx-ide "$@"; fi
+        # The tour keeps its form and its design settings to itself, so it neither changes
+        # the example nor the user's own settings.
+        rm -rf build/tour && mkdir -p build/tour
+        cp examples/Demo.dfm build/tour/Demo.dfm
+        export VCL40_REGISTRY="$PWD/build/tour/HKEY_CURRENT_USER.reg"
+        cd build/tour
+        ../bin/qunlyx-ide shell Demo.dfm < ../../examples/tour.qsh
+        echo
+        echo "The tour's form is $PWD/Demo.dfm; its settings are in $VCL40_REGISTRY."
         ;;
     test)
         install_missing
@@ -50,7 +60,7 @@ case "$mode" in
         fi
         ;;
     *)
-        sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
         exit 2
         ;;
 esac

@@ -1,11 +1,13 @@
 #include "ComponentEditors.h"
 #include "Host.h"
 #include "Json.h"
+#include "Session.h"
 #include "ObjectText.h"
 #include "Filer.h"
 #include "Streams.h"
 #include "WidgetSet.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -32,6 +34,23 @@ const char* const Usage =
     "  show-form CLASS [--tree]         builds a package's form up to its OnCreate and prints\n"
     "                                   it in the text form (--tree: as laid out on screen)\n"
     "  convert INPUT OUTPUT             a text form into the binary form, or back\n"
+    "form files (the file is saved after a command that changed a component or the form):\n"
+    "  new FILE                         a new form, Form1: TForm1\n"
+    "  add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
+    "  remove FILE NAME\n"
+    "  inspect FILE NAME... [--values PROP]...\n"
+    "  set FILE NAME... PROP TEXT       PROP may be a sub-property: Font.Name\n"
+    "  values FILE NAME... PROP\n"
+    "  edit FILE NAME... PROP [--dialog SCRIPT]\n"
+    "  verbs FILE NAME\n"
+    "  verb FILE NAME INDEX [--dialog SCRIPT]\n"
+    "  dblclick FILE NAME [--dialog SCRIPT]\n"
+    "  inspect, verbs, verb, edit and dblclick act on a form file when their first argument is\n"
+    "  an existing file or ends in .dfm, and on new components of the named classes otherwise\n"
+    "  shell [FILE] [--keep-going]      a design session: the form commands without FILE, and\n"
+    "                                   open, save, select, packages, load, unload, help;\n"
+    "                                   commands come from standard input (a script stops at\n"
+    "                                   the first error unless --keep-going)\n"
     "dialog scripts answer modal dialogs: actions separated by ';', such as\n"
     "  click NAME, check NAME, uncheck NAME, type NAME TEXT, key Enter, key Escape, close\n";
 
@@ -94,35 +113,7 @@ void Verbs(THost& host, const std::vector<String>& args, std::ostream& out, bool
     const TRequest request = ParseRequest(args);
     Need(request, 1, "verbs CLASS");
     auto* component = static_cast<TComponent*>(Prepare(host, request.Positional, request)[0]);
-    const auto editor = GetComponentEditor(component, host.Designer());
-    std::vector<String> verbs;
-    for (Integer i = 0; i < editor->GetVerbCount(); ++i) verbs.push_back(editor->GetVerb(i));
-    if (json) {
-        TJsonWriter w;
-        w.BeginObject().Key("editor").Value(editor->ClassName()).Key("verbs").BeginArray();
-        for (const String& v : verbs) w.Value(v);
-        w.EndArray().EndObject();
-        out << w.Text() << '\n';
-        return;
-    }
-    out << editor->ClassName() << '\n';
-    for (size_t i = 0; i < verbs.size(); ++i) out << "  " << i << ": " << verbs[i] << '\n';
-}
-
-// Runs an action of the IDE with the dialog script in force, then checks that the script was
-// used up: actions left over mean a dialog that was expected never came.
-void WithDialog(const TRequest& request, const std::function<void()>& action) {
-    THeadlessWidgetSet& widgets = HeadlessWidgetSet();
-    widgets.SetScript(request.Dialog.value_or(""));
-    try {
-        action();
-    } catch (...) {
-        widgets.ClearScript();
-        throw;
-    }
-    const std::vector<String> left = widgets.PendingActions();
-    widgets.ClearScript();
-    if (!left.empty()) throw EInvalidOperation("No dialog took the action " + QuotedStr(left.front()));
+    host.PrintVerbs(out, json, component, host.Designer());
 }
 
 void Act(THost& host, const String& command, const std::vector<String>& args, std::ostream& out, bool json) {
@@ -133,7 +124,8 @@ void Act(THost& host, const String& command, const std::vector<String>& args, st
     auto* component = static_cast<TComponent*>(Prepare(host, {request.Positional[0]}, request)[0]);
     auto& designer = static_cast<TFormDesigner&>(*host.Designer());
     const int modifiedBefore = designer.ModifiedCount();
-    WithDialog(request, [&] {
+    const std::vector<TInspectorRow> before = TObjectInspector({component}, host.Designer()).Rows();
+    WithDialog(request.Dialog, [&] {
         if (command == "verb") {
             const Integer index = StrToInt(request.Positional[1]);
             GetComponentEditor(component, host.Designer())->ExecuteVerb(index);
@@ -144,18 +136,7 @@ void Act(THost& host, const String& command, const std::vector<String>& args, st
         }
     });
     const bool modified = designer.ModifiedCount() != modifiedBefore;
-    const std::vector<TInspectorRow> rows = TObjectInspector({component}, host.Designer()).Rows();
-    if (json) {
-        out << "{\"modified\": " << (modified ? "true" : "false") << ", \"settings\": ";
-        host.PrintSettings(out, true, false);
-        out << ", \"rows\": ";
-        host.PrintRows(out, true, rows, false);
-        out << "}\n";
-        return;
-    }
-    out << (modified ? "The designer was told the form was modified.\n" : "The form was not modified.\n");
-    host.PrintSettings(out, false);
-    host.PrintRows(out, false, rows);
+    host.PrintActed(out, json, modified, before, TObjectInspector({component}, host.Designer()).Rows());
 }
 
 void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {
@@ -191,6 +172,19 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
         << request.Positional[1] << '\n';
 }
 
+// A form file command, told from the class-based one of the same name by its first argument.
+bool IsFileCommand(const String& command, const std::vector<String>& args) {
+    if (command == "new" || command == "add" || command == "remove" || command == "set" || command == "values") {
+        if (args.empty()) throw EConvertError("usage: qunlyx-ide " + command + " FILE ... (help shows the rest)");
+        return true;
+    }
+    if (command != "inspect" && command != "verbs" && command != "verb" && command != "edit" && command != "dblclick")
+        return false;
+    if (args.empty() || args[0].rfind("--", 0) == 0) return false;
+    const String& first = args[0];
+    return (first.size() > 4 && SameText(first.substr(first.size() - 4), ".dfm")) || std::filesystem::is_regular_file(first);
+}
+
 } // namespace
 
 int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
@@ -211,6 +205,21 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         host.Packages().Load("qunlyxdsgn");
         const String& command = rest[0];
         const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
+        if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
+        if (IsFileCommand(command, commandArgs)) {
+            TSession session(host, out, json);
+            std::vector<String> sessionArgs = commandArgs;
+            if (command == "new") {
+                sessionArgs.insert(sessionArgs.begin(), command);
+            } else {
+                const String file = sessionArgs.front();
+                if (!std::filesystem::exists(file)) throw EInOutError("File " + file + " does not exist");
+                session.OpenOrCreate(file);
+                sessionArgs.front() = command;
+            }
+            session.Execute(sessionArgs);
+            return 0;
+        }
         if (command == "palette") host.PrintPalette(out, json);
         else if (command == "editors") host.PrintEditors(out, json);
         else if (command == "settings") host.PrintSettings(out, json);

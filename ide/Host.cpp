@@ -1,7 +1,10 @@
 #include "Host.h"
 
+#include "ComponentEditors.h"
 #include "Json.h"
+#include "WidgetSet.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -169,6 +172,92 @@ void THost::PrintSettings(std::ostream& out, bool json, bool endLine) const {
     }
     w.EndObject();
     if (json) out << w.Text() << (endLine ? "\n" : "");
+}
+
+void THost::PrintRow(std::ostream& out, bool json, const TInspectorRow& row) const {
+    if (json) {
+        TJsonWriter w;
+        WriteRow(w, row);
+        out << w.Text() << '\n';
+        return;
+    }
+    out << row.Name << " = " << row.Value << '\n';
+}
+
+void THost::PrintVerbs(std::ostream& out, bool json, TComponent* Component, const TFormDesignerRef& Designer) const {
+    const auto editor = GetComponentEditor(Component, Designer);
+    std::vector<String> verbs;
+    for (Integer i = 0; i < editor->GetVerbCount(); ++i) verbs.push_back(editor->GetVerb(i));
+    if (json) {
+        TJsonWriter w;
+        w.BeginObject().Key("editor").Value(editor->ClassName()).Key("verbs").BeginArray();
+        for (const String& v : verbs) w.Value(v);
+        w.EndArray().EndObject();
+        out << w.Text() << '\n';
+        return;
+    }
+    out << editor->ClassName() << '\n';
+    for (size_t i = 0; i < verbs.size(); ++i) out << "  " << i << ": " << verbs[i] << '\n';
+}
+
+namespace {
+
+// Every row and sub-row by its path (Font.Name), with the value it shows.
+void Flatten(const std::vector<TInspectorRow>& rows, const String& prefix, std::vector<std::pair<String, String>>& out) {
+    for (const TInspectorRow& row : rows) {
+        const String path = prefix.empty() ? row.Name : prefix + "." + row.Name;
+        out.emplace_back(path, row.Value);
+        Flatten(row.SubProperties, path, out);
+    }
+}
+
+} // namespace
+
+void THost::PrintActed(std::ostream& out, bool json, bool modified, const std::vector<TInspectorRow>& before,
+                       const std::vector<TInspectorRow>& after) const {
+    if (json) {
+        out << "{\"modified\": " << (modified ? "true" : "false") << ", \"settings\": ";
+        PrintSettings(out, true, false);
+        out << ", \"rows\": ";
+        PrintRows(out, true, after, false);
+        out << "}\n";
+        return;
+    }
+    out << (modified ? "The designer was told the form was modified.\n" : "The form was not modified.\n");
+    PrintSettings(out, false);
+    std::vector<std::pair<String, String>> was, is;
+    Flatten(before, "", was);
+    Flatten(after, "", is);
+    bool any = false;
+    for (const auto& [path, value] : is) {
+        const auto old = std::find_if(was.begin(), was.end(), [&](const auto& w) { return w.first == path; });
+        if (old != was.end() && old->second == value) continue;
+        out << path << " = " << value;
+        if (old != was.end()) out << "   (was " << old->second << ")";
+        out << '\n';
+        any = true;
+    }
+    if (!any) out << "No property changed.\n";
+}
+
+std::vector<TClass> THost::PaletteClasses() const {
+    std::vector<TClass> classes;
+    for (const TPaletteRegistration& r : FRegistry.PaletteRegistrations()) classes.push_back(r.ComponentClass);
+    return classes;
+}
+
+void WithDialog(const std::optional<String>& Script, const std::function<void()>& Action) {
+    THeadlessWidgetSet& widgets = HeadlessWidgetSet();
+    widgets.SetScript(Script.value_or(""));
+    try {
+        Action();
+    } catch (...) {
+        widgets.ClearScript();
+        throw;
+    }
+    const std::vector<String> left = widgets.PendingActions();
+    widgets.ClearScript();
+    if (!left.empty()) throw EInvalidOperation("No dialog took the action " + QuotedStr(left.front()));
 }
 
 void THost::PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows, bool endLine) const {

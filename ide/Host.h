@@ -8,10 +8,13 @@
 #pragma once
 
 #include "FormDesigner.h"
+#include "FormDocument.h"
 #include "ObjectInspector.h"
 #include "PackageManager.h"
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
 
 namespace QunlyxIde {
 
@@ -39,6 +42,22 @@ public:
     // With json, one JSON value, ended by a line break unless it goes inside another value.
     void PrintSettings(std::ostream& out, bool json, bool endLine = true) const;
     void PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows, bool endLine = true) const;
+    // One row, after a value was typed into it: "Value = $1.00", or the row's JSON object.
+    void PrintRow(std::ostream& out, bool json, const TInspectorRow& row) const;
+    // The component editor's class and verbs.
+    void PrintVerbs(std::ostream& out, bool json, TComponent* Component, const TFormDesignerRef& Designer) const;
+    // What an action of the IDE (a verb, a dialog, a double click) left: whether the designer was
+    // told of a change, the design settings and the component's rows.
+    // What an action of the IDE changed: whether the designer heard of it, the settings, and
+    // the rows (JSON: all rows after it; text: the rows whose shown value changed).
+    void PrintActed(std::ostream& out, bool json, bool modified, const std::vector<TInspectorRow>& before,
+                    const std::vector<TInspectorRow>& after) const;
+
+    // The form document being designed, if any; it goes before the packages do.
+    TFormDocument* Document() const { return FDocument.get(); }
+    void SetDocument(std::unique_ptr<TFormDocument> Document) { FDocument = std::move(Document); }
+    // The classes the palette offers, which a form file may name.
+    std::vector<TClass> PaletteClasses() const;
 
 private:
     // In this order, so that the form and its components go while the packages that hold their
@@ -47,7 +66,12 @@ private:
     TPackageManager FPackages;
     std::unique_ptr<TComponent> FForm;
     TFormDesignerRef FDesigner;
+    std::unique_ptr<TFormDocument> FDocument;
 };
+
+// Runs an action of the IDE with the dialog script in force, then checks that the script was
+// used up: actions left over mean a dialog that was expected never came.
+void WithDialog(const std::optional<String>& Script, const std::function<void()>& Action);
 
 // The command line: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...
 int Main(int argc, char** argv);

@@ -155,8 +155,9 @@ TEST_F(HostCommands, DialogScriptsThatDoNotFit) {
 TEST_F(HostCommands, EditRunsTheCalculator) {
     const TResult r = Ide({"edit", "TQUNFloatEdit", "Value", "--set", "Value=12.5", "--dialog", "type *2=; key Enter"});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    EXPECT_NE(r.Out.find("TQUNCalcProperty         0x8C"), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("  25\n"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Value = 25   (was 12.5)\n"), String::npos) << r.Out;
+    const TResult json = Ide({"edit", "TQUNFloatEdit", "Value", "--json", "--dialog", "type 3; key Enter"});
+    EXPECT_NE(json.Out.find("\"editor\": \"TQUNCalcProperty\", \"attributes\": 140"), String::npos) << json.Out;
 }
 
 TEST_F(HostCommands, ShowFormPrintsTheBuiltForm) {

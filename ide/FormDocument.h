@@ -1,0 +1,72 @@
+// FormDocument: a designed form kept in a text form file (.dfm).
+//
+// The file holds one root, "object Form1: TForm1", and the components dropped on it. The root's
+// class is the one the developer named; as the IDE makes a class for every form it designs, the
+// document makes a class of that name deriving from TForm, with a published field for each
+// component the file names, and builds the root from it without its stored layout (the file is
+// the layout). Reading goes text -> binary -> TReader; every component is designing, and event
+// handler names become the designer's design-time handlers. Writing is TWriter -> text, the
+// class library's canonical form (published order, defaults left out), so a form read and written
+// unchanged gives the same bytes back.
+//
+// A file is saved by way of a file beside it that then replaces it, so an error leaves the old
+// file whole. A file that cannot be read is an exception naming the file and the line (for what
+// the reader objects to, the line of the object or property it was reading) and the reason, and
+// no document is made.
+#pragma once
+
+#include "FormDesigner.h"
+#include "Forms.h"
+
+#include <optional>
+
+namespace QunlyxIde {
+
+class TDesignRootClass;
+
+class TFormDocument {
+public:
+    // An empty form, Form1 of class TForm1, to be saved as FileName.
+    explicit TFormDocument(String FileName);
+    ~TFormDocument();
+    TFormDocument(const TFormDocument&) = delete;
+    TFormDocument& operator=(const TFormDocument&) = delete;
+
+    // Reads the file; Classes are the component classes the IDE knows (its palette), which the
+    // file may name besides those the class library registers.
+    static std::unique_ptr<TFormDocument> Open(const String& FileName, const std::vector<TClass>& Classes);
+
+    const String& FileName() const { return FFileName; }
+    TForm* Root() const { return FRoot.get(); }
+    const TFormDesignerRef& Designer() const { return FDesigner; }
+    TFormDesigner& FormDesigner() const { return static_cast<TFormDesigner&>(*FDesigner); }
+
+    // The form in its canonical text form.
+    String Text() const;
+    // Writes the text to FileName (or to the document's file); a new name becomes the document's.
+    void Save(const String& FileName = {});
+    // Whether the form's text differs from what was last read or saved.
+    bool Changed() const { return Text() != FSavedText; }
+
+    // The component of that name (the form's own name gives the form); EComponentError if none.
+    TComponent* Find(const String& Name) const;
+    // Drops a new component of the class, named as the IDE names it (or Name), inside Parent
+    // (a control; nullptr: the form) at Left, Top when given.
+    TComponent* Add(TClass ComponentClass, const String& Name = {}, TComponent* Parent = nullptr,
+                    const std::optional<std::pair<Longint, Longint>>& At = std::nullopt);
+    // Deletes the component and whatever it holds.
+    void Remove(const String& Name);
+    // Every component of the form, in creation order.
+    std::vector<TComponent*> Components() const;
+
+private:
+    TFormDocument(String FileName, const String& ClassName);
+
+    String FFileName;
+    std::unique_ptr<TDesignRootClass> FClass;
+    std::unique_ptr<TForm> FRoot;
+    TFormDesignerRef FDesigner;
+    String FSavedText;
+};
+
+} // namespace QunlyxIde

@@ -1,0 +1,400 @@
+#include "Session.h"
+
+#include "ComponentEditors.h"
+#include "Json.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+namespace QunlyxIde {
+
+namespace {
+
+const char* const HelpText =
+    "form commands (on the open form, saved to its file after every change):\n"
+    "  new FILE                          start a new form, saved as FILE (which must not exist)\n"
+    "  open FILE                         open a form file\n"
+    "  save [FILE]                       save the form (under a new name: from then on)\n"
+    "  add CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
+    "                                    drop a component of a palette class on the form\n"
+    "  remove NAME                       delete a component and what it holds\n"
+    "  select NAME...                    select components for inspect, set, values and edit\n"
+    "  inspect [NAME...] [--values PROP]...\n"
+    "                                    the Object Inspector's rows for the components\n"
+    "  set [NAME...] PROP TEXT           type TEXT into a property (PROP may be Font.Name)\n"
+    "  get [NAME...] PROP                what the Object Inspector shows for a property\n"
+    "  values [NAME...] PROP             the values a property's editor offers\n"
+    "  edit [NAME...] PROP [--dialog SCRIPT]\n"
+    "                                    run a property's dialog\n"
+    "  verbs NAME                        the component editor's verbs\n"
+    "  verb NAME INDEX [--dialog SCRIPT] run a verb\n"
+    "  dblclick NAME [--dialog SCRIPT]   double-click a component\n"
+    "IDE commands:\n"
+    "  palette, editors, settings        as the single commands show them\n"
+    "  packages                          the loaded packages\n"
+    "  load PACKAGE, unload PACKAGE      load or unload a design package\n"
+    "  echo TEXT                         print the text (for scripts that say what they do)\n"
+    "  help                              this text\n";
+
+struct TOptions {
+    std::vector<String> Positional;
+    std::vector<String> Values;
+    std::optional<String> Dialog, Name, Parent, At;
+};
+
+TOptions ParseOptions(const std::vector<String>& args, size_t from) {
+    TOptions options;
+    for (size_t i = from; i < args.size(); ++i) {
+        const String& a = args[i];
+        if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at") {
+            if (i + 1 >= args.size()) throw EConvertError(a + " needs an argument");
+            const String& v = args[++i];
+            if (a == "--values") options.Values.push_back(v);
+            else if (a == "--dialog") options.Dialog = v;
+            else if (a == "--name") options.Name = v;
+            else if (a == "--parent") options.Parent = v;
+            else options.At = v;
+        } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
+            throw EConvertError("Unknown option " + a);
+        } else {
+            options.Positional.push_back(a);
+        }
+    }
+    return options;
+}
+
+void Need(bool ok, const char* usage) {
+    if (!ok) throw EConvertError(String("usage: ") + usage);
+}
+
+std::pair<Longint, Longint> ParsePosition(const String& text) {
+    const size_t comma = text.find(',');
+    try {
+        if (comma != String::npos)
+            return {StrToInt(Trim(text.substr(0, comma))), StrToInt(Trim(text.substr(comma + 1)))};
+    } catch (const EConvertError&) {
+    }
+    throw EConvertError(QuotedStr(text) + " is not a position LEFT,TOP");
+}
+
+// The file a class's code lives in, as the dynamic loader has it.
+String ModuleFileOf(TClass cls) {
+    Dl_info info;
+    if (!dladdr(cls, &info) || !info.dli_fname) return {};
+    return std::filesystem::path(info.dli_fname).filename().string();
+}
+
+} // namespace
+
+std::vector<String> SplitCommandLine(const String& Line) {
+    std::vector<String> words;
+    String word;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < Line.size(); ++i) {
+        const char c = Line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < Line.size() && (Line[i + 1] == '"' || Line[i + 1] == '\\')) word += Line[++i];
+            else if (c == '"') quoted = false;
+            else word += c;
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) throw EConvertError("The quote is not closed in " + QuotedStr(Line));
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+TSession::TSession(THost& Host, std::ostream& Out, bool Json) : FHost(Host), FOut(Out), FJson(Json) {}
+
+const std::vector<String>& TSession::CommandNames() {
+    static const std::vector<String> names = {"add",     "dblclick", "edit",    "echo",    "editors", "get",    "help",   "inspect",
+                                              "load",    "new",      "open",    "packages", "palette", "remove",
+                                              "save",    "select",   "set",     "settings", "unload", "values",
+                                              "verb",    "verbs"};
+    return names;
+}
+
+const char* TSession::Help() { return HelpText; }
+
+TFormDocument& TSession::Form() const {
+    if (!Document()) throw EInvalidOperation("No form is open: open FILE or new FILE first");
+    return *Document();
+}
+
+std::vector<TPersistent*> TSession::Components(const std::vector<String>& Names) const {
+    const std::vector<String>& names = Names.empty() ? FSelection : Names;
+    if (names.empty()) throw EInvalidOperation("Nothing is selected: name the components, or select them first");
+    std::vector<TPersistent*> components;
+    for (const String& name : names) components.push_back(Form().Find(name));
+    return components;
+}
+
+void TSession::OpenOrCreate(const String& FileName) {
+    if (std::filesystem::exists(FileName)) {
+        FHost.SetDocument(TFormDocument::Open(FileName, FHost.PaletteClasses()));
+    } else {
+        auto document = std::make_unique<TFormDocument>(FileName);
+        document->Save();
+        FHost.SetDocument(std::move(document));
+    }
+    FSelection.clear();
+}
+
+void TSession::SaveIfChanged(int ModifiedBefore) {
+    TFormDocument* document = Document();
+    if (document && (document->Changed() || document->FormDesigner().ModifiedCount() != ModifiedBefore))
+        document->Save();
+}
+
+void TSession::Execute(const std::vector<String>& Args) {
+    if (Args.empty()) return;
+    const String& command = Args[0];
+    const TOptions o = ParseOptions(Args, 1);
+    const std::vector<String>& p = o.Positional;
+    const int modifiedBefore = Document() ? Document()->FormDesigner().ModifiedCount() : 0;
+    if (command == "help") {
+        FOut << HelpText;
+    } else if (command == "palette") {
+        FHost.PrintPalette(FOut, FJson);
+    } else if (command == "editors") {
+        FHost.PrintEditors(FOut, FJson);
+    } else if (command == "settings") {
+        FHost.PrintSettings(FOut, FJson);
+    } else if (command == "packages") {
+        PrintPackages();
+    } else if (command == "load") {
+        Need(p.size() == 1, "load PACKAGE");
+        const TLoadedPackage& package = FHost.Packages().Load(p[0]);
+        if (FJson) FOut << "{\"loaded\": " << JsonQuote(package.Name) << ", \"file\": " << JsonQuote(package.FileName) << "}\n";
+        else FOut << "Loaded " << package.Name << " from " << package.FileName << '\n';
+    } else if (command == "unload") {
+        Need(p.size() == 1, "unload PACKAGE");
+        Unload(p[0]);
+    } else if (command == "new" || command == "open") {
+        Need(p.size() == 1, command == "new" ? "new FILE" : "open FILE");
+        if (command == "new" && std::filesystem::exists(p[0]))
+            throw EInOutError("File " + p[0] + " already exists; open it, or choose another name");
+        if (command == "open" && !std::filesystem::exists(p[0])) throw EInOutError("File " + p[0] + " does not exist");
+        OpenOrCreate(p[0]);
+        TForm* root = Form().Root();
+        if (FJson)
+            FOut << "{\"file\": " << JsonQuote(p[0]) << ", \"form\": " << JsonQuote(root->Name())
+                 << ", \"class\": " << JsonQuote(root->ClassName()) << ", \"components\": " << root->ComponentCount() << "}\n";
+        else
+            FOut << (command == "new" ? "Created " : "Opened ") << p[0] << ": " << root->Name() << ": "
+                 << root->ClassName() << " with " << root->ComponentCount() << " components\n";
+        return;
+    } else if (command == "save") {
+        Need(p.size() <= 1, "save [FILE]");
+        Form().Save(p.empty() ? String() : p[0]);
+        if (FJson) FOut << "{\"saved\": " << JsonQuote(Form().FileName()) << "}\n";
+        else FOut << "Saved " << Form().FileName() << '\n';
+        return;
+    } else if (command == "add") {
+        Need(p.size() == 1, "add CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]");
+        const TClass cls = FHost.FindPaletteClass(p[0]);
+        TComponent* parent = o.Parent ? Form().Find(*o.Parent) : nullptr;
+        const std::optional<std::pair<Longint, Longint>> at =
+            o.At ? std::optional(ParsePosition(*o.At)) : std::nullopt;
+        TComponent* added = Form().Add(cls, o.Name.value_or(""), parent, at);
+        if (FJson) FOut << "{\"name\": " << JsonQuote(added->Name()) << ", \"class\": " << JsonQuote(added->ClassName()) << "}\n";
+        else FOut << "Added " << added->Name() << ": " << added->ClassName() << '\n';
+    } else if (command == "remove") {
+        Need(p.size() == 1, "remove NAME");
+        const String name = Form().Find(p[0])->Name();
+        Form().Remove(name);
+        std::erase_if(FSelection, [&](const String& s) { return !Form().Root()->FindComponent(s); });
+        if (FJson) FOut << "{\"removed\": " << JsonQuote(name) << "}\n";
+        else FOut << "Removed " << name << '\n';
+    } else if (command == "select") {
+        Need(!p.empty(), "select NAME...");
+        std::vector<String> names;
+        for (const String& n : p) names.push_back(Form().Find(n)->Name());
+        FSelection = names;
+        if (FJson) {
+            TJsonWriter w;
+            w.BeginArray();
+            for (const String& n : names) w.Value(n);
+            w.EndArray();
+            FOut << "{\"selected\": " << w.Text() << "}\n";
+        } else {
+            FOut << "Selected";
+            for (size_t i = 0; i < names.size(); ++i) FOut << (i ? ", " : " ") << names[i];
+            FOut << '\n';
+        }
+    } else if (command == "inspect") {
+        const TObjectInspector inspector(Components(p), Form().Designer());
+        FHost.PrintRows(FOut, FJson, inspector.Rows(o.Values));
+    } else if (command == "set") {
+        Need(p.size() >= 2, "set [NAME...] PROP TEXT");
+        const TObjectInspector inspector(Components({p.begin(), p.end() - 2}), Form().Designer());
+        const String& path = p[p.size() - 2];
+        inspector.SetValue(path, p.back());
+        PrintRowAt(inspector, path);
+    } else if (command == "echo") {
+        for (size_t i = 1; i < Args.size(); ++i) FOut << (i > 1 ? " " : "") << Args[i];
+        FOut << '\n';
+        return;
+    } else if (command == "get") {
+        Need(!p.empty(), "get [NAME...] PROP");
+        PrintRowAt(TObjectInspector(Components({p.begin(), p.end() - 1}), Form().Designer()), p.back());
+    } else if (command == "values") {
+        Need(!p.empty(), "values [NAME...] PROP");
+        const TObjectInspector inspector(Components({p.begin(), p.end() - 1}), Form().Designer());
+        const std::vector<String> values = inspector.Values(p.back());
+        if (FJson) {
+            TJsonWriter w;
+            w.BeginArray();
+            for (const String& v : values) w.Value(v);
+            w.EndArray();
+            FOut << w.Text() << '\n';
+        } else {
+            for (const String& v : values) FOut << v << '\n';
+        }
+    } else if (command == "verbs") {
+        Need(p.size() == 1, "verbs NAME");
+        FHost.PrintVerbs(FOut, FJson, Form().Find(p[0]), Form().Designer());
+    } else if (command == "verb" || command == "edit" || command == "dblclick") {
+        if (command == "verb") Need(p.size() == 2, "verb NAME INDEX [--dialog SCRIPT]");
+        if (command == "edit") Need(!p.empty(), "edit [NAME...] PROP [--dialog SCRIPT]");
+        if (command == "dblclick") Need(p.size() == 1, "dblclick NAME [--dialog SCRIPT]");
+        const std::vector<TPersistent*> components =
+            Components(command == "edit" ? std::vector<String>(p.begin(), p.end() - 1) : std::vector<String>{p[0]});
+        const TFormDesignerRef& designer = Form().Designer();
+        const std::vector<TInspectorRow> before = TObjectInspector(components, designer).Rows();
+        WithDialog(o.Dialog, [&] {
+            auto* first = static_cast<TComponent*>(components[0]);
+            if (command == "verb") GetComponentEditor(first, designer)->ExecuteVerb(StrToInt(p[1]));
+            else if (command == "edit") TObjectInspector(components, designer).Edit(p.back());
+            else GetComponentEditor(first, designer)->Edit();
+        });
+        const bool modified = Form().FormDesigner().ModifiedCount() != modifiedBefore;
+        FHost.PrintActed(FOut, FJson, modified, before, TObjectInspector(components, designer).Rows());
+    } else {
+        throw EConvertError("Unknown command " + QuotedStr(command) + " (help lists the commands)");
+    }
+    SaveIfChanged(modifiedBefore);
+}
+
+// The row of a property, found along its path (Font.Name), shown under that path.
+void TSession::PrintRowAt(const TObjectInspector& Inspector, const String& Path) const {
+    const std::vector<TInspectorRow> rows = Inspector.Rows();
+    const TInspectorRow* row = nullptr;
+    const std::vector<TInspectorRow>* level = &rows;
+    size_t start = 0;
+    while (level) {
+        const size_t dot = Path.find('.', start);
+        const String part = Path.substr(start, dot == String::npos ? String::npos : dot - start);
+        row = nullptr;
+        for (const TInspectorRow& r : *level)
+            if (SameText(r.Name, part)) row = &r;
+        if (!row || dot == String::npos) break;
+        level = &row->SubProperties;
+        start = dot + 1;
+    }
+    if (!row) throw EPropertyError("The selection has no property " + Path);
+    TInspectorRow shown = *row;
+    shown.Name = Path;
+    FHost.PrintRow(FOut, FJson, shown);
+}
+
+void TSession::PrintPackages() const {
+    const std::vector<TLoadedPackage>& packages = FHost.Packages().Packages();
+    TJsonWriter w;
+    w.BeginArray();
+    for (const TLoadedPackage& package : packages) {
+        const TPackageInfo& info = GetPackageInfo(package.Module);
+        if (FJson) {
+            w.BeginObject().Key("name").Value(package.Name).Key("file").Value(package.FileName).Key("requires").BeginArray();
+            for (const String& r : info.Requires) w.Value(r);
+            w.EndArray().EndObject();
+            continue;
+        }
+        FOut << package.Name << "  " << package.FileName << "\n  requires";
+        for (size_t i = 0; i < info.Requires.size(); ++i) FOut << (i ? ", " : " ") << info.Requires[i];
+        FOut << '\n';
+    }
+    w.EndArray();
+    if (FJson) FOut << w.Text() << '\n';
+    else if (packages.empty()) FOut << "No packages are loaded\n";
+}
+
+// A package takes the packages it requires with it when nothing else holds them; the form's
+// components must not lose the code of their classes.
+void TSession::Unload(const String& Package) {
+    TPackageManager& packages = FHost.Packages();
+    if (!packages.IsLoaded(Package)) throw EPackageError("Package " + Package + " is not loaded");
+    std::set<String> leaving = {"lib" + Package + ".so"};
+    for (const TLoadedPackage& package : packages.Packages())
+        if (SameText(package.Name, Package))
+            for (const String& required : GetPackageInfo(package.Module).Requires) leaving.insert("lib" + required + ".so");
+    for (const TLoadedPackage& package : packages.Packages())
+        if (!SameText(package.Name, Package)) {
+            leaving.erase("lib" + package.Name + ".so");
+            for (const String& required : GetPackageInfo(package.Module).Requires) leaving.erase("lib" + required + ".so");
+        }
+    std::vector<TComponent*> inUse;
+    if (Document()) inUse = Document()->Components();
+    for (int i = 0; i < FHost.Form()->ComponentCount(); ++i) inUse.push_back(FHost.Form()->Components(i));
+    for (TComponent* c : inUse) {
+        const String file = ModuleFileOf(c->ClassType());
+        if (leaving.count(file))
+            throw EPackageError("Package " + Package + " cannot be unloaded: the form's " + c->Name() + " is a " +
+                                c->ClassName() + ", whose code is in " + file + "; remove it first");
+    }
+    packages.Unload(Package);
+    if (FJson) FOut << "{\"unloaded\": " << JsonQuote(Package) << "}\n";
+    else FOut << "Unloaded " << Package << '\n';
+}
+
+std::vector<String> TSession::Completions(const std::vector<String>& WordsBefore) const {
+    if (WordsBefore.empty()) return CommandNames();
+    const String& command = WordsBefore[0];
+    std::vector<String> words;
+    if (command == "add" && WordsBefore.size() == 1) {
+        for (TClass c : FHost.PaletteClasses()) words.push_back(c->ClassName());
+        return words;
+    }
+    if (command == "load" || command == "unload") {
+        if (command == "unload")
+            for (const TLoadedPackage& p : FHost.Packages().Packages()) words.push_back(p.Name);
+        else
+            words = {"qunlyxdsgn"};
+        return words;
+    }
+    if (!Document()) return words;
+    std::vector<String> named;
+    for (const TComponent* c : Document()->Components()) {
+        words.push_back(c->Name());
+        for (size_t i = 1; i < WordsBefore.size(); ++i)
+            if (SameText(WordsBefore[i], c->Name())) named.push_back(c->Name());
+    }
+    if (command == "set" || command == "get" || command == "values" || command == "edit" || command == "inspect") {
+        try {
+            const TObjectInspector inspector(Components(named), Document()->Designer());
+            const std::function<void(const std::vector<TInspectorRow>&, const String&)> add =
+                [&](const std::vector<TInspectorRow>& rows, const String& prefix) {
+                    for (const TInspectorRow& r : rows) {
+                        words.push_back(prefix + r.Name);
+                        add(r.SubProperties, prefix + r.Name + ".");
+                    }
+                };
+            add(inspector.Rows(), "");
+        } catch (const Exception&) {
+            // Nothing selected yet: only the names complete.
+        }
+    }
+    return words;
+}
+
+} // namespace QunlyxIde

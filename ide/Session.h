@@ -1,0 +1,60 @@
+// Session: one IDE at work on one form, command by command.
+//
+// The packages stay loaded between commands and the design settings live for the session, as
+// they do in the IDE. The form commands act on the open form document; after each command that
+// changed a component, or told the designer the form was modified, the form is saved to its
+// file. Components are named in commands by their names on the form; `select` makes a selection
+// that inspect, set, values and edit use when they name no component. Every command prints its
+// result as text, or with json as one JSON value on one line; a command that fails raises and
+// changes nothing of the form's file.
+//
+// A command line is split at blanks; an argument with blanks goes in double quotes, and inside
+// them \" is a quote and \\ a backslash.
+#pragma once
+
+#include "Host.h"
+
+namespace QunlyxIde {
+
+class TSession {
+public:
+    TSession(THost& Host, std::ostream& Out, bool Json);
+
+    // Runs one command (its name, then its arguments).
+    void Execute(const std::vector<String>& Args);
+    // Opens the file as the session's form, or starts a new form to be saved as it when there
+    // is no such file yet; prints nothing.
+    void OpenOrCreate(const String& FileName);
+
+    THost& Host() const { return FHost; }
+    TFormDocument* Document() const { return FHost.Document(); }
+    const std::vector<String>& Selection() const { return FSelection; }
+
+    // What completes a word on a command line: the commands, or for a later word the palette
+    // classes, packages, component names or property names that fit there.
+    std::vector<String> Completions(const std::vector<String>& WordsBefore) const;
+    static const std::vector<String>& CommandNames();
+    static const char* Help();
+
+private:
+    TFormDocument& Form() const;
+    std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
+    void SaveIfChanged(int ModifiedBefore);
+    void Unload(const String& Package);
+    void PrintRowAt(const TObjectInspector& Inspector, const String& Path) const;
+    void PrintPackages() const;
+
+    THost& FHost;
+    std::ostream& FOut;
+    bool FJson;
+    std::vector<String> FSelection;
+};
+
+std::vector<String> SplitCommandLine(const String& Line);
+
+// qunlyx-ide shell [FILE] [--keep-going]: commands from standard input, interactively on a
+// terminal. The exit code is 0 when every command succeeded.
+int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istream& In, std::ostream& Out,
+             std::ostream& Err);
+
+} // namespace QunlyxIde

@@ -1,0 +1,133 @@
+// The shell's loop: a script from a pipe or file, or a person at a terminal.
+#include "Session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#if QUNLYX_HAVE_LIBEDIT
+#include <editline/readline.h>
+#endif
+
+namespace QunlyxIde {
+
+namespace {
+
+void Report(std::ostream& err, const Exception& e, int line) {
+    err << "qunlyx-ide: ";
+    if (line > 0) err << "line " << line << ": ";
+    err << e.ClassName() << ": " << e.Message() << '\n';
+}
+
+bool RunLine(TSession& session, const String& line, std::ostream& err, int lineNumber) {
+    try {
+        const std::vector<String> words = SplitCommandLine(line);
+        if (words.empty() || words[0].rfind('#', 0) == 0) return true;
+        session.Execute(words);
+        return true;
+    } catch (const Exception& e) {
+        Report(err, e, lineNumber);
+        return false;
+    }
+}
+
+#if QUNLYX_HAVE_LIBEDIT
+TSession* CompletingSession = nullptr;
+std::vector<String> Candidates;
+
+char* NextCandidate(const char* text, int state) {
+    static size_t next;
+    if (state == 0) next = 0;
+    const String prefix(text);
+    while (next < Candidates.size()) {
+        const String& c = Candidates[next++];
+        if (c.size() >= prefix.size() && SameText(c.substr(0, prefix.size()), prefix)) return strdup(c.c_str());
+    }
+    return nullptr;
+}
+
+char** Complete(const char* text, int start, int) {
+    const String before(rl_line_buffer, static_cast<size_t>(start));
+    std::vector<String> words;
+    try {
+        words = SplitCommandLine(before);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+    // File names complete as the line editor completes them.
+    if (!words.empty() && (words[0] == "open" || words[0] == "save" || words[0] == "new")) return nullptr;
+    Candidates = CompletingSession->Completions(words);
+    rl_attempted_completion_over = 1;
+    return rl_completion_matches(text, NextCandidate);
+}
+
+String HistoryFile() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    if (state && *state) return (std::filesystem::path(state) / "qunlyx-ide_history").string();
+    if (home && *home) return (std::filesystem::path(home) / ".qunlyx-ide_history").string();
+    return {};
+}
+
+int Interactive(TSession& session, std::ostream& err) {
+    CompletingSession = &session;
+    rl_attempted_completion_function = Complete;
+    const String history = HistoryFile();
+    using_history();
+    if (!history.empty()) read_history(history.c_str());
+    std::cout << "qunlyx-ide design session; help lists the commands, Ctrl-D ends.\n";
+    while (char* raw = readline("qunlyx> ")) {
+        const String line(raw);
+        std::free(raw);
+        if (!Trim(line).empty()) add_history(line.c_str());
+        if (Trim(line) == "quit" || Trim(line) == "exit") break;
+        RunLine(session, line, err, 0);
+        std::cout.flush();
+    }
+    if (!history.empty()) write_history(history.c_str());
+    CompletingSession = nullptr;
+    return 0;
+}
+#else
+int Interactive(TSession& session, std::ostream& err) {
+    std::cout << "qunlyx-ide design session; help lists the commands, Ctrl-D ends.\n";
+    String line;
+    while ((std::cout << "qunlyx> ").flush(), std::getline(std::cin, line)) {
+        if (Trim(line) == "quit" || Trim(line) == "exit") break;
+        RunLine(session, line, err, 0);
+    }
+    return 0;
+}
+#endif
+
+} // namespace
+
+int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istream& In, std::ostream& Out,
+             std::ostream& Err) {
+    bool keepGoing = false;
+    std::vector<String> files;
+    for (const String& a : Args) {
+        if (a == "--keep-going") keepGoing = true;
+        else if (a.rfind("--", 0) == 0) throw EConvertError("Unknown option " + a + " (shell takes [FILE] [--keep-going])");
+        else files.push_back(a);
+    }
+    if (files.size() > 1) throw EConvertError("usage: qunlyx-ide shell [FILE] [--keep-going]");
+    TSession session(Host, Out, Json);
+    if (!files.empty()) session.OpenOrCreate(files[0]);
+    // Only the process's own terminal is interactive; a test hands its own streams.
+    if (&In == &std::cin && isatty(STDIN_FILENO)) return Interactive(session, Err);
+    bool failed = false;
+    String line;
+    for (int number = 1; std::getline(In, line); ++number) {
+        if (RunLine(session, line, Err, number)) continue;
+        failed = true;
+        if (!keepGoing) break;
+    }
+    Out.flush();
+    return failed ? 1 : 0;
+}
+
+} // namespace QunlyxIde

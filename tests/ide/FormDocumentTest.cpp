@@ -1,0 +1,154 @@
+#include "FormatSettings.h"
+#include "Host.h"
+#include "Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace QunlyxIde;
+
+namespace {
+
+String Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::filesystem::path& file, const String& text) { std::ofstream(file, std::ios::binary) << text; }
+
+class FormFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LC_ALL", "en_US.UTF-8", 1);
+        ResetFormatSettings();
+        Folder = std::filesystem::temp_directory_path() / ("qunlyx-forms-" + std::to_string(getpid()));
+        std::filesystem::create_directories(Folder);
+        setenv("VCL40_REGISTRY", (Folder / "HKEY_CURRENT_USER.reg").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("VCL40_REGISTRY");
+        std::filesystem::remove_all(Folder);
+    }
+    struct TResult {
+        int Code;
+        String Out, Err;
+    };
+    TResult Ide(std::vector<String> args) {
+        std::ostringstream out, err;
+        const int code = QunlyxIde::Run(args, out, err);
+        return {code, out.str(), err.str()};
+    }
+    String File(const char* name) const { return (Folder / name).string(); }
+
+    std::filesystem::path Folder;
+};
+
+// A form as the writer writes it: a user's class name, an event bound to a handler that has no
+// code yet, and a reference from one component to another.
+const char* const SmallForm =
+    "object OrderForm: TOrderForm\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  Caption = 'Orders'\n"
+    "  ClientHeight = 213\n"
+    "  ClientWidth = 312\n"
+    "  Color = clBtnFace\n"
+    "  Font.Charset = DEFAULT_CHARSET\n"
+    "  Font.Color = clWindowText\n"
+    "  Font.Height = -11\n"
+    "  Font.Name = 'MS Sans Serif'\n"
+    "  Font.Style = []\n"
+    "  OldCreateOrder = False\n"
+    "  PixelsPerInch = 96\n"
+    "  TextHeight = 13\n"
+    "  object AmountLabel: TQUNLYXLabel\n"
+    "    Left = 8\n"
+    "    Top = 8\n"
+    "    Width = 65\n"
+    "    Height = 17\n"
+    "    FocusControl = Amount\n"
+    "    Caption = 'Amount'\n"
+    "  end\n"
+    "  object Amount: TQUNCurrEdit\n"
+    "    Left = 8\n"
+    "    Top = 32\n"
+    "    Width = 121\n"
+    "    Height = 21\n"
+    "    TabOrder = 0\n"
+    "    OnChange = AmountChange\n"
+    "    Value = 123450\n"
+    "    MinValue = 0\n"
+    "    MaxValue = 0\n"
+    "  end\n"
+    "end\n";
+
+TEST_F(FormFiles, AnUnchangedFormReadsAndWritesBackByteForByte) {
+    Write(File("order.dfm"), SmallForm);
+    THost host(DefaultPackageDir());
+    host.Packages().Load("qunlyxdsgn");
+    auto document = TFormDocument::Open(File("order.dfm"), host.PaletteClasses());
+    EXPECT_EQ(document->Root()->ClassName(), "TOrderForm");
+    EXPECT_TRUE(document->Find("Amount")->ComponentState().Contains(csDesigning));
+    EXPECT_EQ(document->Text(), SmallForm);
+    EXPECT_FALSE(document->Changed());
+    document->Save(File("copy.dfm"));
+    EXPECT_EQ(Bytes(File("copy.dfm")), SmallForm);
+    document.reset();
+}
+
+TEST_F(FormFiles, AFileThatCannotBeReadIsReportedWithItsLineAndLeftAlone) {
+    const String good = SmallForm;
+    const struct {
+        String text;
+        const char* message;
+    } cases[] = {
+        {String(good).replace(good.find("    Caption = 'Amount'"), 8, "    Captoin"), "line 22: "},
+        {String(good).replace(good.find("TQUNCurrEdit"), 12, "TNoSuchEdit"), "line 24: "},
+        {String(good).replace(good.find("= Amount\n"), 9, "= Nobody\n"), "'Nobody'"},
+        {String(good).replace(good.find("  Caption = 'Orders'"), 20, "  Caption = 'Orders"), "line 4, column"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Write(File("bad.dfm"), c.text);
+        const TResult r = Ide({"set", File("bad.dfm"), "Amount", "Value", "1"});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_NE(r.Err.find("bad.dfm"), String::npos) << r.Err;
+        EXPECT_NE(r.Err.find(c.message), String::npos) << r.Err;
+        EXPECT_EQ(Bytes(File("bad.dfm")), c.text);
+    }
+}
+
+TEST_F(FormFiles, FileCommandsSaveOnlyWhatChanged) {
+    const String form = File("form.dfm");
+    ASSERT_EQ(Ide({"new", form}).Code, 0);
+    EXPECT_EQ(Bytes(form).rfind("object Form1: TForm1\n", 0), 0u);
+    EXPECT_EQ(Ide({"new", form}).Code, 1);  // never over an existing file
+    EXPECT_EQ(Ide({"add", form, "TQUNCurrEdit", "--at", "8,16"}).Out, "Added QUNCurrEdit1: TQUNCurrEdit\n");
+    EXPECT_EQ(Ide({"add", form, "TQUNCurrEdit", "--name", "Total"}).Out, "Added Total: TQUNCurrEdit\n");
+    EXPECT_EQ(Ide({"set", form, "QUNCurrEdit1", "Total", "Value", "12.5"}).Out, "Value = $12.50\n");
+    const String afterSet = Bytes(form);
+    EXPECT_NE(afterSet.find("  object QUNCurrEdit1: TQUNCurrEdit\n    Left = 8\n    Top = 16\n"), String::npos) << afterSet;
+    EXPECT_NE(afterSet.find("Value = 1250"), String::npos) << afterSet;
+
+    // Reading commands and refused values leave the file as it was, to the byte and the time.
+    const auto stamp = std::filesystem::last_write_time(form);
+    EXPECT_EQ(Ide({"inspect", form, "Total", "--json"}).Code, 0);
+    EXPECT_EQ(Ide({"values", form, "Total", "Align"}).Out.rfind("alBottom\n", 0), 0u);
+    EXPECT_EQ(Ide({"set", form, "Total", "Value", "12x"}).Code, 1);
+    EXPECT_EQ(Bytes(form), afterSet);
+    EXPECT_EQ(std::filesystem::last_write_time(form), stamp);
+
+    EXPECT_EQ(Ide({"remove", form, "Total"}).Out, "Removed Total\n");
+    EXPECT_EQ(Bytes(form).find("Total"), String::npos);
+    EXPECT_EQ(Ide({"remove", form, "Total"}).Code, 1);
+    // Class-based commands keep their meaning when the argument is no form file.
+    EXPECT_EQ(Ide({"verbs", "TQUNSpeedBtn", "--json"}).Out, "{\"editor\": \"TDefaultEditor\", \"verbs\": []}\n");
+    EXPECT_EQ(Ide({"verbs", form, "QUNCurrEdit1", "--json"}).Out,
+              "{\"editor\": \"TQUNAboutEditor\", \"verbs\": [\"Abo&ut/Config QUNLYX\"]}\n");
+}
+
+} // namespace

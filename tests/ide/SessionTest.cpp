@@ -1,0 +1,138 @@
+#include "FormatSettings.h"
+#include "Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace QunlyxIde;
+
+namespace {
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LC_ALL", "en_US.UTF-8", 1);
+        ResetFormatSettings();
+        Folder = std::filesystem::temp_directory_path() / ("qunlyx-shell-" + std::to_string(getpid()));
+        std::filesystem::create_directories(Folder);
+        setenv("VCL40_REGISTRY", (Folder / "HKEY_CURRENT_USER.reg").c_str(), 1);
+        Form = (Folder / "form.dfm").string();
+    }
+    void TearDown() override {
+        unsetenv("VCL40_REGISTRY");
+        std::filesystem::remove_all(Folder);
+    }
+    struct TResult {
+        int Code;
+        String Out, Err;
+    };
+    TResult Run(const String& script, std::vector<String> args = {}, bool json = false) {
+        THost host(DefaultPackageDir());
+        host.Packages().Load("qunlyxdsgn");
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        args.insert(args.begin(), Form);
+        const int code = RunShell(host, args, json, in, out, err);
+        return {code, out.str(), err.str()};
+    }
+    String Saved() const {
+        std::ifstream in(Form, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path Folder;
+    String Form;
+};
+
+TEST_F(Shell, APipedSessionRunsLineByLine) {
+    const TResult r = Run(
+        "# a price on the form\n"
+        "add TQUNCurrEdit --name Price\n"
+        "\n"
+        "select Price\n"
+        "set Value \"1234.5\"\n"
+        "verb Price 0 --dialog \"click TabSheet2; check ThousandsCB; key Escape\"\n"
+        "values Align\n"
+        "save\n",
+        {}, true);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    std::vector<String> out;
+    for (String line; std::getline(lines, line);) out.push_back(line);
+    ASSERT_EQ(out.size(), 6u) << r.Out;
+    EXPECT_EQ(out[0], "{\"name\": \"Price\", \"class\": \"TQUNCurrEdit\"}");
+    EXPECT_EQ(out[1], "{\"selected\": [\"Price\"]}");
+    EXPECT_EQ(out[2], "{\"name\": \"Value\", \"type\": \"TQUNCurrency\", \"editor\": \"TQUNCurrProperty\", "
+                      "\"attributes\": 152, \"editLimit\": 19, \"value\": \"$1234.50\"}");
+    EXPECT_EQ(out[3].rfind("{\"modified\": true, \"settings\": {\"DesignThousandSeparators\": true, ", 0), 0u);
+    EXPECT_NE(out[3].find("\"value\": \"$1,234.50\""), String::npos);
+    EXPECT_EQ(out[4], "[\"alBottom\", \"alClient\", \"alLeft\", \"alNone\", \"alRight\", \"alTop\"]");
+    EXPECT_EQ(out[5], "{\"saved\": " + ("\"" + Form + "\"") + "}");
+    EXPECT_NE(Saved().find("  object Price: TQUNCurrEdit\n"), String::npos) << Saved();
+}
+
+TEST_F(Shell, AScriptStopsAtTheFirstErrorUnlessToldToKeepGoing) {
+    const String script = "add TQUNCurrEdit\nset QUNCurrEdit1 Value 12x\nset QUNCurrEdit1 Value 7\n";
+    const TResult stop = Run(script);
+    EXPECT_EQ(stop.Code, 1);
+    EXPECT_EQ(stop.Out, "Added QUNCurrEdit1: TQUNCurrEdit\n");
+    EXPECT_EQ(stop.Err.rfind("qunlyx-ide: line 2: EConvertError: '12x'", 0), 0u) << stop.Err;
+    const TResult go = Run("set QUNCurrEdit1 Value 12x\nset QUNCurrEdit1 Value 7\n", {"--keep-going"});
+    EXPECT_EQ(go.Code, 1);
+    EXPECT_EQ(go.Out, "Value = $7.00\n");
+    EXPECT_NE(Saved().find("Value = 700"), String::npos) << Saved();
+}
+
+TEST_F(Shell, UnloadWaitsForTheFormAndLoadReadsTheStoredSettingsAnew) {
+    const TResult r = Run(
+        "add TQUNCurrEdit\n"
+        "verb QUNCurrEdit1 0 --dialog \"click TabSheet2; check ThousandsCB; key Escape\"\n"
+        "unload qunlyxdsgn\n"
+        "remove QUNCurrEdit1\n"
+        "settings\n"
+        "unload qunlyxdsgn\n"
+        "load qunlyxdsgn\n"
+        "settings\n",
+        {"--keep-going"}, true);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("line 3: EPackageError: Package qunlyxdsgn cannot be unloaded: the form's QUNCurrEdit1 is a "
+                         "TQUNCurrEdit"),
+              String::npos)
+        << r.Err;
+    // Cancel kept the change in memory only; a fresh load reads what is stored.
+    EXPECT_NE(r.Out.find("{\"DesignThousandSeparators\": true, "), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("{\"unloaded\": \"qunlyxdsgn\"}\n{\"loaded\": \"qunlyxdsgn\""), String::npos) << r.Out;
+    EXPECT_EQ(r.Out.substr(r.Out.rfind('\n', r.Out.size() - 2) + 1),
+              "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}\n");
+}
+
+// The tour that the README's main command runs, on a copy of the example form.
+TEST_F(Shell, TheTourShowsWhatThePackagesDo) {
+    std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/Demo.dfm", Form);
+    std::ifstream tour(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/tour.qsh");
+    const String script((std::istreambuf_iterator<char>(tour)), std::istreambuf_iterator<char>());
+    const TResult r = Run(script);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    for (const char* line : {"68 classes on 6 pages\n", "Value = $1234567.50\n",
+                             "Value = $1,234,567.50   (was $1234567.50)\n", "Value = 1,234,567.50   (was $1,234,567.50)\n",
+                             "Value = 0.15   (was 0.075)\n", "Australian Eastern Daylight Time\n", "Saved "})
+        EXPECT_NE(r.Out.find(line), String::npos) << line << "\n" << r.Out;
+    std::ifstream saved(Form);
+    const String text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("  object Price: TQUNCurrencyEdit\n"), String::npos) << text;
+    EXPECT_NE(text.find("    Value = 12345675000c\n"), String::npos) << text;
+    EXPECT_NE(text.find("    Value = 0.15\n"), String::npos) << text;
+}
+
+TEST(CommandLine, SplitsAtBlanksAndKeepsQuotedWords) {
+    EXPECT_EQ(SplitCommandLine("set  Edit1 Caption \"Two words\""),
+              (std::vector<String>{"set", "Edit1", "Caption", "Two words"}));
+    EXPECT_EQ(SplitCommandLine("set Caption \"a \\\"b\\\"\" \"\""), (std::vector<String>{"set", "Caption", "a \"b\"", ""}));
+    EXPECT_THROW(SplitCommandLine("set Caption \"open"), EConvertError);
+}
+
+} // namespace
