@@ -112,7 +112,8 @@ const TMetaClass& TBitBtn::Class() {
         .Stored("Cancel", &TBitBtn::IsCustom)
         .Stored("Caption", &TBitBtn::IsCustomCaption)
         .Stored("Default", &TBitBtn::IsCustom)
-        .Stored("ModalResult", &TBitBtn::IsCustom);
+        .Stored("ModalResult", &TBitBtn::IsCustom)
+        .Stored("NumGlyphs", &TBitBtn::IsCustom);
     return meta;
 }
 TClass TBitBtn::ClassType() const { return &Class(); }
@@ -128,11 +129,102 @@ TBitBtnKind TBitBtn::Kind() const {
     return FKind;
 }
 
+namespace {
+
+// The kinds' pictures, 18 pixels square: 'g' green, 'r' red, 'b' navy, 'y' olive, 'k' black,
+// '.' transparent.
+void KindArt(TBitBtnKind kind, TBitmap& art) {
+    const std::initializer_list<std::pair<char, TColor>> legend = {
+        {'.', clNone}, {'g', clGreen}, {'r', clRed}, {'b', clNavy}, {'y', clOlive}, {'k', clBlack}};
+    switch (kind) {
+        case bkOK:
+        case bkYes:
+            art.LoadFromArt({"..................", "..................", "..............g...", ".............gg...",
+                                     "............ggg...", "...........ggg....", "..........ggg.....", "..g......ggg......",
+                                     "..gg....ggg.......", "..ggg..ggg........", "...ggggggg........", "....ggggg.........",
+                                     ".....ggg..........", "......g...........", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkAll:
+            art.LoadFromArt({"..................", "..................", "..........g....g..", ".........gg...gg..",
+                                     "........ggg..ggg..", ".......ggg..ggg...", "......ggg..ggg....", "g....ggg..ggg.....",
+                                     "gg..ggg..ggg......", "ggggggg.ggg.......", ".ggggg.ggg........", "..ggg..gg.........",
+                                     "...g...g..........", "..................", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkCancel:
+        case bkNo:
+        case bkAbort:
+            art.LoadFromArt({"..................", "..................", "...rr........rr...", "...rrr......rrr...",
+                                     "....rrr....rrr....", ".....rrr..rrr.....", "......rrrrrr......", ".......rrrr.......",
+                                     ".......rrrr.......", "......rrrrrr......", ".....rrr..rrr.....", "....rrr....rrr....",
+                                     "...rrr......rrr...", "...rr........rr...", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkHelp:
+            art.LoadFromArt({"..................", "......bbbbbb......", ".....bb....bb.....", ".....bb....bb.....",
+                                     "...........bb.....", "..........bb......", ".........bb.......", "........bb........",
+                                     "........bb........", "........bb........", "..................", "........bb........",
+                                     "........bb........", "..................", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkClose:
+            art.LoadFromArt({"..................", "...kkkkkkkkkk.....", "...k........k.....", "...k..yyyyyy.k....",
+                                     "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyykyy.k...",
+                                     "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...",
+                                     "...k...yyyyyy.k...", "...kkkkkkkkkkkk...", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkRetry:
+            art.LoadFromArt({"..................", "......gggggg......", "....gg......gg....", "...g..........g...",
+                                     "..g............g..", "..g..........gggg.", "..g...........gg..", "..g............g..",
+                                     "...g..............", "....gg............", "......gggggg......", "..................",
+                                     "..................", "..................", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkIgnore:
+            art.LoadFromArt({"..................", "........kk........", ".......kkkk.......", "........kk........",
+                                     "......kkkkkk......", ".....k.kkkk.k.....", ".....k.kkkk.k.....", ".......kkkk.......",
+                                     ".......k..k.......", ".......k..k.......", ".......k..k.......", "......kk..kk......",
+                                     "..................", "..................", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkCustom: break;
+    }
+    art.SetSize(0, 0);
+}
+
+// The up image and, beside it, the disabled one: every drawn pixel grey.
+void KindGlyph(TBitBtnKind kind, TBitmap& glyph) {
+    TBitmap up;
+    KindArt(kind, up);
+    glyph.SetSize(0, 0);
+    glyph.SetSize(up.Width() * 2, up.Height());
+    for (Longint y = 0; y < up.Height(); ++y)
+        for (Longint x = 0; x < up.Width(); ++x) {
+            glyph.SetPixel(x, y, up.Pixel(x, y));
+            glyph.SetPixel(up.Width() + x, y, up.Pixel(x, y) == clNone ? clNone : clGray);
+        }
+}
+
+} // namespace
+
+void TBitBtn::SetGlyph(const TBitmap& Value) { FGlyph.Assign(&Value); }
+
 void TBitBtn::SetKind(TBitBtnKind Value) {
     if (Value < bkCustom || Value > bkAll)
         throw ERangeError(IntToStr(Value) + " is not a valid Kind for " + Describe(this));
     FKind = Value;
     if (Value == bkCustom) return;
+    KindGlyph(Value, FGlyph);
+    FNumGlyphs = 2;
     SetDefault(IsDefaultKind(Value));
     SetCancel(IsCancelKind(Value));
     SetModalResult(KindTraits(Value).Result);

@@ -87,6 +87,11 @@ public:
     Longint Margin() const { return FMargin; }
     void SetMargin(Longint Value);
 
+    // The picture beside the caption. A kind other than bkCustom gives its standard glyph, two
+    // images side by side (up and disabled); a custom button keeps the glyph it was given.
+    const TBitmap& Glyph() const { return FGlyph; }
+    void SetGlyph(const TBitmap& Value);
+
     void Click() override;
 
     // What a stored form leaves to the kind: Default, Cancel and ModalResult unless the button
@@ -96,6 +101,7 @@ public:
 
 private:
     mutable TBitBtnKind FKind = bkCustom;
+    TBitmap FGlyph;
     Longint FNumGlyphs = 1;
     TButtonLayout FLayout = blGlyphLeft;
     Longint FSpacing = 4;

@@ -2,8 +2,10 @@
 
 #include "MetaClass.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 TRect InsetRect(const TRect& r, Longint d) { return TRect{r.Left + d, r.Top + d, r.Right - d, r.Bottom - d}; }
 
@@ -192,4 +194,69 @@ void TFont::Assign(const TPersistent* Source) {
 bool TFont::SameAs(const TFont& Other) const {
     return FName == Other.FName && FHeight == Other.FHeight && FColor == Other.FColor &&
            FCharset == Other.FCharset && FStyle == Other.FStyle && FPitch == Other.FPitch;
+}
+
+const TMetaClass& TBitmap::Class() {
+    static const auto meta = MetaClass<TBitmap, TPersistent>("TBitmap");
+    return meta;
+}
+TClass TBitmap::ClassType() const { return &Class(); }
+
+TBitmap::TBitmap(Longint Width, Longint Height, TColor Fill) { SetSize(Width, Height, Fill); }
+
+void TBitmap::SetSize(Longint Width, Longint Height, TColor Fill) {
+    if (Width < 0 || Height < 0 || (Width > 0 && Height > 0 && static_cast<Int64>(Width) * Height > (1 << 26)))
+        throw ERangeError(IntToStr(Width) + "x" + IntToStr(Height) + " is not a size a bitmap can have");
+    std::vector<TColor> pixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), Fill);
+    for (Longint y = 0; y < std::min(Height, FHeight); ++y)
+        for (Longint x = 0; x < std::min(Width, FWidth); ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] = Pixel(x, y);
+    FWidth = Width;
+    FHeight = Height;
+    FPixels = std::move(pixels);
+}
+
+size_t TBitmap::IndexOf(Longint X, Longint Y) const {
+    if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight)
+        throw ERangeError("Pixel (" + IntToStr(X) + ", " + IntToStr(Y) + ") is outside the " + IntToStr(FWidth) + "x" +
+                          IntToStr(FHeight) + " bitmap");
+    return static_cast<size_t>(Y) * static_cast<size_t>(FWidth) + static_cast<size_t>(X);
+}
+
+TColor TBitmap::Pixel(Longint X, Longint Y) const { return FPixels[IndexOf(X, Y)]; }
+
+void TBitmap::SetPixel(Longint X, Longint Y, TColor Color) { FPixels[IndexOf(X, Y)] = Color; }
+
+void TBitmap::LoadFromArt(std::initializer_list<const char*> Rows, std::initializer_list<std::pair<char, TColor>> Legend) {
+    const Longint height = static_cast<Longint>(Rows.size());
+    const Longint width = height ? static_cast<Longint>(std::strlen(*Rows.begin())) : 0;
+    for (const char* row : Rows)
+        if (static_cast<Longint>(std::strlen(row)) != width) throw EInvalidOperation("The rows of a bitmap's art differ in length");
+    TBitmap bitmap(width, height);
+    Longint y = 0;
+    for (const char* row : Rows) {
+        for (Longint x = 0; x < width; ++x) {
+            TColor color = clNone;
+            bool known = false;
+            for (const auto& [c, legendColor] : Legend)
+                if (c == row[x]) {
+                    color = legendColor;
+                    known = true;
+                }
+            if (!known) throw EInvalidOperation(String("The character '") + row[x] + "' is not in the bitmap's legend");
+            bitmap.SetPixel(x, y, color);
+        }
+        ++y;
+    }
+    Assign(&bitmap);
+}
+
+void TBitmap::Assign(const TPersistent* Source) {
+    if (const auto* other = dynamic_cast<const TBitmap*>(Source)) {
+        FWidth = other->FWidth;
+        FHeight = other->FHeight;
+        FPixels = other->FPixels;
+        return;
+    }
+    TPersistent::Assign(Source);
 }

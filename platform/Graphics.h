@@ -84,6 +84,40 @@ enum TFontCharset : Byte {
 };
 template <> const TTypeInfo* TypeInfo<TFontCharset>();
 
+// A picture of Width x Height pixels, each a colour (clNone where it is transparent, as a
+// glyph's background is). Pixels outside the picture are an ERangeError naming the position.
+class TBitmap : public TPersistent {
+public:
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TBitmap() = default;
+    TBitmap(Longint Width, Longint Height, TColor Fill = clNone);
+
+    Longint Width() const { return FWidth; }
+    Longint Height() const { return FHeight; }
+    bool Empty() const { return FWidth == 0 || FHeight == 0; }
+    // Resizes the picture; what no longer fits is dropped, what is new is Fill.
+    void SetSize(Longint Width, Longint Height, TColor Fill = clNone);
+    TColor Pixel(Longint X, Longint Y) const;
+    void SetPixel(Longint X, Longint Y, TColor Color);
+
+    // Draws the picture from rows of characters, each character a colour of the legend.
+    void LoadFromArt(std::initializer_list<const char*> Rows, std::initializer_list<std::pair<char, TColor>> Legend);
+
+    void Assign(const TPersistent* Source) override;
+    friend bool operator==(const TBitmap& A, const TBitmap& B) {
+        return A.FWidth == B.FWidth && A.FHeight == B.FHeight && A.FPixels == B.FPixels;
+    }
+
+private:
+    size_t IndexOf(Longint X, Longint Y) const;
+
+    Longint FWidth = 0;
+    Longint FHeight = 0;
+    std::vector<TColor> FPixels;
+};
+
 class TFont : public TPersistent {
 public:
     static constexpr Longint PixelsPerInch = 96;
