@@ -1,5 +1,4 @@
-#include "FormatSettings.h"
-#include "Host.h"
+#include "IdeFixture.h"
 #include "Session.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +19,9 @@ String Bytes(const std::filesystem::path& file) {
 
 void Write(const std::filesystem::path& file, const String& text) { std::ofstream(file, std::ios::binary) << text; }
 
-class FormFiles : public ::testing::Test {
+class FormFiles : public IdeTest {
 protected:
-    void SetUp() override {
-        setenv("LC_ALL", "en_US.UTF-8", 1);
-        ResetFormatSettings();
-        Folder = std::filesystem::temp_directory_path() / ("qunlyx-forms-" + std::to_string(getpid()));
-        std::filesystem::create_directories(Folder);
-        setenv("VCL40_REGISTRY", (Folder / "HKEY_CURRENT_USER.reg").c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("VCL40_REGISTRY");
-        std::filesystem::remove_all(Folder);
-    }
-    struct TResult {
-        int Code;
-        String Out, Err;
-    };
-    TResult Ide(std::vector<String> args) {
-        std::ostringstream out, err;
-        const int code = QunlyxIde::Run(args, out, err);
-        return {code, out.str(), err.str()};
-    }
     String File(const char* name) const { return (Folder / name).string(); }
-
-    std::filesystem::path Folder;
 };
 
 // A form as the writer writes it: a user's class name, an event bound to a handler that has no

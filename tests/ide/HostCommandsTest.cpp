@@ -1,5 +1,4 @@
-#include "FormatSettings.h"
-#include "Host.h"
+#include "IdeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +14,7 @@ using namespace QunlyxIde;
 
 namespace {
 
-class HostCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("LC_ALL", "en_US.UTF-8", 1);
-        ResetFormatSettings();
-        Folder = std::filesystem::temp_directory_path() / ("qunlyx-ide-" + std::to_string(getpid()));
-        std::filesystem::create_directories(Folder);
-        setenv("VCL40_REGISTRY", (Folder / "HKEY_CURRENT_USER.reg").c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("VCL40_REGISTRY");
-        std::filesystem::remove_all(Folder);
-    }
-
-    struct TResult {
-        int Code;
-        String Out, Err;
-    };
-    TResult Ide(std::vector<String> args) {
-        std::ostringstream out, err;
-        const int code = QunlyxIde::Run(args, out, err);
-        return {code, out.str(), err.str()};
-    }
-
-    std::filesystem::path Folder;
-};
+using HostCommands = IdeTest;
 
 TEST_F(HostCommands, PaletteAsJson) {
     const TResult r = Ide({"palette", "--json"});

@@ -1,4 +1,4 @@
-#include "FormatSettings.h"
+#include "IdeFixture.h"
 #include "Session.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +12,12 @@ using namespace QunlyxIde;
 
 namespace {
 
-class Shell : public ::testing::Test {
+class Shell : public IdeTest {
 protected:
     void SetUp() override {
-        setenv("LC_ALL", "en_US.UTF-8", 1);
-        ResetFormatSettings();
-        Folder = std::filesystem::temp_directory_path() / ("qunlyx-shell-" + std::to_string(getpid()));
-        std::filesystem::create_directories(Folder);
-        setenv("VCL40_REGISTRY", (Folder / "HKEY_CURRENT_USER.reg").c_str(), 1);
+        IdeTest::SetUp();
         Form = (Folder / "form.dfm").string();
     }
-    void TearDown() override {
-        unsetenv("VCL40_REGISTRY");
-        std::filesystem::remove_all(Folder);
-    }
-    struct TResult {
-        int Code;
-        String Out, Err;
-    };
     TResult Run(const String& script, std::vector<String> args = {}, bool json = false) {
         THost host(DefaultPackageDir());
         host.Packages().Load("qunlyxdsgn");
@@ -44,7 +32,6 @@ protected:
         return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    std::filesystem::path Folder;
     String Form;
 };
 
