@@ -82,7 +82,7 @@ void TDesAboutForm::CurrSymbolCBClick(TObject*) { DesignCurrencySymbol = CurrSym
 void TDesAboutForm::AllowCalcCBClick(TObject*) { DesignCalcInFloats = AllowCalcCB->Checked(); }
 
 void QUNDoAbout() {
-    const std::unique_ptr<TComponent> dialog(CreateComponent(ClassRef<TDesAboutForm>(), Application));
+    const TOwned<TComponent> dialog(CreateComponent(ClassRef<TDesAboutForm>(), Application));
     if (static_cast<TDesAboutForm&>(*dialog).ShowModal() == mrOk) SaveDesignSettings();
 }
 

@@ -145,7 +145,7 @@ void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {
     const TClass formClass = host.FindPackageClass(request.Positional[0]);
     if (!formClass->InheritsFrom(&TCustomForm::Class()))
         throw EInvalidCast("Class " + formClass->ClassName() + " is not a form class");
-    const std::unique_ptr<TComponent> form(CreateComponent(formClass, Application));
+    const TOwned<TComponent> form(CreateComponent(formClass, Application));
     if (request.Tree) {
         out << HeadlessWidgetSet().PrintForm(static_cast<TCustomForm&>(*form));
         return;

@@ -50,7 +50,7 @@ TComponent::~TComponent() {
     while (!FComponents.empty()) {
         TComponent* child = FComponents.back();
         Remove(child);
-        delete child;
+        TFree()(child);
     }
     if (FOwner) FOwner->RemoveComponent(this);
 }

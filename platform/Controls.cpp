@@ -236,7 +236,7 @@ TWinControl::~TWinControl() {
     while (!FControls.empty()) {
         TControl* child = FControls.back();
         RemoveControl(child);
-        delete child;  // an owner, if any, hears of it from the child's own destructor
+        TFree()(child);  // an owner, if any, hears of it from the child's own destructor
     }
 }
 

@@ -64,6 +64,11 @@ TCustomForm::~TCustomForm() {
     FActiveControl = nullptr;
 }
 
+void TCustomForm::BeforeDestruction() {
+    TWinControl::BeforeDestruction();
+    if (!ComponentState().Contains(csDesigning)) OnDestroy(this);
+}
+
 void TCustomForm::AfterConstruction() {
     TWinControl::AfterConstruction();
     const TClass cls = ClassType();

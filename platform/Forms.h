@@ -29,8 +29,8 @@
 // focused control's UTF8KeyPress. A character without a key code of its own reaches only the
 // KeyPress stage.
 //
-// OnDestroy is published so stored forms keep their binding, but it is not fired: by the time a
-// C++ destructor of TCustomForm runs, the form's own class, whose method the handler is, is gone.
+// OnDestroy runs in BeforeDestruction, while the form's own class, whose method the handler is,
+// is still whole: when the form is freed (TFree, TOwned) or its owner goes.
 #pragma once
 
 #include "Controls.h"
@@ -49,6 +49,7 @@ class TCustomForm : public TWinControl {
 public:
     explicit TCustomForm(TComponent* AOwner);
     ~TCustomForm() override;
+    void BeforeDestruction() override;
 
     static const TMetaClass& Class();
     TClass ClassType() const override;

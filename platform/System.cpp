@@ -13,6 +13,8 @@ TClass TObject::ClassType() const { return &Class(); }
 
 void TObject::AfterConstruction() {}
 
+void TObject::BeforeDestruction() {}
+
 String TObject::ClassName() const { return ClassType()->ClassName(); }
 
 bool TObject::InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }

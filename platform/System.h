@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 class TMetaClass;
@@ -109,11 +110,26 @@ public:
     // Runs once the object is fully built through its metaclass's virtual constructor, when its
     // ClassType is already the most derived class (a form reads its stored layout here).
     virtual void AfterConstruction();
+    // Runs while the object is still whole, just before it is destroyed by Free (TFree) or by
+    // its owner (a form fires OnDestroy here, when its own class's handlers can still run).
+    virtual void BeforeDestruction();
 
     String ClassName() const;
     bool InheritsFrom(TClass ancestor) const;
     const TTypeInfo* ClassInfo() const;
 };
+
+// The class library's Free, as a deleter: BeforeDestruction, then the destructor. Owning
+// pointers to objects that do anything before they go use it: TOwned<TForm>.
+struct TFree {
+    void operator()(TObject* Object) const {
+        if (!Object) return;
+        Object->BeforeDestruction();
+        delete Object;
+    }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFree>;
 
 // The ordinal value of an enumeration, as the run-time type information stores it.
 template <class E>

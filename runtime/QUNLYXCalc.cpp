@@ -11,7 +11,7 @@ using QUNLYXCalcForm::TQUNCalcForm;
 // The option bits are described with the form, in QUNLYXCalcForm.h.
 Boolean DisplayCalc(const String& Title, Extended& Value, Byte Option) {
     QUNLYXCalcForm::CheckCalcOption(Option);
-    const std::unique_ptr<TComponent> owned(CreateComponent(ClassRef<TQUNCalcForm>(), Application));
+    const TOwned<TComponent> owned(CreateComponent(ClassRef<TQUNCalcForm>(), Application));
     auto* form = As<TQUNCalcForm>(owned.get());
     form->SetCaption(Title);
     form->Start(Value, Option);

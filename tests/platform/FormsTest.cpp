@@ -317,3 +317,45 @@ TEST(Forms, FormClassWithoutAStoredFormIsNotBuilt) {
 }
 
 } // namespace
+
+namespace {
+
+int DestroyedForms = 0;
+
+// A form whose OnDestroy handler is a method of its own class.
+class TGoodbyeForm : public TForm {
+public:
+    using TForm::TForm;
+    static const TMetaClass& Class() {
+        static const auto meta = MetaClass<TGoodbyeForm, TForm>("TGoodbyeForm").Method<&TGoodbyeForm::FormDestroy>("FormDestroy");
+        return meta;
+    }
+    TClass ClassType() const override { return &Class(); }
+    void FormDestroy(TObject*) {
+        EXPECT_EQ(ClassType(), &Class());  // still whole
+        ++DestroyedForms;
+    }
+};
+
+TEST(FormDestruction, OnDestroyRunsWhileTheFormIsWhole) {
+    DestroyedForms = 0;
+    {
+        TOwned<TGoodbyeForm> form(new TGoodbyeForm(nullptr));
+        form->OnDestroy = TNotifyEvent::Of<&TGoodbyeForm::FormDestroy>(form.get());
+    }
+    EXPECT_EQ(DestroyedForms, 1);
+    {
+        TComponent owner(nullptr);
+        auto* form = new TGoodbyeForm(&owner);
+        form->OnDestroy = TNotifyEvent::Of<&TGoodbyeForm::FormDestroy>(form);
+    }
+    EXPECT_EQ(DestroyedForms, 2);  // the owner frees what it owns the same way
+    {
+        TOwned<TGoodbyeForm> designed(new TGoodbyeForm(nullptr));
+        designed->OnDestroy = TNotifyEvent::Of<&TGoodbyeForm::FormDestroy>(designed.get());
+        designed->SetDesigning(true);
+    }
+    EXPECT_EQ(DestroyedForms, 2);  // a form being designed runs none of its handlers
+}
+
+} // namespace
