@@ -97,7 +97,7 @@ void Need(const TRequest& request, size_t count, const char* usage) {
 std::vector<TPersistent*> Prepare(THost& host, const std::vector<String>& classes, const TRequest& request) {
     std::vector<TPersistent*> selection;
     for (const String& name : classes) selection.push_back(host.AddComponent(host.FindPaletteClass(name)));
-    const TObjectInspector inspector(selection, host.Designer());
+    const TPropertyGrid inspector(selection, host.Designer());
     for (const auto& [prop, text] : request.Sets) inspector.SetValue(prop, text);
     return selection;
 }
@@ -105,7 +105,7 @@ std::vector<TPersistent*> Prepare(THost& host, const std::vector<String>& classe
 void Inspect(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
     const TRequest request = ParseRequest(args);
     if (request.Positional.empty()) throw EConvertError("inspect needs at least one class name");
-    const TObjectInspector inspector(Prepare(host, request.Positional, request), host.Designer());
+    const TPropertyGrid inspector(Prepare(host, request.Positional, request), host.Designer());
     host.PrintRows(out, json, inspector.Rows(request.Values));
 }
 
@@ -124,19 +124,19 @@ void Act(THost& host, const String& command, const std::vector<String>& args, st
     auto* component = static_cast<TComponent*>(Prepare(host, {request.Positional[0]}, request)[0]);
     auto& designer = static_cast<TFormDesigner&>(*host.Designer());
     const int modifiedBefore = designer.ModifiedCount();
-    const std::vector<TInspectorRow> before = TObjectInspector({component}, host.Designer()).Rows();
+    const std::vector<TPropertyRow> before = TPropertyGrid({component}, host.Designer()).Rows();
     WithDialog(request.Dialog, [&] {
         if (command == "verb") {
             const Integer index = StrToInt(request.Positional[1]);
             GetComponentEditor(component, host.Designer())->ExecuteVerb(index);
         } else if (command == "edit") {
-            TObjectInspector({component}, host.Designer()).Edit(request.Positional[1]);
+            TPropertyGrid({component}, host.Designer()).Edit(request.Positional[1]);
         } else {
             GetComponentEditor(component, host.Designer())->Edit();
         }
     });
     const bool modified = designer.ModifiedCount() != modifiedBefore;
-    host.PrintActed(out, json, modified, before, TObjectInspector({component}, host.Designer()).Rows());
+    host.PrintActed(out, json, modified, before, TPropertyGrid({component}, host.Designer()).Rows());
 }
 
 void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {

@@ -32,7 +32,7 @@ String Hex(Byte b) {
     return s.str();
 }
 
-void WriteRow(TJsonWriter& json, const TInspectorRow& row) {
+void WriteRow(TJsonWriter& json, const TPropertyRow& row) {
     json.BeginObject()
         .Key("name").Value(row.Name)
         .Key("type").Value(row.Type)
@@ -47,14 +47,14 @@ void WriteRow(TJsonWriter& json, const TInspectorRow& row) {
     }
     if (!row.SubProperties.empty()) {
         json.Key("properties").BeginArray();
-        for (const TInspectorRow& sub : row.SubProperties) WriteRow(json, sub);
+        for (const TPropertyRow& sub : row.SubProperties) WriteRow(json, sub);
         json.EndArray();
     }
     json.EndObject();
 }
 
-void PrintTextRows(std::ostream& out, const std::vector<TInspectorRow>& rows, int depth) {
-    for (const TInspectorRow& row : rows) {
+void PrintTextRows(std::ostream& out, const std::vector<TPropertyRow>& rows, int depth) {
+    for (const TPropertyRow& row : rows) {
         const String name = String(static_cast<size_t>(depth) * 2, ' ') + row.Name;
         out << std::left << std::setw(24) << name << ' ' << std::setw(14) << row.Type << ' ' << std::setw(24)
             << row.Editor << ' ' << Hex(row.Attributes) << ' ' << std::right << std::setw(5) << row.EditLimit << "  "
@@ -174,7 +174,7 @@ void THost::PrintSettings(std::ostream& out, bool json, bool endLine) const {
     if (json) out << w.Text() << (endLine ? "\n" : "");
 }
 
-void THost::PrintRow(std::ostream& out, bool json, const TInspectorRow& row) const {
+void THost::PrintRow(std::ostream& out, bool json, const TPropertyRow& row) const {
     if (json) {
         TJsonWriter w;
         WriteRow(w, row);
@@ -203,8 +203,8 @@ void THost::PrintVerbs(std::ostream& out, bool json, TComponent* Component, cons
 namespace {
 
 // Every row and sub-row by its path (Font.Name), with the value it shows.
-void Flatten(const std::vector<TInspectorRow>& rows, const String& prefix, std::vector<std::pair<String, String>>& out) {
-    for (const TInspectorRow& row : rows) {
+void Flatten(const std::vector<TPropertyRow>& rows, const String& prefix, std::vector<std::pair<String, String>>& out) {
+    for (const TPropertyRow& row : rows) {
         const String path = prefix.empty() ? row.Name : prefix + "." + row.Name;
         out.emplace_back(path, row.Value);
         Flatten(row.SubProperties, path, out);
@@ -213,8 +213,8 @@ void Flatten(const std::vector<TInspectorRow>& rows, const String& prefix, std::
 
 } // namespace
 
-void THost::PrintActed(std::ostream& out, bool json, bool modified, const std::vector<TInspectorRow>& before,
-                       const std::vector<TInspectorRow>& after) const {
+void THost::PrintActed(std::ostream& out, bool json, bool modified, const std::vector<TPropertyRow>& before,
+                       const std::vector<TPropertyRow>& after) const {
     if (json) {
         out << "{\"modified\": " << (modified ? "true" : "false") << ", \"settings\": ";
         PrintSettings(out, true, false);
@@ -260,11 +260,11 @@ void WithDialog(const std::optional<String>& Script, const std::function<void()>
     if (!left.empty()) throw EInvalidOperation("No dialog took the action " + QuotedStr(left.front()));
 }
 
-void THost::PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows, bool endLine) const {
+void THost::PrintRows(std::ostream& out, bool json, const std::vector<TPropertyRow>& rows, bool endLine) const {
     if (json) {
         TJsonWriter w;
         w.BeginArray();
-        for (const TInspectorRow& row : rows) WriteRow(w, row);
+        for (const TPropertyRow& row : rows) WriteRow(w, row);
         w.EndArray();
         out << w.Text() << (endLine ? "\n" : "");
         return;

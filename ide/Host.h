@@ -9,7 +9,7 @@
 
 #include "FormDesigner.h"
 #include "FormDocument.h"
-#include "ObjectInspector.h"
+#include "PropertyGrid.h"
 #include "PackageManager.h"
 
 #include <functional>
@@ -41,17 +41,17 @@ public:
 
     // With json, one JSON value, ended by a line break unless it goes inside another value.
     void PrintSettings(std::ostream& out, bool json, bool endLine = true) const;
-    void PrintRows(std::ostream& out, bool json, const std::vector<TInspectorRow>& rows, bool endLine = true) const;
+    void PrintRows(std::ostream& out, bool json, const std::vector<TPropertyRow>& rows, bool endLine = true) const;
     // One row, after a value was typed into it: "Value = $1.00", or the row's JSON object.
-    void PrintRow(std::ostream& out, bool json, const TInspectorRow& row) const;
+    void PrintRow(std::ostream& out, bool json, const TPropertyRow& row) const;
     // The component editor's class and verbs.
     void PrintVerbs(std::ostream& out, bool json, TComponent* Component, const TFormDesignerRef& Designer) const;
     // What an action of the IDE (a verb, a dialog, a double click) left: whether the designer was
     // told of a change, the design settings and the component's rows.
     // What an action of the IDE changed: whether the designer heard of it, the settings, and
     // the rows (JSON: all rows after it; text: the rows whose shown value changed).
-    void PrintActed(std::ostream& out, bool json, bool modified, const std::vector<TInspectorRow>& before,
-                    const std::vector<TInspectorRow>& after) const;
+    void PrintActed(std::ostream& out, bool json, bool modified, const std::vector<TPropertyRow>& before,
+                    const std::vector<TPropertyRow>& after) const;
 
     // The form document being designed, if any; it goes before the packages do.
     TFormDocument* Document() const { return FDocument.get(); }

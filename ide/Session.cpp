@@ -233,11 +233,11 @@ void TSession::Execute(const std::vector<String>& Args) {
             FOut << '\n';
         }
     } else if (command == "inspect") {
-        const TObjectInspector inspector(Components(p), Form().Designer());
+        const TPropertyGrid inspector(Components(p), Form().Designer());
         FHost.PrintRows(FOut, FJson, inspector.Rows(o.Values));
     } else if (command == "set") {
         Need(p.size() >= 2, "set [NAME...] PROP TEXT");
-        const TObjectInspector inspector(Components({p.begin(), p.end() - 2}), Form().Designer());
+        const TPropertyGrid inspector(Components({p.begin(), p.end() - 2}), Form().Designer());
         const String& path = p[p.size() - 2];
         inspector.SetValue(path, p.back());
         PrintRowAt(inspector, path);
@@ -247,10 +247,10 @@ void TSession::Execute(const std::vector<String>& Args) {
         return;
     } else if (command == "get") {
         Need(!p.empty(), "get [NAME...] PROP");
-        PrintRowAt(TObjectInspector(Components({p.begin(), p.end() - 1}), Form().Designer()), p.back());
+        PrintRowAt(TPropertyGrid(Components({p.begin(), p.end() - 1}), Form().Designer()), p.back());
     } else if (command == "values") {
         Need(!p.empty(), "values [NAME...] PROP");
-        const TObjectInspector inspector(Components({p.begin(), p.end() - 1}), Form().Designer());
+        const TPropertyGrid inspector(Components({p.begin(), p.end() - 1}), Form().Designer());
         const std::vector<String> values = inspector.Values(p.back());
         if (FJson) {
             TJsonWriter w;
@@ -271,15 +271,15 @@ void TSession::Execute(const std::vector<String>& Args) {
         const std::vector<TPersistent*> components =
             Components(command == "edit" ? std::vector<String>(p.begin(), p.end() - 1) : std::vector<String>{p[0]});
         const TFormDesignerRef& designer = Form().Designer();
-        const std::vector<TInspectorRow> before = TObjectInspector(components, designer).Rows();
+        const std::vector<TPropertyRow> before = TPropertyGrid(components, designer).Rows();
         WithDialog(o.Dialog, [&] {
             auto* first = static_cast<TComponent*>(components[0]);
             if (command == "verb") GetComponentEditor(first, designer)->ExecuteVerb(StrToInt(p[1]));
-            else if (command == "edit") TObjectInspector(components, designer).Edit(p.back());
+            else if (command == "edit") TPropertyGrid(components, designer).Edit(p.back());
             else GetComponentEditor(first, designer)->Edit();
         });
         const bool modified = Form().FormDesigner().ModifiedCount() != modifiedBefore;
-        FHost.PrintActed(FOut, FJson, modified, before, TObjectInspector(components, designer).Rows());
+        FHost.PrintActed(FOut, FJson, modified, before, TPropertyGrid(components, designer).Rows());
     } else {
         throw EConvertError("Unknown command " + QuotedStr(command) + " (help lists the commands)");
     }
@@ -287,23 +287,23 @@ void TSession::Execute(const std::vector<String>& Args) {
 }
 
 // The row of a property, found along its path (Font.Name), shown under that path.
-void TSession::PrintRowAt(const TObjectInspector& Inspector, const String& Path) const {
-    const std::vector<TInspectorRow> rows = Inspector.Rows();
-    const TInspectorRow* row = nullptr;
-    const std::vector<TInspectorRow>* level = &rows;
+void TSession::PrintRowAt(const TPropertyGrid& Inspector, const String& Path) const {
+    const std::vector<TPropertyRow> rows = Inspector.Rows();
+    const TPropertyRow* row = nullptr;
+    const std::vector<TPropertyRow>* level = &rows;
     size_t start = 0;
     while (level) {
         const size_t dot = Path.find('.', start);
         const String part = Path.substr(start, dot == String::npos ? String::npos : dot - start);
         row = nullptr;
-        for (const TInspectorRow& r : *level)
+        for (const TPropertyRow& r : *level)
             if (SameText(r.Name, part)) row = &r;
         if (!row || dot == String::npos) break;
         level = &row->SubProperties;
         start = dot + 1;
     }
     if (!row) throw EPropertyError("The selection has no property " + Path);
-    TInspectorRow shown = *row;
+    TPropertyRow shown = *row;
     shown.Name = Path;
     FHost.PrintRow(FOut, FJson, shown);
 }
@@ -381,10 +381,10 @@ std::vector<String> TSession::Completions(const std::vector<String>& WordsBefore
     }
     if (command == "set" || command == "get" || command == "values" || command == "edit" || command == "inspect") {
         try {
-            const TObjectInspector inspector(Components(named), Document()->Designer());
-            const std::function<void(const std::vector<TInspectorRow>&, const String&)> add =
-                [&](const std::vector<TInspectorRow>& rows, const String& prefix) {
-                    for (const TInspectorRow& r : rows) {
+            const TPropertyGrid inspector(Components(named), Document()->Designer());
+            const std::function<void(const std::vector<TPropertyRow>&, const String&)> add =
+                [&](const std::vector<TPropertyRow>& rows, const String& prefix) {
+                    for (const TPropertyRow& r : rows) {
                         words.push_back(prefix + r.Name);
                         add(r.SubProperties, prefix + r.Name + ".");
                     }

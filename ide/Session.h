@@ -41,7 +41,7 @@ private:
     std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
     void SaveIfChanged(int ModifiedBefore);
     void Unload(const String& Package);
-    void PrintRowAt(const TObjectInspector& Inspector, const String& Path) const;
+    void PrintRowAt(const TPropertyGrid& Inspector, const String& Path) const;
     void PrintPackages() const;
 
     THost& FHost;

@@ -16,7 +16,7 @@ protected:
         StoreSettings(false, true, true);
         StartHost();
         Edit = Host->AddComponent(Host->FindPaletteClass("TQUNCurrencyEdit"));
-        TObjectInspector({Edit}, Host->Designer()).SetValue("Value", "1234.5");
+        TPropertyGrid({Edit}, Host->Designer()).SetValue("Value", "1234.5");
     }
     void TearDown() override {
         HeadlessWidgetSet().ClearScript();
@@ -31,7 +31,7 @@ protected:
     }
     int Modified() { return static_cast<TFormDesigner&>(*Host->Designer()).ModifiedCount(); }
     String ValueText() {
-        for (const TInspectorRow& row : TObjectInspector({Edit}, Host->Designer()).Rows())
+        for (const TPropertyRow& row : TPropertyGrid({Edit}, Host->Designer()).Rows())
             if (row.Name == "Value") return row.Value;
         return "(no row)";
     }
@@ -166,7 +166,7 @@ TEST_F(AboutDialog, DoubleClickBindsAnEventInsteadOfOpeningTheDialog) {
 
 TEST_F(AboutDialog, CalculatorEditsAFloatPropertyWithTheRealRuntime) {
     TComponent* calc = Host->AddComponent(Host->FindPaletteClass("TQUNFloatEdit"));
-    const TObjectInspector inspector({calc}, Host->Designer());
+    const TPropertyGrid inspector({calc}, Host->Designer());
     inspector.SetValue("Value", "12.5");
     HeadlessWidgetSet().SetScript("type *2=; key Enter");
     inspector.Edit("Value");

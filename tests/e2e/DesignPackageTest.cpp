@@ -9,8 +9,8 @@ namespace {
 
 using DesignPackage = PackageTest;
 
-TInspectorRow RowNamed(const std::vector<TInspectorRow>& rows, const String& name) {
-    for (const TInspectorRow& row : rows)
+TPropertyRow RowNamed(const std::vector<TPropertyRow>& rows, const String& name) {
+    for (const TPropertyRow& row : rows)
         if (row.Name == name) return row;
     throw EPropertyError("no row " + name);
 }
@@ -36,7 +36,7 @@ TEST_F(DesignPackage, EveryPaletteClassIsARealComponent) {
         SCOPED_TRACE(r.ComponentClass->ClassName());
         TComponent* c = host.AddComponent(r.ComponentClass);
         EXPECT_EQ(c->ClassType(), r.ComponentClass);
-        const TObjectInspector inspector({c}, host.Designer());
+        const TPropertyGrid inspector({c}, host.Designer());
         EXPECT_FALSE(inspector.Rows().empty());
     }
 }
@@ -44,7 +44,7 @@ TEST_F(DesignPackage, EveryPaletteClassIsARealComponent) {
 TEST_F(DesignPackage, CurrencyRowsShowAndParseTheLocalesText) {
     THost& host = StartHost();
     TComponent* edit = host.AddComponent(host.FindPaletteClass("TQUNCurrencyEdit"));
-    const TObjectInspector inspector({edit}, host.Designer());
+    const TPropertyGrid inspector({edit}, host.Designer());
     inspector.SetValue("Value", "1234.5");
     const auto valueRow = [&] { return RowNamed(inspector.Rows(), "Value"); };
     EXPECT_EQ(valueRow().Editor, "TQUNCurrencyProperty");
@@ -64,17 +64,17 @@ TEST_F(DesignPackage, TwoCurrencyEditsTogether) {
     THost& host = StartHost();
     TComponent* a = host.AddComponent(host.FindPaletteClass("TQUNCurrEdit"));
     TComponent* b = host.AddComponent(host.FindPaletteClass("TQUNCurrEdit"));
-    const TObjectInspector both({a, b}, host.Designer());
+    const TPropertyGrid both({a, b}, host.Designer());
     both.SetValue("Value", "21474836.47");  // the largest TQUNCurrency
     EXPECT_EQ(RowNamed(both.Rows(), "Value").Value, "$21474836.47");
-    TObjectInspector({a}, host.Designer()).SetValue("Value", "-21474836.48");
+    TPropertyGrid({a}, host.Designer()).SetValue("Value", "-21474836.48");
     EXPECT_EQ(RowNamed(both.Rows(), "Value").Value, "");  // not all equal
 }
 
 TEST_F(DesignPackage, TimeZoneRowsOfferTheSystemsZones) {
     THost& host = StartHost();
     TComponent* combo = host.AddComponent(host.FindPaletteClass("TQUNTZComboBox"));
-    const TObjectInspector inspector({combo}, host.Designer());
+    const TPropertyGrid inspector({combo}, host.Designer());
     const std::vector<String> keys = inspector.Values("KeyName");
     EXPECT_NE(std::find(keys.begin(), keys.end(), "Australia/Sydney"), keys.end());
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end(),
@@ -86,7 +86,7 @@ TEST_F(DesignPackage, TimeZoneRowsOfferTheSystemsZones) {
     EXPECT_EQ(display.size(), keys.size());
     EXPECT_EQ(display.front().rfind("(UTC-", 0), 0u) << display.front();  // west first
     inspector.SetValue("KeyName", "Australia/Sydney");
-    const TInspectorRow key = RowNamed(inspector.Rows(), "KeyName");
+    const TPropertyRow key = RowNamed(inspector.Rows(), "KeyName");
     EXPECT_EQ(key.Editor, "TTZKeyNameProperty");
     EXPECT_EQ(key.Value, "Australia/Sydney");
 }

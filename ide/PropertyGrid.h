@@ -1,4 +1,4 @@
-// ObjectInspector: the IDE's rows for a selection of components, and typing into them.
+// PropertyGrid: the Object Inspector's rows for a selection of components, and typing into them.
 //
 // Rows are made afresh for every request from the editors the IDE's rules choose
 // (GetComponentProperties), sorted by name as the Object Inspector lists them; a row shows
@@ -15,7 +15,7 @@
 
 namespace QunlyxIde {
 
-struct TInspectorRow {
+struct TPropertyRow {
     String Name;
     String Type;
     String Editor;
@@ -23,15 +23,15 @@ struct TInspectorRow {
     Integer EditLimit = 0;
     String Value;
     std::optional<std::vector<String>> Values;
-    std::vector<TInspectorRow> SubProperties;
+    std::vector<TPropertyRow> SubProperties;
 };
 
-class TObjectInspector {
+class TPropertyGrid {
 public:
-    TObjectInspector(std::vector<TPersistent*> Selection, TFormDesignerRef Designer);
+    TPropertyGrid(std::vector<TPersistent*> Selection, TFormDesignerRef Designer);
 
     // The rows; the value lists of the properties named in WithValues are included.
-    std::vector<TInspectorRow> Rows(const std::vector<String>& WithValues = {}) const;
+    std::vector<TPropertyRow> Rows(const std::vector<String>& WithValues = {}) const;
     std::vector<String> Values(const String& Path) const;
     void SetValue(const String& Path, const String& Text) const;
     // Runs the row's dialog (Edit); refused when the row has none.

@@ -1,4 +1,4 @@
-#include "ObjectInspector.h"
+#include "PropertyGrid.h"
 
 #include "DesignRegistry.h"
 #include "PropertyEditors.h"
@@ -47,8 +47,8 @@ std::vector<String> ValuesOf(TPropertyEditor& editor) {
     return values;
 }
 
-TInspectorRow RowOf(TPropertyEditor& editor, const String& path, const std::vector<String>& withValues) {
-    TInspectorRow row;
+TPropertyRow RowOf(TPropertyEditor& editor, const String& path, const std::vector<String>& withValues) {
+    TPropertyRow row;
     row.Name = editor.GetName();
     row.Type = TypeNameOf(editor);
     row.Editor = editor.ClassName();
@@ -83,18 +83,18 @@ std::vector<String> SplitPath(const String& path) {
 
 } // namespace
 
-TObjectInspector::TObjectInspector(std::vector<TPersistent*> Selection, TFormDesignerRef Designer)
+TPropertyGrid::TPropertyGrid(std::vector<TPersistent*> Selection, TFormDesignerRef Designer)
     : FSelection(std::move(Selection)), FDesigner(std::move(Designer)) {
     if (FSelection.empty()) throw EInvalidOperation("Nothing is selected");
 }
 
-std::vector<TInspectorRow> TObjectInspector::Rows(const std::vector<String>& WithValues) const {
-    std::vector<TInspectorRow> rows;
+std::vector<TPropertyRow> TPropertyGrid::Rows(const std::vector<String>& WithValues) const {
+    std::vector<TPropertyRow> rows;
     for (auto& editor : EditorsOf(FSelection, FDesigner)) rows.push_back(RowOf(*editor, "", WithValues));
     return rows;
 }
 
-void TObjectInspector::WithEditor(const String& Path, const TEditorAction& Action) const {
+void TPropertyGrid::WithEditor(const String& Path, const TEditorAction& Action) const {
     const std::vector<String> parts = SplitPath(Path);
     TEditorList level = EditorsOf(FSelection, FDesigner);
     TEditorList parent;  // a sub-property's editor may rely on its parent's being alive
@@ -113,13 +113,13 @@ void TObjectInspector::WithEditor(const String& Path, const TEditorAction& Actio
     }
 }
 
-std::vector<String> TObjectInspector::Values(const String& Path) const {
+std::vector<String> TPropertyGrid::Values(const String& Path) const {
     std::vector<String> values;
     WithEditor(Path, [&values](TPropertyEditor& editor) { values = ValuesOf(editor); });
     return values;
 }
 
-void TObjectInspector::SetValue(const String& Path, const String& Text) const {
+void TPropertyGrid::SetValue(const String& Path, const String& Text) const {
     WithEditor(Path, [&](TPropertyEditor& editor) {
         if (editor.GetAttributes().Contains(paReadOnly)) throw EPropertyError("Property " + Path + " is read-only");
         const Integer limit = editor.GetEditLimit();
@@ -129,7 +129,7 @@ void TObjectInspector::SetValue(const String& Path, const String& Text) const {
     });
 }
 
-void TObjectInspector::Edit(const String& Path) const {
+void TPropertyGrid::Edit(const String& Path) const {
     WithEditor(Path, [&](TPropertyEditor& editor) {
         if (!editor.GetAttributes().Contains(paDialog)) throw EPropertyError("Property " + Path + " has no dialog");
         editor.Edit();
