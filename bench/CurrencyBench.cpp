@@ -2,8 +2,8 @@
 // component for AllEqual: formatting and parsing should cost microseconds, not more.
 #include "QUNLYXCurr.h"
 
-#include "FloatText.h"
-#include "FormatSettings.h"
+#include "rtl/FloatText.h"
+#include "rtl/FormatSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // A form is converted at build time and read every time a dialog opens: a form of a few
 // hundred properties should convert and read in well under a millisecond.
-#include "Filer.h"
-#include "ObjectText.h"
+#include "rtl/Filer.h"
+#include "rtl/ObjectText.h"
 
 #include <benchmark/benchmark.h>
 

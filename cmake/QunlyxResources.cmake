@@ -1,6 +1,6 @@
 # QunlyxResources: a package's resources, compiled into a .res file by qunlyx-rc at build time
 # and embedded unchanged in the section .qunlyx.res of the package's shared library, where the
-# platform's resource API (platform/Resources.h) finds them in the library's file.
+# platform's resource API (platform/packages/Resources.h) finds them in the library's file.
 #
 #   qunlyx_resources(TARGET qunlyxdsgn LANGUAGE 0x0C09
 #                    RCDATA TDESABOUTFORM=${CMAKE_SOURCE_DIR}/design/QUNLYXDesignAbout.dfm

@@ -1,13 +1,13 @@
 #include "QUNLYXDesignAbout.h"
 
-#include "Buttons.h"
-#include "ComCtrls.h"
-#include "ExtCtrls.h"
-#include "Packages.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "packages/Packages.h"
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXDesignGen.h"
-#include "Registry.h"
-#include "StdCtrls.h"
+#include "rtl/Registry.h"
+#include "vcl/StdCtrls.h"
 
 using namespace QUNLYXDesignGen;
 

@@ -11,8 +11,8 @@
 // component editor's one verb opens the dialog and then tells the designer the form changed.
 #pragma once
 
-#include "ComponentEditors.h"
-#include "Forms.h"
+#include "designintf/ComponentEditors.h"
+#include "vcl/Forms.h"
 
 class TPanel;
 class TPageControl;

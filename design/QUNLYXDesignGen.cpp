@@ -1,9 +1,9 @@
 #include "QUNLYXDesignGen.h"
 
-#include "Packages.h"
+#include "packages/Packages.h"
 #include "QUNLYXCalc.h"
 #include "QUNLYXCurr.h"
-#include "ScopedValue.h"
+#include "rtl/ScopedValue.h"
 
 using namespace QUNLYXCurr;
 

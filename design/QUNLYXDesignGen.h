@@ -11,7 +11,7 @@
 // runtime's calculator dialog. Editors keep no state between calls.
 #pragma once
 
-#include "PropertyEditors.h"
+#include "designintf/PropertyEditors.h"
 
 namespace QUNLYXDesignGen {
 

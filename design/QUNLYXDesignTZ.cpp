@@ -1,6 +1,6 @@
 #include "QUNLYXDesignTZ.h"
 
-#include "Packages.h"
+#include "packages/Packages.h"
 #include "QUNLYXTimeZones.h"
 
 using namespace QUNLYXTimeZones;

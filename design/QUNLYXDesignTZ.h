@@ -6,7 +6,7 @@
 // a name that is not in the list is stored as typed.
 #pragma once
 
-#include "PropertyEditors.h"
+#include "designintf/PropertyEditors.h"
 
 namespace QUNLYXDesignTZ {
 

@@ -1,6 +1,6 @@
 #include "QUNLYXReg.h"
 
-#include "Packages.h"
+#include "packages/Packages.h"
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXCurr.h"
 #include "QUNLYXDesignAbout.h"

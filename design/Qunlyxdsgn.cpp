@@ -3,7 +3,7 @@
 // It holds no logic: it says what the package is (design-only, never rebuilt implicitly,
 // made by the version-4 tools), what it requires and contains, and runs its units'
 // initialisations in the package's fixed order.
-#include "Packages.h"
+#include "packages/Packages.h"
 #include "QUNLYXDesignAbout.h"
 #include "QUNLYXDesignGen.h"
 #include "QUNLYXDesignTZ.h"

@@ -1,11 +1,11 @@
-#include "ComponentEditors.h"
+#include "designintf/ComponentEditors.h"
 #include "Host.h"
 #include "Json.h"
 #include "Session.h"
-#include "ObjectText.h"
-#include "Filer.h"
-#include "Streams.h"
-#include "WidgetSet.h"
+#include "rtl/ObjectText.h"
+#include "rtl/Filer.h"
+#include "rtl/Streams.h"
+#include "widgetset/WidgetSet.h"
 
 #include <filesystem>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "FormDesigner.h"
 
-#include "MetaClass.h"
+#include "rtl/MetaClass.h"
 
 namespace QunlyxIde {
 

@@ -6,7 +6,7 @@
 // source): such a handler has no code of its own, so an event bound to it does nothing.
 #pragma once
 
-#include "DsgnIntf.h"
+#include "designintf/DsgnIntf.h"
 
 namespace QunlyxIde {
 

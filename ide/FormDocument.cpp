@@ -1,7 +1,7 @@
 #include "FormDocument.h"
 
-#include "Filer.h"
-#include "ObjectText.h"
+#include "rtl/Filer.h"
+#include "rtl/ObjectText.h"
 
 #include <cctype>
 #include <map>

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "FormDesigner.h"
-#include "Forms.h"
+#include "vcl/Forms.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "Host.h"
 
-#include "ComponentEditors.h"
+#include "designintf/ComponentEditors.h"
 #include "Json.h"
-#include "WidgetSet.h"
+#include "widgetset/WidgetSet.h"
 
 #include <algorithm>
 #include <iomanip>

@@ -1,7 +1,7 @@
 // Json: the small JSON writer behind the host's --json output.
 #pragma once
 
-#include "System.h"
+#include "rtl/System.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 // then runs the package's finalisations and unloads the file.
 #pragma once
 
-#include "DesignRegistry.h"
-#include "Packages.h"
+#include "designintf/DesignRegistry.h"
+#include "packages/Packages.h"
 
 namespace QunlyxIde {
 

@@ -1,8 +1,8 @@
 #include "PropertyGrid.h"
 
-#include "DesignRegistry.h"
-#include "PropertyEditors.h"
-#include "StringList.h"
+#include "designintf/DesignRegistry.h"
+#include "designintf/PropertyEditors.h"
+#include "rtl/StringList.h"
 
 #include <algorithm>
 

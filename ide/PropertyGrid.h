@@ -9,7 +9,7 @@
 // from the selection: "Value", or "Font.Name" for a sub-property.
 #pragma once
 
-#include "DsgnIntf.h"
+#include "designintf/DsgnIntf.h"
 
 #include <optional>
 

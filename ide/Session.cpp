@@ -1,6 +1,6 @@
 #include "Session.h"
 
-#include "ComponentEditors.h"
+#include "designintf/ComponentEditors.h"
 #include "Json.h"
 
 #include <dlfcn.h>

@@ -1,8 +1,8 @@
 #include "QUNLYXCalcEngine.h"
 
-#include "FloatText.h"
-#include "FormatSettings.h"
-#include "SysUtils.h"
+#include "rtl/FloatText.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

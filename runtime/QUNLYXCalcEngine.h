@@ -30,7 +30,7 @@
 // every other key is ignored while it lasts, and Value() has nothing to give.
 #pragma once
 
-#include "System.h"
+#include "rtl/System.h"
 
 #include <optional>
 

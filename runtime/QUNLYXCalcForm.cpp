@@ -1,10 +1,10 @@
 #include "QUNLYXCalcForm.h"
 
-#include "Buttons.h"
-#include "ExtCtrls.h"
-#include "FormatSettings.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "rtl/FormatSettings.h"
 #include "QUNLYXLabels.h"
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 #include <array>
 

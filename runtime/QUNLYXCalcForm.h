@@ -20,7 +20,7 @@
 // evaluation on OK that fails (8/0 OK) shows the error and keeps the dialog open.
 #pragma once
 
-#include "Forms.h"
+#include "vcl/Forms.h"
 #include "QUNLYXCalcEngine.h"
 
 class TPanel;

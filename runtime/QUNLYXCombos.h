@@ -15,7 +15,7 @@
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXEdits.h"
 #include "QUNLYXTimeZones.h"
-#include "StdCtrls.h"
+#include "vcl/StdCtrls.h"
 
 namespace QUNLYXCombos {
 

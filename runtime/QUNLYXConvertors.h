@@ -23,7 +23,7 @@
 // fires after any change of what a convertor shows: Value, FromUnit, ToUnit, Decimals.
 #pragma once
 
-#include "Classes.h"
+#include "rtl/Classes.h"
 #include "QUNLYXClassRefs.h"
 
 namespace QUNLYXConvertors {

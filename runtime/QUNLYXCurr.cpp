@@ -1,6 +1,6 @@
 #include "QUNLYXCurr.h"
 
-#include "FormatSettings.h"
+#include "rtl/FormatSettings.h"
 
 #include <algorithm>
 #include <cstdint>

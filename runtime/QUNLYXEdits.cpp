@@ -1,7 +1,7 @@
 #include "QUNLYXEdits.h"
 
-#include "FloatText.h"
-#include "FormatSettings.h"
+#include "rtl/FloatText.h"
+#include "rtl/FormatSettings.h"
 #include "QUNLYXCalc.h"
 
 #include <algorithm>

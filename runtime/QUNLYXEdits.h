@@ -27,7 +27,7 @@
 
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXCurr.h"
-#include "StdCtrls.h"
+#include "vcl/StdCtrls.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "QUNLYXLabels.h"
 
-#include "FloatText.h"
+#include "rtl/FloatText.h"
 #include "QUNLYXCombos.h"
 #include "QUNLYXEdits.h"
 

@@ -11,7 +11,7 @@
 
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXTimeZones.h"
-#include "StdCtrls.h"
+#include "vcl/StdCtrls.h"
 
 namespace QUNLYXLabels {
 

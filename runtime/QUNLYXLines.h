@@ -6,7 +6,7 @@
 // A line is drawn sunken (etched, the default), raised or as a single line in its Color.
 #pragma once
 
-#include "Buttons.h"
+#include "vcl/Buttons.h"
 #include "QUNLYXClassRefs.h"
 
 namespace QUNLYXLines {

@@ -17,7 +17,7 @@
 // TQUNCalculator shows the runtime's calculator dialog (QUNLYXCalc::DisplayCalc) on its Value.
 #pragma once
 
-#include "Classes.h"
+#include "rtl/Classes.h"
 #include "QUNLYXClassRefs.h"
 
 #include <vector>

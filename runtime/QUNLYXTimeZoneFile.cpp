@@ -1,6 +1,6 @@
 #include "QUNLYXTimeZoneFile.h"
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 #include <cstdint>
 #include <vector>

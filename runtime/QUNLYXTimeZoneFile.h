@@ -16,7 +16,7 @@
 // well-formed rule or file gives no rule and the reason, for the caller to skip or report.
 #pragma once
 
-#include "System.h"
+#include "rtl/System.h"
 
 #include <optional>
 #include <string_view>

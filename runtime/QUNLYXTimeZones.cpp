@@ -1,8 +1,8 @@
 #include "QUNLYXTimeZones.h"
 
-#include "Locale.h"
+#include "rtl/Locale.h"
 #include "QUNLYXTimeZoneFile.h"
-#include "TypInfo.h"
+#include "rtl/TypInfo.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -10,7 +10,7 @@
 // quoting it. OnChange fires when an element's value changes.
 #pragma once
 
-#include "ExtCtrls.h"
+#include "vcl/ExtCtrls.h"
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXEdits.h"
 

@@ -1,7 +1,7 @@
 // QUNLYXCalc (qunlyxrt): the calculator dialog.
 #pragma once
 
-#include "System.h"
+#include "rtl/System.h"
 
 namespace QUNLYXCalc {
 

@@ -4,7 +4,7 @@
 // loads; the classes themselves are declared in full by the runtime, in the units named here.
 #pragma once
 
-#include "MetaClass.h"
+#include "rtl/MetaClass.h"
 
 namespace QUNLYXEdits {
 class TQUNLYXCustomEdit;

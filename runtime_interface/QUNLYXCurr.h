@@ -28,7 +28,7 @@
 // each other, and so do the apostrophe and U+2019.
 #pragma once
 
-#include "TypInfo.h"
+#include "rtl/TypInfo.h"
 
 namespace QUNLYXCurr {
 

@@ -26,7 +26,7 @@
 // an EInOutError naming the path; a zone whose file is missing or malformed is left out.
 #pragma once
 
-#include "StringList.h"
+#include "rtl/StringList.h"
 
 #include <vector>
 

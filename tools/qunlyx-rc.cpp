@@ -17,8 +17,8 @@
 //
 // Names are stored upper-cased, as the resource compiler stores them. The output is replaced
 // whole or not at all, so an interrupted build never leaves half a file.
-#include "ObjectText.h"
-#include "Resources.h"
+#include "rtl/ObjectText.h"
+#include "packages/Resources.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "DesignFixture.h"
-#include "DesignRegistry.h"
+#include "designintf/DesignRegistry.h"
 #include "QUNLYXDesignAbout.h"
 #include "QUNLYXDesignTZ.h"
 #include "QUNLYXReg.h"

@@ -1,7 +1,7 @@
-#include "ComponentEditors.h"
+#include "designintf/ComponentEditors.h"
 #include "PackageFixture.h"
-#include "StringList.h"
-#include "WidgetSet.h"
+#include "rtl/StringList.h"
+#include "widgetset/WidgetSet.h"
 
 #include <sstream>
 

@@ -1,5 +1,5 @@
 #include "PackageFixture.h"
-#include "StringList.h"
+#include "rtl/StringList.h"
 
 #include <algorithm>
 

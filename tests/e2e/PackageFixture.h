@@ -2,7 +2,7 @@
 // with a registry file and a locale of the test's own.
 #pragma once
 
-#include "FormatSettings.h"
+#include "rtl/FormatSettings.h"
 #include "Host.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FakeRuntime.h"
 
-#include "FloatText.h"
-#include "SysUtils.h"
+#include "rtl/FloatText.h"
+#include "rtl/SysUtils.h"
 
 namespace FakeRuntime {
 

@@ -10,7 +10,7 @@
 // carry the properties the tests need.
 #pragma once
 
-#include "Classes.h"
+#include "rtl/Classes.h"
 #include "QUNLYXCalc.h"
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXCurr.h"

@@ -2,7 +2,7 @@
 // in it, and the command line run in-process.
 #pragma once
 
-#include "FormatSettings.h"
+#include "rtl/FormatSettings.h"
 #include "Host.h"
 
 #include <gtest/gtest.h>

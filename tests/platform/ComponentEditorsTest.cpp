@@ -1,5 +1,5 @@
-#include "ComponentEditors.h"
-#include "DesignRegistry.h"
+#include "designintf/ComponentEditors.h"
+#include "designintf/DesignRegistry.h"
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Buttons.h"
-#include "ExtCtrls.h"
-#include "StdCtrls.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DesignRegistry.h"
+#include "designintf/DesignRegistry.h"
 #include "Fixtures.h"
-#include "PropertyEditors.h"
+#include "designintf/PropertyEditors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The form reader and writer against a small form of test classes: what the reader builds, what
 // the writer stores, and that a failed read leaves nothing behind.
-#include "Filer.h"
-#include "ObjectText.h"
+#include "rtl/Filer.h"
+#include "rtl/ObjectText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Small classes that publish one property of every kind, for the class library's tests.
 #pragma once
 
-#include "Classes.h"
+#include "rtl/Classes.h"
 
 enum TShade { shLight, shMedium, shDark };
 using TShades = Set<TShade>;

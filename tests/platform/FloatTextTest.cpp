@@ -1,6 +1,6 @@
-#include "FloatText.h"
+#include "rtl/FloatText.h"
 
-#include "FormatSettings.h"
+#include "rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FormatSettings.h"
+#include "rtl/FormatSettings.h"
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "Buttons.h"
-#include "ComCtrls.h"
-#include "ExtCtrls.h"
-#include "Filer.h"
-#include "Forms.h"
-#include "ObjectText.h"
-#include "StdCtrls.h"
-#include "WidgetSet.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "rtl/Filer.h"
+#include "vcl/Forms.h"
+#include "rtl/ObjectText.h"
+#include "vcl/StdCtrls.h"
+#include "widgetset/WidgetSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The converters between the binary and the text form of a stored form.
-#include "Filer.h"
-#include "ObjectText.h"
+#include "rtl/Filer.h"
+#include "rtl/ObjectText.h"
 
 #include <gtest/gtest.h>
 

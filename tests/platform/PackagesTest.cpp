@@ -1,4 +1,4 @@
-#include "Packages.h"
+#include "packages/Packages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "rtl/Registry.h"
 
 #include <gtest/gtest.h>
 

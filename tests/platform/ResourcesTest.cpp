@@ -1,6 +1,6 @@
-#include "Resources.h"
+#include "packages/Resources.h"
 
-#include "MetaClass.h"
+#include "rtl/MetaClass.h"
 
 #include <gtest/gtest.h>
 

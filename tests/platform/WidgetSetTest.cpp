@@ -1,8 +1,8 @@
-#include "Buttons.h"
-#include "ComCtrls.h"
-#include "Forms.h"
-#include "StdCtrls.h"
-#include "WidgetSet.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "widgetset/WidgetSet.h"
 
 #include <gtest/gtest.h>
 

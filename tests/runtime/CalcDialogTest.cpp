@@ -1,11 +1,11 @@
 #include "QUNLYXCalc.h"
 #include "QUNLYXCalcForm.h"
 
-#include "Buttons.h"
-#include "ExtCtrls.h"
-#include "FormatSettings.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "rtl/FormatSettings.h"
 #include "QUNLYXLabels.h"
-#include "WidgetSet.h"
+#include "widgetset/WidgetSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QUNLYXCalcEngine.h"
 
-#include "FormatSettings.h"
-#include "SysUtils.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "QUNLYXLines.h"
 #include "QUNLYXVectors.h"
 
-#include "FormatSettings.h"
+#include "rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

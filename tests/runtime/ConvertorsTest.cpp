@@ -1,6 +1,6 @@
 #include "QUNLYXConvertors.h"
 
-#include "ScopedValue.h"
+#include "rtl/ScopedValue.h"
 
 #include <gtest/gtest.h>
 

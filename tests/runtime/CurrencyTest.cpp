@@ -1,7 +1,7 @@
 #include "QUNLYXCurr.h"
 
-#include "FloatText.h"
-#include "FormatSettings.h"
+#include "rtl/FloatText.h"
+#include "rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "QUNLYXCalc.h"
 #include "QUNLYXConvertors.h"
 #include "QUNLYXCurr.h"
-#include "ScopedValue.h"
+#include "rtl/ScopedValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "QUNLYXTimeZoneFile.h"
 #include "QUNLYXTimeZones.h"
 
-#include "TypInfo.h"
+#include "rtl/TypInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,147 @@
+// DsgnIntf: the form designer's interface for design packages.
+//
+// A property editor presents one property of the selected components in the Object Inspector.
+// The IDE creates one for each row through the editor's class reference (the virtual
+// constructor takes the form designer and the number of selected components), sets one entry
+// per selected component, calls Initialize, and frees it when the row goes. Editors keep no
+// state between calls; the value accessors read the first selected component (or the one at an
+// index) and write every selected component.
+//
+// The text accessors (GetStrValue, GetStrValueAt) give any property's value as text: a string
+// as it is, an integer in decimal, an enumeration by its identifier, a set as "[a,b]", a float
+// as the shortest text that reads back to the same value of its type, a Currency as its exact
+// decimal, both with the locale's decimal separator, a component by its name and an event by
+// its handler's name. Numbers are written without grouping, so the platform's parsers read them
+// back exactly.
+//
+// Registration goes to the IDE: RegisterPropertyEditor and RegisterComponentEditor call the
+// hooks that the IDE (DesignRegistry.h) installs; without an IDE they are an EComponentError.
+#pragma once
+
+#include "rtl/Classes.h"
+
+#include <memory>
+
+enum TPropertyAttribute {
+    paValueList,      // bit 0: the row offers a drop-down list (GetValues)
+    paSubProperties,  // bit 1: the row expands into sub-properties (GetProperties)
+    paDialog,         // bit 2: the row has a dialog button (Edit)
+    paMultiSelect,    // bit 3: the row stays when several components are selected
+    paAutoUpdate,     // bit 4: every change of the typed text goes to SetValue at once
+    paSortList,       // bit 5: the IDE sorts the drop-down list
+    paReadOnly,       // bit 6: the value cannot be typed
+    paRevertable,     // bit 7: the row offers to revert to the inherited value
+};
+using TPropertyAttributes = Set<TPropertyAttribute>;
+
+// The attribute set as the one byte the class library stores it in.
+inline Byte AttributeByte(TPropertyAttributes attributes) { return static_cast<Byte>(attributes.Mask()); }
+
+using TGetStrProc = std::function<void(const String& S)>;
+
+// The designer of one form, as a design package sees it. Reached through a counted reference.
+class IFormDesigner {
+public:
+    virtual ~IFormDesigner() = default;
+
+    // Records that the designed form changed, so the IDE saves it.
+    virtual void Modified() = 0;
+    virtual TComponent* GetRoot() = 0;
+    // The names of the form's components that are of the class (or a descendant).
+    virtual void GetComponentNames(const TTypeInfo* ClassInfo, const TGetStrProc& Proc) = 0;
+    virtual TComponent* GetComponent(const String& Name) = 0;
+    virtual String GetComponentName(TComponent* Component) = 0;
+    // The form's event handlers whose signature is the event type's.
+    virtual void GetMethods(const TTypeInfo* EventType, const TGetStrProc& Proc) = 0;
+    virtual String GetMethodName(const TMethod& Method) = 0;
+    // The handler of that name, bound to the form; made when the form has none of that name.
+    virtual TMethod CreateMethod(const String& Name, const TTypeInfo* EventType) = 0;
+    virtual Boolean MethodExists(const String& Name) = 0;
+};
+using TFormDesignerRef = std::shared_ptr<IFormDesigner>;
+
+class TPropertyEditor;
+using TGetPropEditProc = std::function<void(std::unique_ptr<TPropertyEditor> Prop)>;
+
+// One selected object and the property of it that an editor edits.
+struct TInstProp {
+    TPersistent* Instance = nullptr;
+    const TPropInfo* PropInfo = nullptr;
+};
+
+class TPropertyEditor : public TObject {
+public:
+    using TConstructorArgs = TArgs<TFormDesignerRef, Integer>;
+
+    TPropertyEditor(TFormDesignerRef ADesigner, Integer APropCount);
+    ~TPropertyEditor() override;
+
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    // The virtual operations, in the class library's slot order.
+    virtual void Activate();
+    virtual Boolean AllEqual();
+    virtual Boolean AutoFill();
+    virtual void Edit();
+    virtual TPropertyAttributes GetAttributes();
+    virtual Integer GetEditLimit();
+    virtual String GetName();
+    virtual void GetProperties(const TGetPropEditProc& Proc);
+    virtual String GetValue();
+    virtual void GetValues(const TGetStrProc& Proc);
+    virtual void Initialize();
+    virtual void SetValue(const String& Value);
+
+    TPersistent* GetComponent(Integer Index) const;
+    const TPropInfo* GetPropInfo() const;
+    const TTypeInfo* GetPropType() const;
+    Integer PropCount() const { return static_cast<Integer>(FPropList.size()); }
+    IFormDesigner* Designer() const { return FDesigner.get(); }
+    const TFormDesignerRef& DesignerRef() const { return FDesigner; }
+    void SetPropEntry(Integer Index, TPersistent* Instance, const TPropInfo* PropInfo);
+    // Whether reading the value raises; an editor whose value cannot be read shows it so.
+    Boolean ValueAvailable();
+
+protected:
+    Longint GetOrdValue() const { return GetOrdValueAt(0); }
+    Longint GetOrdValueAt(Integer Index) const;
+    Extended GetFloatValue() const { return GetFloatValueAt(0); }
+    Extended GetFloatValueAt(Integer Index) const;
+    String GetStrValue() const { return GetStrValueAt(0); }
+    String GetStrValueAt(Integer Index) const;
+    TMethod GetMethodValue() const { return GetMethodValueAt(0); }
+    TMethod GetMethodValueAt(Integer Index) const;
+    void SetOrdValue(Longint Value);
+    void SetFloatValue(Extended Value);
+    void SetStrValue(const String& Value);
+    void SetMethodValue(const TMethod& Value);
+    // Tells the designer, when there is one, that the form changed.
+    void Modified();
+
+    const TInstProp& Entry(Integer Index) const;
+
+private:
+    TFormDesignerRef FDesigner;
+    std::vector<TInstProp> FPropList;
+};
+
+using TPropertyEditorClass = TClass;
+using TComponentEditorClass = TClass;
+
+// The text of a property's value as the text accessors give it (see the top of this file).
+String PropertyText(const TPersistent* Instance, const TPropInfo* PropInfo);
+
+using TRegisterPropertyEditorProc = void (*)(const TTypeInfo* PropertyType, TClass ComponentClass,
+                                             const String& PropertyName, TPropertyEditorClass EditorClass);
+using TRegisterComponentEditorProc = void (*)(TClass ComponentClass, TComponentEditorClass EditorClass);
+extern TRegisterPropertyEditorProc RegisterPropertyEditorProc;
+extern TRegisterComponentEditorProc RegisterComponentEditorProc;
+
+// Tells the IDE to use EditorClass for properties of PropertyType (or, for a class type, of a
+// descendant) on components of ComponentClass or a descendant (any component when null), named
+// PropertyName (any name when empty).
+void RegisterPropertyEditor(const TTypeInfo* PropertyType, TClass ComponentClass, const String& PropertyName,
+                            TPropertyEditorClass EditorClass);
+// Tells the IDE to use EditorClass for components of ComponentClass and its descendants.
+void RegisterComponentEditor(TClass ComponentClass, TComponentEditorClass EditorClass);

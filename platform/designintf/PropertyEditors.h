@@ -1,0 +1,173 @@
+// PropertyEditors: the platform's own property editors, one for each type kind.
+//
+// When no registration matches a property (DesignRegistry.h), the editor of its type kind
+// serves: integers, enumerations (Boolean among them) with their value list, sets with one
+// Boolean sub-property per element, floats, strings, component references with the form's
+// components of that class as their value list, other objects with their published properties
+// as sub-properties, and events with the form's matching handlers. Typed text that does not
+// parse, or is out of the type's range, is an EPropertyError or EConvertError that quotes it,
+// and no component changes.
+#pragma once
+
+#include "designintf/DsgnIntf.h"
+
+class TOrdinalProperty : public TPropertyEditor {
+public:
+    using TPropertyEditor::TPropertyEditor;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Boolean AllEqual() override;
+    Integer GetEditLimit() override;
+};
+
+class TIntegerProperty : public TOrdinalProperty {
+public:
+    using TOrdinalProperty::TOrdinalProperty;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Boolean AllEqual() override;
+    TPropertyAttributes GetAttributes() override;
+    String GetValue() override;
+    void GetValues(const TGetStrProc& Proc) override;
+    void SetValue(const String& Value) override;
+};
+
+class TCharProperty : public TOrdinalProperty {
+public:
+    using TOrdinalProperty::TOrdinalProperty;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    String GetValue() override;
+    void SetValue(const String& Value) override;
+};
+
+class TEnumProperty : public TOrdinalProperty {
+public:
+    using TOrdinalProperty::TOrdinalProperty;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TPropertyAttributes GetAttributes() override;
+    String GetValue() override;
+    void GetValues(const TGetStrProc& Proc) override;
+    void SetValue(const String& Value) override;
+};
+
+class TSetProperty : public TOrdinalProperty {
+public:
+    using TOrdinalProperty::TOrdinalProperty;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TPropertyAttributes GetAttributes() override;
+    void GetProperties(const TGetPropEditProc& Proc) override;
+    String GetValue() override;
+};
+
+// One element of a set, shown as a Boolean under the set's row.
+class TSetElementProperty : public TPropertyEditor {
+public:
+    using TPropertyEditor::TPropertyEditor;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    void SetElement(Integer Element) { FElement = Element; }
+
+    Boolean AllEqual() override;
+    TPropertyAttributes GetAttributes() override;
+    String GetName() override;
+    String GetValue() override;
+    void GetValues(const TGetStrProc& Proc) override;
+    void SetValue(const String& Value) override;
+
+private:
+    Integer FElement = 0;
+};
+
+class TFloatProperty : public TPropertyEditor {
+public:
+    using TPropertyEditor::TPropertyEditor;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Boolean AllEqual() override;
+    String GetValue() override;
+    void SetValue(const String& Value) override;
+};
+
+class TStringProperty : public TPropertyEditor {
+public:
+    using TPropertyEditor::TPropertyEditor;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Boolean AllEqual() override;
+    Integer GetEditLimit() override;
+    String GetValue() override;
+    void SetValue(const String& Value) override;
+};
+
+class TInt64Property : public TPropertyEditor {
+public:
+    using TPropertyEditor::TPropertyEditor;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Boolean AllEqual() override;
+    Integer GetEditLimit() override;
+    String GetValue() override;
+    void SetValue(const String& Value) override;
+};
+
+// An object that belongs to the component (a font): its published properties are the rows.
+class TClassProperty : public TPropertyEditor {
+public:
+    using TPropertyEditor::TPropertyEditor;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TPropertyAttributes GetAttributes() override;
+    void GetProperties(const TGetPropEditProc& Proc) override;
+    String GetValue() override;
+};
+
+// A reference to another component of the form, picked by name.
+class TComponentProperty : public TPropertyEditor {
+public:
+    using TPropertyEditor::TPropertyEditor;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Boolean AllEqual() override;
+    TPropertyAttributes GetAttributes() override;
+    Integer GetEditLimit() override;
+    String GetValue() override;
+    void GetValues(const TGetStrProc& Proc) override;
+    void SetValue(const String& Value) override;
+};
+
+// An event, bound to one of the form's handlers by name. Its dialog (Edit, a double-click in the
+// IDE) binds it to the handler it has, or to a new one named after the component and the event.
+class TMethodProperty : public TPropertyEditor {
+public:
+    using TPropertyEditor::TPropertyEditor;
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Boolean AllEqual() override;
+    void Edit() override;
+    TPropertyAttributes GetAttributes() override;
+    Integer GetEditLimit() override;
+    String GetValue() override;
+    void GetValues(const TGetStrProc& Proc) override;
+    void SetValue(const String& Value) override;
+
+    // The handler name the IDE makes for this event: Button1Click, FormCreate for the form.
+    String GetFormMethodName();
+};
+
+// The platform's editor for a property of this type, used when no registration matches.
+TPropertyEditorClass DefaultEditorClass(const TTypeInfo* PropertyType);

@@ -1,0 +1,625 @@
+#include "packages/Resources.h"
+
+#include "rtl/MetaClass.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+#include <unistd.h>
+
+static_assert(std::endian::native == std::endian::little, "resources and ELF headers are read in place as little-endian");
+
+namespace {
+
+// Upper case as Windows folds resource names: one code point at a time, without the special
+// mappings that change a string's length.
+String FoldName(const String& name) {
+    String folded;
+    const auto* s = reinterpret_cast<const uint8_t*>(name.data());
+    const int32_t length = static_cast<int32_t>(name.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) c = 0xFFFD;
+        c = u_toupper(c);
+        char buffer[U8_MAX_LENGTH];
+        int32_t n = 0;
+        U8_APPEND_UNSAFE(buffer, n, c);
+        folded.append(buffer, static_cast<size_t>(n));
+    }
+    return folded;
+}
+
+bool IsDecimalId(const String& s) {
+    return s.size() >= 2 && s.size() <= 6 && s[0] == '#' &&
+           std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::stoul(s.substr(1)) <= 0xFFFF;
+}
+
+constexpr size_t Align4(size_t n) { return (n + 3) & ~size_t(3); }
+
+// UTF-16 code units as UTF-8; false for an unpaired surrogate.
+bool Utf16ToUtf8(std::u16string_view units, String& text) {
+    text.clear();
+    const auto length = static_cast<int32_t>(units.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(units.data(), i, length, c);
+        if (U_IS_SURROGATE(c)) return false;
+        char buffer[U8_MAX_LENGTH];
+        int32_t n = 0;
+        U8_APPEND_UNSAFE(buffer, n, c);
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+void PutWord(std::vector<Byte>& out, Word w) {
+    out.push_back(static_cast<Byte>(w));
+    out.push_back(static_cast<Byte>(w >> 8));
+}
+
+void PutDword(std::vector<Byte>& out, Cardinal d) {
+    PutWord(out, static_cast<Word>(d));
+    PutWord(out, static_cast<Word>(d >> 16));
+}
+
+// The text as UTF-16LE code units and a zero; what cannot be written is an EWriteError.
+void PutUtf16z(std::vector<Byte>& out, const String& text, const char* what) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c <= 0) throw EWriteError(String(what) + " " + QuotedStr(text) + " is not valid UTF-8 text without zero characters");
+        if (U_IS_BMP(c)) {
+            PutWord(out, static_cast<Word>(c));
+        } else {
+            PutWord(out, U16_LEAD(c));
+            PutWord(out, U16_TRAIL(c));
+        }
+    }
+    PutWord(out, 0);
+}
+
+void PadToDword(std::vector<Byte>& out) { out.resize(Align4(out.size()), 0); }
+
+Word WordIn(std::span<const Byte> bytes, size_t at) { return static_cast<Word>(bytes[at] | bytes[at + 1] << 8); }
+Cardinal DwordIn(std::span<const Byte> bytes, size_t at) { return WordIn(bytes, at) | static_cast<Cardinal>(WordIn(bytes, at + 2)) << 16; }
+
+// The leading entry that marks a 32-bit resource file: no data, a 32-byte header, type and
+// name both the id 0.
+constexpr Byte EmptyEntry[32] = {0, 0, 0, 0, 32, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
+
+class TResReader {
+public:
+    TResReader(std::span<const Byte> bytes, const String& where) : FBytes(bytes), FWhere(where) {}
+
+    std::vector<TResEntry> Entries() {
+        if (FBytes.size() < sizeof EmptyEntry)
+            Fail(0, "truncated: a resource file starts with a 32-byte empty entry, this one has " +
+                        IntToStr(static_cast<Int64>(FBytes.size())) + " bytes");
+        if (std::memcmp(FBytes.data(), EmptyEntry, sizeof EmptyEntry) != 0)
+            Fail(0, "not a 32-bit resource file (it does not start with the empty entry)");
+        std::vector<TResEntry> entries;
+        size_t pos = sizeof EmptyEntry;
+        while (pos < FBytes.size()) pos = Entry(pos, entries.emplace_back());
+        return entries;
+    }
+
+private:
+    [[noreturn]] void Fail(size_t offset, const String& what) const {
+        throw EReadError(FWhere + ": malformed resource file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+    }
+
+    Word WordAt(size_t at) const { return WordIn(FBytes, at); }
+    Cardinal DwordAt(size_t at) const { return DwordIn(FBytes, at); }
+
+    // One entry at pos; the offset of the next.
+    size_t Entry(size_t pos, TResEntry& entry) const {
+        const size_t size = FBytes.size();
+        if (size - pos < 8) Fail(pos, "truncated entry header");
+        const Cardinal dataSize = DwordAt(pos);
+        const Cardinal headerSize = DwordAt(pos + 4);
+        if (headerSize < sizeof EmptyEntry) Fail(pos + 4, "header size " + IntToStr(headerSize) + " is less than 32");
+        if (headerSize > size - pos)
+            Fail(pos + 4, "header size " + IntToStr(headerSize) + " runs past the end of the file (" + IntToStr(static_cast<Int64>(size)) + " bytes)");
+        const size_t headerEnd = pos + headerSize;
+        size_t at = pos + 8;
+        entry.Type = Id(at, headerEnd, "type");
+        entry.Name = Id(at, headerEnd, "name");
+        at = Align4(at);
+        if (at + 16 != headerEnd)
+            Fail(pos + 4, "header size " + IntToStr(headerSize) + " does not match its type and name (" +
+                              IntToStr(static_cast<Int64>(at + 16 - pos)) + " bytes)");
+        entry.DataVersion = DwordAt(at);
+        entry.MemoryFlags = WordAt(at + 4);
+        entry.LanguageId = WordAt(at + 6);
+        entry.Version = DwordAt(at + 8);
+        entry.Characteristics = DwordAt(at + 12);
+        if (dataSize > size - headerEnd)
+            Fail(pos, "data size " + IntToStr(dataSize) + " runs past the end of the file (" + IntToStr(static_cast<Int64>(size)) + " bytes)");
+        const size_t dataEnd = headerEnd + dataSize;
+        if (Align4(dataEnd) > size) Fail(dataEnd, "truncated padding after the data");
+        entry.Data.assign(FBytes.begin() + static_cast<std::ptrdiff_t>(headerEnd), FBytes.begin() + static_cast<std::ptrdiff_t>(dataEnd));
+        return Align4(dataEnd);
+    }
+
+    // A type or name at at, within the header that ends at limit; at moves past it.
+    TResourceId Id(size_t& at, size_t limit, const char* what) const {
+        const size_t start = at;
+        if (limit - at < 2) Fail(start, String("truncated ") + what);
+        if (WordAt(at) == 0xFFFF) {
+            if (limit - at < 4) Fail(start, String("truncated ") + what + " id");
+            at += 4;
+            return WordAt(start + 2);
+        }
+        std::u16string units;
+        for (;; at += 2) {
+            if (limit - at < 2) Fail(start, String(what) + " is not terminated within the header");
+            const Word unit = WordAt(at);
+            if (unit == 0) break;
+            units.push_back(static_cast<char16_t>(unit));
+        }
+        at += 2;
+        String name;
+        if (!Utf16ToUtf8(units, name)) Fail(start, String(what) + " is not valid UTF-16");
+        return TResourceId::FromName(std::move(name));
+    }
+
+    std::span<const Byte> FBytes;
+    const String& FWhere;
+};
+
+void PutId(std::vector<Byte>& out, const TResourceId& id) {
+    if (id.IsId()) {
+        PutWord(out, 0xFFFF);
+        PutWord(out, id.Id());
+        return;
+    }
+    if (id.Name().empty()) throw EWriteError("A resource name cannot be empty");
+    PutUtf16z(out, id.Name(), "Resource name");
+}
+
+// Reads parts of a file by offset, each checked against the file's size first.
+class TFileReader {
+public:
+    explicit TFileReader(const String& fileName) : FName(fileName) {
+        FFile = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        if (FFile < 0) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(FFile, &st) != 0) {
+            const int error = errno;
+            ::close(FFile);
+            throw EInOutError("Cannot read file " + fileName + ": " + std::strerror(error));
+        }
+        FSize = static_cast<uint64_t>(st.st_size);
+    }
+    ~TFileReader() { ::close(FFile); }
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+
+    uint64_t Size() const { return FSize; }
+
+    [[noreturn]] void Fail(uint64_t offset, const String& what) const {
+        throw EReadError(FName + ": malformed ELF file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+    }
+
+    void Read(uint64_t offset, uint64_t count, void* into, const char* what) const {
+        if (offset > FSize || count > FSize - offset)
+            Fail(offset, String(what) + " of " + IntToStr(static_cast<Int64>(count)) + " bytes runs past the end of the file (" +
+                             IntToStr(static_cast<Int64>(FSize)) + " bytes)");
+        auto* bytes = static_cast<char*>(into);
+        while (count > 0) {
+            const ssize_t n = ::pread(FFile, bytes, count, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw EInOutError("Cannot read file " + FName + ": " + (n < 0 ? std::strerror(errno) : "it shrank while read"));
+            bytes += n;
+            offset += static_cast<uint64_t>(n);
+            count -= static_cast<uint64_t>(n);
+        }
+    }
+
+private:
+    String FName;
+    int FFile = -1;
+    uint64_t FSize = 0;
+};
+
+String ProgramFileName() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n < 0) throw EInOutError(String("Cannot find the program's file: ") + std::strerror(errno));
+    return String(path, static_cast<size_t>(n));
+}
+
+const link_map* LinkMapOf(HINSTANCE instance) {
+    link_map* map = nullptr;
+    if (dlinfo(instance, RTLD_DI_LINKMAP, &map) != 0 || !map) {
+        const char* error = dlerror();
+        throw EInvalidOperation(String("Not a module handle: ") + (error ? error : "unknown error"));
+    }
+    return map;
+}
+
+// What a module file held when it was parsed; a rebuilt file has another key.
+struct TModuleFileKey {
+    String Path;
+    dev_t Device;
+    ino_t Inode;
+    Int64 ModifiedSeconds;
+    long ModifiedNanoseconds;
+    off_t Size;
+    friend auto operator<=>(const TModuleFileKey&, const TModuleFileKey&) = default;
+};
+
+// Entries stay where they are for the life of the process: handles point into them.
+const std::vector<TResEntry>& ModuleResources(HINSTANCE instance) {
+    static std::map<TModuleFileKey, std::unique_ptr<const std::vector<TResEntry>>> cache;
+    const String path = GetModuleFileName(instance);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw EInOutError("Cannot read the resources of " + path + ": " + std::strerror(errno));
+    TModuleFileKey key{path, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+    auto found = cache.find(key);
+    if (found == cache.end())
+        found = cache.emplace(std::move(key), std::make_unique<const std::vector<TResEntry>>(ReadPackageResources(path))).first;
+    return *found->second;
+}
+
+} // namespace
+
+TResourceId::TResourceId(const String& Name) {
+    if (IsDecimalId(Name)) {
+        FId = static_cast<Word>(std::stoul(Name.substr(1)));
+    } else {
+        FIsId = false;
+        FName = Name;
+    }
+}
+
+TResourceId TResourceId::FromName(String Name) {
+    TResourceId id(Word(0));
+    id.FIsId = false;
+    id.FName = std::move(Name);
+    return id;
+}
+
+String TResourceId::Text() const { return FIsId ? "#" + IntToStr(FId) : FName; }
+
+bool operator==(const TResourceId& a, const TResourceId& b) {
+    if (a.FIsId != b.FIsId) return false;
+    if (a.FIsId) return a.FId == b.FId;
+    return a.FName == b.FName || FoldName(a.FName) == FoldName(b.FName);
+}
+
+std::vector<TResEntry> ReadResFile(std::span<const Byte> Bytes, const String& Where) { return TResReader(Bytes, Where).Entries(); }
+
+std::vector<Byte> WriteResFile(const std::vector<TResEntry>& Entries) {
+    std::vector<Byte> out(std::begin(EmptyEntry), std::end(EmptyEntry));
+    for (const TResEntry& e : Entries) {
+        if (e.Data.size() > 0xFFFFFFF0u) throw EWriteError("Resource " + e.Name.Text() + " is too large for a resource file");
+        std::vector<Byte> header;
+        PutDword(header, static_cast<Cardinal>(e.Data.size()));
+        PutDword(header, 0);  // the header's size, known at its end
+        PutId(header, e.Type);
+        PutId(header, e.Name);
+        PadToDword(header);
+        PutDword(header, e.DataVersion);
+        PutWord(header, e.MemoryFlags);
+        PutWord(header, e.LanguageId);
+        PutDword(header, e.Version);
+        PutDword(header, e.Characteristics);
+        const auto headerSize = static_cast<Cardinal>(header.size());
+        std::memcpy(header.data() + 4, &headerSize, 4);
+        out.insert(out.end(), header.begin(), header.end());
+        out.insert(out.end(), e.Data.begin(), e.Data.end());
+        PadToDword(out);
+    }
+    return out;
+}
+
+namespace {
+
+constexpr Cardinal FixedFileInfoSignature = 0xFEEF04BD;
+constexpr Word FixedFileInfoSize = 13 * 4;
+
+// A block of the version information: its length, its value's length (in characters for text),
+// its type (1 text, 0 binary), its key, then its value and its children, each at a DWORD.
+std::vector<Byte> VersionBlock(const String& key, Word type, Word valueLength, const std::vector<Byte>& value,
+                               const std::vector<std::vector<Byte>>& children) {
+    std::vector<Byte> out(6, 0);
+    PutUtf16z(out, key, "Version information key");
+    PadToDword(out);
+    out.insert(out.end(), value.begin(), value.end());
+    for (const auto& child : children) {
+        PadToDword(out);
+        out.insert(out.end(), child.begin(), child.end());
+    }
+    if (out.size() > 0xFFFF) throw EWriteError("The version information block " + QuotedStr(key) + " is larger than 65535 bytes");
+    const Word header[3] = {static_cast<Word>(out.size()), valueLength, type};
+    std::memcpy(out.data(), header, sizeof header);
+    return out;
+}
+
+String TableKey(Word language, Word codePage) {
+    static const char digits[] = "0123456789ABCDEF";
+    String key;
+    for (const Word w : {language, codePage})
+        for (int shift = 12; shift >= 0; shift -= 4) key += digits[(w >> shift) & 0xF];
+    return key;
+}
+
+class TVersionReader {
+public:
+    TVersionReader(std::span<const Byte> bytes, const String& where) : FBytes(bytes), FWhere(where) {}
+
+    TVersionInfo Info() const {
+        TVersionInfo info;
+        const TBlock root = Block(0, FBytes.size());
+        if (root.Key != "VS_VERSION_INFO") Fail(6, "the first block is " + QuotedStr(root.Key) + ", not 'VS_VERSION_INFO'");
+        if (root.Type != 0 || root.ValueBytes != FixedFileInfoSize) Fail(2, "the fixed file information is not 52 bytes of binary data");
+        const size_t at = root.ValueAt;
+        if (DwordIn(FBytes, at) != FixedFileInfoSignature) Fail(at, "the fixed file information has no signature 0xFEEF04BD");
+        const auto version = [&](size_t ms) {
+            const Cardinal high = DwordIn(FBytes, ms), low = DwordIn(FBytes, ms + 4);
+            return std::array<Word, 4>{Word(high >> 16), Word(high), Word(low >> 16), Word(low)};
+        };
+        info.FileVersion = version(at + 8);
+        info.ProductVersion = version(at + 16);
+        info.FileFlagsMask = DwordIn(FBytes, at + 24);
+        info.FileFlags = DwordIn(FBytes, at + 28);
+        info.FileOS = DwordIn(FBytes, at + 32);
+        info.FileType = DwordIn(FBytes, at + 36);
+        info.FileSubtype = DwordIn(FBytes, at + 40);
+        bool haveTable = false;
+        for (const TBlock& child : Children(root)) {
+            if (child.Key == "StringFileInfo") {
+                const auto tables = Children(child);
+                if (tables.empty()) continue;
+                const TBlock& table = tables.front();
+                if (table.Key.size() != 8 || table.Key.find_first_not_of("0123456789abcdefABCDEF") != String::npos)
+                    Fail(table.At + 6, "string table key " + QuotedStr(table.Key) + " is not 8 hexadecimal digits");
+                info.Language = static_cast<Word>(std::stoul(table.Key.substr(0, 4), nullptr, 16));
+                info.CodePage = static_cast<Word>(std::stoul(table.Key.substr(4), nullptr, 16));
+                haveTable = true;
+                for (const TBlock& entry : Children(table)) info.Strings.emplace_back(entry.Key, Text(entry));
+            } else if (child.Key == "VarFileInfo" && !haveTable) {
+                for (const TBlock& var : Children(child))
+                    if (var.Key == "Translation" && var.ValueBytes >= 4) {
+                        info.Language = WordIn(FBytes, var.ValueAt);
+                        info.CodePage = WordIn(FBytes, var.ValueAt + 2);
+                    }
+            }
+        }
+        return info;
+    }
+
+private:
+    struct TBlock {
+        size_t At = 0, End = 0, ValueAt = 0, ValueBytes = 0, ChildrenAt = 0;
+        Word Type = 0;
+        String Key;
+    };
+
+    [[noreturn]] void Fail(size_t offset, const String& what) const {
+        throw EReadError(FWhere + ": malformed version information at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+    }
+
+    TBlock Block(size_t at, size_t limit) const {
+        TBlock b;
+        b.At = at;
+        if (limit - at < 6) Fail(at, "truncated block header");
+        const Word length = WordIn(FBytes, at);
+        if (length < 6 || length > limit - at)
+            Fail(at, "block length " + IntToStr(length) + " does not fit in the " + IntToStr(static_cast<Int64>(limit - at)) + " bytes left");
+        b.End = at + length;
+        const Word valueLength = WordIn(FBytes, at + 2);
+        b.Type = WordIn(FBytes, at + 4);
+        if (b.Type > 1) Fail(at + 4, "block type " + IntToStr(b.Type) + " is neither text (1) nor binary (0)");
+        std::u16string units;
+        size_t p = at + 6;
+        for (;; p += 2) {
+            if (b.End - p < 2) Fail(at + 6, "block key is not terminated within the block");
+            const Word unit = WordIn(FBytes, p);
+            if (unit == 0) break;
+            units.push_back(static_cast<char16_t>(unit));
+        }
+        if (!Utf16ToUtf8(units, b.Key)) Fail(at + 6, "block key is not valid UTF-16");
+        b.ValueAt = std::min(Align4(p + 2), b.End);
+        b.ValueBytes = b.Type == 1 ? size_t(valueLength) * 2 : valueLength;
+        if (b.ValueBytes > b.End - b.ValueAt)
+            Fail(at + 2, "value of " + IntToStr(static_cast<Int64>(b.ValueBytes)) + " bytes runs past the end of block " + QuotedStr(b.Key));
+        b.ChildrenAt = std::min(Align4(b.ValueAt + b.ValueBytes), b.End);
+        return b;
+    }
+
+    std::vector<TBlock> Children(const TBlock& parent) const {
+        std::vector<TBlock> children;
+        for (size_t p = parent.ChildrenAt; p < parent.End; p = Align4(children.back().End)) children.push_back(Block(p, parent.End));
+        return children;
+    }
+
+    // A text value, up to its first zero character.
+    String Text(const TBlock& b) const {
+        std::u16string units;
+        for (size_t p = b.ValueAt; p < b.ValueAt + b.ValueBytes; p += 2) {
+            const Word unit = WordIn(FBytes, p);
+            if (unit == 0) break;
+            units.push_back(static_cast<char16_t>(unit));
+        }
+        String text;
+        if (!Utf16ToUtf8(units, text)) Fail(b.ValueAt, "the value of " + QuotedStr(b.Key) + " is not valid UTF-16");
+        return text;
+    }
+
+    std::span<const Byte> FBytes;
+    const String& FWhere;
+};
+
+} // namespace
+
+std::vector<Byte> WriteVersionInfo(const TVersionInfo& Info) {
+    std::vector<Byte> fixed;
+    const auto version = [&](const std::array<Word, 4>& v) {
+        PutDword(fixed, Cardinal(v[0]) << 16 | v[1]);
+        PutDword(fixed, Cardinal(v[2]) << 16 | v[3]);
+    };
+    PutDword(fixed, FixedFileInfoSignature);
+    PutDword(fixed, 0x00010000);  // the structure's version
+    version(Info.FileVersion);
+    version(Info.ProductVersion);
+    for (const Cardinal d : {Info.FileFlagsMask, Info.FileFlags, Info.FileOS, Info.FileType, Info.FileSubtype, 0u, 0u}) PutDword(fixed, d);
+
+    std::vector<std::vector<Byte>> strings;
+    for (const auto& [name, value] : Info.Strings) {
+        std::vector<Byte> text;
+        PutUtf16z(text, value, "Version information value");
+        strings.push_back(VersionBlock(name, 1, static_cast<Word>(text.size() / 2), text, {}));
+    }
+    std::vector<Byte> translation;
+    PutWord(translation, Info.Language);
+    PutWord(translation, Info.CodePage);
+    return VersionBlock("VS_VERSION_INFO", 0, FixedFileInfoSize, fixed,
+                        {VersionBlock("StringFileInfo", 1, 0, {}, {VersionBlock(TableKey(Info.Language, Info.CodePage), 1, 0, {}, strings)}),
+                         VersionBlock("VarFileInfo", 1, 0, {}, {VersionBlock("Translation", 0, 4, translation, {})})});
+}
+
+TVersionInfo ReadVersionInfo(std::span<const Byte> Bytes, const String& Where) { return TVersionReader(Bytes, Where).Info(); }
+
+std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const String& Name) {
+    const TFileReader file(FileName);
+    Elf64_Ehdr header;
+    if (file.Size() < sizeof header) file.Fail(0, "too short for an ELF header");
+    file.Read(0, sizeof header, &header, "the ELF header");
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) file.Fail(0, "not an ELF file");
+    if (header.e_ident[EI_CLASS] != ELFCLASS64) file.Fail(EI_CLASS, "not a 64-bit ELF file");
+    if (header.e_ident[EI_DATA] != ELFDATA2LSB) file.Fail(EI_DATA, "not a little-endian ELF file");
+    if (header.e_machine != EM_X86_64)
+        file.Fail(offsetof(Elf64_Ehdr, e_machine), "not an x86-64 file (machine " + IntToStr(header.e_machine) + ")");
+    if (header.e_shoff == 0) return std::nullopt;  // no section header table: nothing to find
+    if (header.e_shentsize != sizeof(Elf64_Shdr))
+        file.Fail(offsetof(Elf64_Ehdr, e_shentsize), "section header size " + IntToStr(header.e_shentsize) + " is not " + IntToStr(sizeof(Elf64_Shdr)));
+
+    // With many sections, the count and the string table's index live in the first section header.
+    uint64_t count = header.e_shnum;
+    uint64_t names = header.e_shstrndx;
+    if (count == 0 || names == SHN_XINDEX) {
+        Elf64_Shdr first;
+        file.Read(header.e_shoff, sizeof first, &first, "the first section header");
+        if (count == 0) count = first.sh_size;
+        if (names == SHN_XINDEX) names = first.sh_link;
+    }
+    if (count > file.Size() / sizeof(Elf64_Shdr))
+        file.Fail(offsetof(Elf64_Ehdr, e_shnum), "section count " + IntToStr(static_cast<Int64>(count)) + " cannot fit in the file");
+    std::vector<Elf64_Shdr> sections(count);
+    file.Read(header.e_shoff, count * sizeof(Elf64_Shdr), sections.data(), "the section header table");
+    if (names >= count)
+        file.Fail(offsetof(Elf64_Ehdr, e_shstrndx), "section name table index " + IntToStr(static_cast<Int64>(names)) +
+                                                          " is not below the section count " + IntToStr(static_cast<Int64>(count)));
+    const Elf64_Shdr& nameTable = sections[names];
+    const uint64_t nameTableAt = header.e_shoff + names * sizeof(Elf64_Shdr);
+    if (nameTable.sh_type != SHT_STRTAB) file.Fail(nameTableAt, "the section name table is not a string table");
+    if (nameTable.sh_size > file.Size()) file.Fail(nameTableAt, "the section name table is larger than the file");
+    std::vector<char> nameBytes(nameTable.sh_size);
+    file.Read(nameTable.sh_offset, nameTable.sh_size, nameBytes.data(), "the section name table");
+
+    for (uint64_t i = 0; i < count; ++i) {
+        const Elf64_Shdr& section = sections[i];
+        const uint64_t at = header.e_shoff + i * sizeof(Elf64_Shdr);
+        if (section.sh_name >= nameBytes.size()) file.Fail(at, "section name offset " + IntToStr(section.sh_name) + " is outside the name table");
+        const char* begin = nameBytes.data() + section.sh_name;
+        const void* end = std::memchr(begin, 0, nameBytes.size() - section.sh_name);
+        if (!end) file.Fail(at, "section name is not terminated within the name table");
+        if (Name != std::string_view(begin, static_cast<const char*>(end))) continue;
+        if (section.sh_type == SHT_NOBITS) file.Fail(at, "section " + Name + " has no contents in the file");
+        if (section.sh_size > file.Size()) file.Fail(at, "section " + Name + " is larger than the file");
+        std::vector<Byte> contents(section.sh_size);
+        file.Read(section.sh_offset, section.sh_size, contents.data(), ("section " + Name).c_str());
+        return contents;
+    }
+    return std::nullopt;
+}
+
+std::vector<TResEntry> ReadPackageResources(const String& FileName) {
+    const auto section = ReadElfSection(FileName, ResourceSectionName);
+    if (!section) return {};
+    return ReadResFile(*section, FileName + ", section " + ResourceSectionName);
+}
+
+HINSTANCE MainInstance() {
+    static const HINSTANCE program = dlopen(nullptr, RTLD_LAZY);
+    return program;
+}
+
+HINSTANCE FindClassHInstance(TClass AClass) {
+    Dl_info info;
+    link_map* map = nullptr;
+    if (!AClass || !dladdr1(AClass, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
+        throw EInvalidOperation("The class " + (AClass ? AClass->ClassName() : String("nil")) + " is in no loaded module");
+    if (map->l_name[0] == 0) return MainInstance();
+    // Looks the library up without loading it; the handle stays valid while the class's module
+    // is loaded, so the reference just taken is given back.
+    HINSTANCE instance = dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD);
+    if (!instance) throw EInvalidOperation("The module " + String(map->l_name) + " of class " + AClass->ClassName() + " is not loaded");
+    dlclose(instance);
+    return instance;
+}
+
+String GetModuleFileName(HINSTANCE Instance) {
+    if (!Instance || Instance == MainInstance()) return ProgramFileName();
+    const link_map* map = LinkMapOf(Instance);
+    return map->l_name[0] ? String(map->l_name) : ProgramFileName();
+}
+
+HRSRC FindResource(HINSTANCE Instance, const TResourceId& Name, const TResourceId& Type) {
+    HRSRC found = nullptr;
+    for (const TResEntry& e : ModuleResources(Instance)) {
+        if (!(e.Type == Type && e.Name == Name)) continue;
+        if (e.LanguageId == 0) return &e;
+        if (!found) found = &e;
+    }
+    return found;
+}
+
+HRSRC FindResourceEx(HINSTANCE Instance, const TResourceId& Type, const TResourceId& Name, Word Language) {
+    for (const TResEntry& e : ModuleResources(Instance))
+        if (e.LanguageId == Language && e.Type == Type && e.Name == Name) return &e;
+    return nullptr;
+}
+
+Cardinal SizeofResource(HINSTANCE, HRSRC ResInfo) { return ResInfo ? static_cast<Cardinal>(ResInfo->Data.size()) : 0; }
+
+std::span<const Byte> LoadResource(HINSTANCE, HRSRC ResInfo) {
+    if (!ResInfo) return {};
+    return ResInfo->Data;
+}
+
+const TMetaClass& TResourceStream::Class() {
+    static const auto meta = MetaClass<TResourceStream, TCustomMemoryStream>("TResourceStream");
+    return meta;
+}
+TClass TResourceStream::ClassType() const { return &Class(); }
+
+TResourceStream::TResourceStream(HINSTANCE Instance, const String& ResName, Word ResType)
+    : TResourceStream(Instance, TResourceId(ResName), TResourceId(ResType)) {}
+
+TResourceStream::TResourceStream(HINSTANCE Instance, const TResourceId& ResName, const TResourceId& ResType) {
+    const HRSRC found = FindResource(Instance, ResName, ResType);
+    if (!found) throw EResNotFound("Resource " + ResName.Text() + " not found");
+    FBytes = LoadResource(Instance, found);
+}
+
+Int64 TResourceStream::Write(const void*, Int64) { throw EWriteError("Can't write to a read-only resource stream"); }
+

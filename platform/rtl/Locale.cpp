@@ -1,0 +1,33 @@
+#include "rtl/Locale.h"
+
+#include <cstdlib>
+
+namespace {
+
+const char* CategoryVariable(TLocaleCategory category) {
+    switch (category) {
+        case TLocaleCategory::Monetary: return "LC_MONETARY";
+        case TLocaleCategory::Numeric: return "LC_NUMERIC";
+        case TLocaleCategory::Collate: return "LC_COLLATE";
+        case TLocaleCategory::Messages: return "LC_MESSAGES";
+    }
+    return "LANG";
+}
+
+String FirstSet(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return {};
+}
+
+} // namespace
+
+String UserLocaleName(TLocaleCategory category) {
+    String posix = FirstSet({"LC_ALL", CategoryVariable(category), "LANG"});
+    // language[_territory][.codeset][@modifier]: ICU wants language_territory.
+    posix = posix.substr(0, posix.find_first_of(".@"));
+    if (posix.empty() || posix == "C" || posix == "POSIX") return "en_US_POSIX";
+    return posix;
+}

@@ -1,0 +1,676 @@
+#include "rtl/ObjectText.h"
+
+#include "rtl/Filer.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr size_t LineLength = 64;     // characters of a string per line of text
+constexpr size_t BytesPerLine = 32;   // bytes of binary data per line of text
+// Nesting beyond any form's, which a damaged input would otherwise turn into a stack overflow.
+constexpr int MaxDepth = 256;
+
+String Indent(int level) { return String(static_cast<size_t>(level) * 2, ' '); }
+
+// The class library's general float form of the shortest digits that read back to Value
+// as an F: fixed notation for decimal exponents from -4 to 17, exponent notation beyond.
+template <class F>
+String FloatText(F value, TReader& reader) {
+    if (!std::isfinite(value)) reader.Error("A float that is not finite has no text form");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const String sci(buffer, result.ptr);  // "-1.2345e+20"
+    const size_t e = sci.find('e');
+    String mantissa = sci.substr(0, e);
+    const int exponent = std::stoi(sci.substr(e + 1));
+    String sign;
+    if (mantissa[0] == '-') {
+        sign = "-";
+        mantissa.erase(0, 1);
+    }
+    String digits = mantissa.substr(0, 1) + (mantissa.size() > 2 ? mantissa.substr(2) : String());
+    if (exponent < -4 || exponent >= 18)
+        return sign + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : String()) + "E" +
+               std::to_string(exponent);
+    if (exponent < 0) return sign + "0." + String(static_cast<size_t>(-exponent - 1), '0') + digits;
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) return sign + digits + String(whole - digits.size(), '0');
+    return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+bool IsDottedIdent(const String& s) {
+    size_t start = 0;
+    for (;;) {
+        const size_t dot = s.find('.', start);
+        if (!IsValidIdent(s.substr(start, dot - start))) return false;
+        if (dot == String::npos) return true;
+        start = dot + 1;
+    }
+}
+
+// The code points of a UTF-8 string; anything else is an error of the binary form.
+std::vector<std::uint32_t> CodePoints(const String& s, TReader& reader) {
+    std::vector<std::uint32_t> cps;
+    for (size_t i = 0; i < s.size();) {
+        const Byte b = static_cast<Byte>(s[i]);
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size())
+            reader.Error("The string " + QuotedStr(s.substr(0, 40)) + " is not valid UTF-8");
+        std::uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const Byte c = static_cast<Byte>(s[i + static_cast<size_t>(k)]);
+            if ((c & 0xC0) != 0x80) reader.Error("The string " + QuotedStr(s.substr(0, 40)) + " is not valid UTF-8");
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+            reader.Error("The string " + QuotedStr(s.substr(0, 40)) + " is not valid UTF-8");
+        cps.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return cps;
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Binary to text
+
+class TBinaryToText {
+public:
+    TBinaryToText(TStream& input, String& out) : FReader(input), FOut(out) {}
+
+    void Convert() {
+        FReader.ReadSignature();
+        ConvertObject(0);
+    }
+
+private:
+    void NewLine(int level) { FOut += "\n" + Indent(level); }
+
+    String CheckedName(const String& name, const char* what) {
+        if (!IsDottedIdent(name)) FReader.Error(QuotedStr(name) + " is not a valid " + what);
+        return name;
+    }
+
+    void ConvertObject(int level) {
+        if (level > MaxDepth) FReader.Error("Objects nest deeper than " + IntToStr(MaxDepth) + " levels");
+        TFilerFlags flags;
+        Longint childPos;
+        FReader.ReadPrefix(flags, childPos);
+        const String className = FReader.ReadStr();
+        const String name = FReader.ReadStr();
+        if (!IsValidIdent(className)) FReader.Error(QuotedStr(className) + " is not a valid class name");
+        if (!name.empty() && !IsValidIdent(name)) FReader.Error(QuotedStr(name) + " is not a valid component name");
+        FOut += Indent(level);
+        FOut += flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ";
+        if (!name.empty()) FOut += name + ": ";
+        FOut += className;
+        if (flags.Contains(ffChildPos)) FOut += " [" + IntToStr(childPos) + "]";
+        FOut += "\n";
+        while (!FReader.EndOfList()) ConvertProperty(level + 1);
+        FReader.ReadListEnd();
+        while (!FReader.EndOfList()) ConvertObject(level + 1);
+        FReader.ReadListEnd();
+        FOut += Indent(level) + "end\n";
+    }
+
+    void ConvertProperty(int level) {
+        const String name = CheckedName(FReader.ReadStr(), "property name");
+        FOut += Indent(level) + name + " = ";
+        ConvertValue(level);
+        FOut += "\n";
+    }
+
+    void ConvertValue(int level) {
+        if (level > MaxDepth) FReader.Error("Values nest deeper than " + IntToStr(MaxDepth) + " levels");
+        switch (FReader.NextValue()) {
+        case vaList:
+            FReader.ReadValue();
+            FOut += "(";
+            while (!FReader.EndOfList()) {
+                NewLine(level + 1);
+                ConvertValue(level + 1);
+            }
+            FReader.ReadListEnd();
+            FOut += ")";
+            break;
+        case vaInt8:
+        case vaInt16:
+        case vaInt32:
+        case vaInt64: FOut += IntToStr(FReader.ReadInteger()); break;
+        case vaExtended: {
+            String text = FloatText(FReader.ReadFloat(), FReader);
+            if (text.find_first_of(".E") == String::npos) text += ".0";
+            FOut += text;
+            break;
+        }
+        case vaSingle: FOut += FloatText(FReader.ReadSingle(), FReader) + "s"; break;
+        case vaDate: FOut += FloatText(FReader.ReadDate(), FReader) + "d"; break;
+        case vaCurrency:
+            FOut += FloatText(static_cast<Extended>(FReader.ReadCurrency().Scaled()), FReader) + "c";
+            break;
+        case vaString:
+        case vaLString:
+        case vaUTF8String:
+        case vaWString: ConvertString(FReader.ReadString(), level); break;
+        case vaIdent:
+        case vaFalse:
+        case vaTrue:
+        case vaNil:
+        case vaNull: FOut += CheckedName(FReader.ReadIdent(), "identifier"); break;
+        case vaBinary: ConvertBinary(FReader.ReadBinary(), level); break;
+        case vaSet: {
+            FOut += "[";
+            const std::vector<String> names = FReader.ReadSet();
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (!IsValidIdent(names[i])) FReader.Error(QuotedStr(names[i]) + " is not a valid set element");
+                FOut += (i ? ", " : "") + names[i];
+            }
+            FOut += "]";
+            break;
+        }
+        case vaCollection:
+            FReader.ReadValue();
+            FOut += "<";
+            while (!FReader.EndOfList()) {
+                NewLine(level + 1);
+                FOut += "item";
+                const TValueType next = FReader.NextValue();
+                if (next == vaInt8 || next == vaInt16 || next == vaInt32 || next == vaInt64)
+                    FOut += " [" + IntToStr(FReader.ReadInteger()) + "]";
+                FOut += "\n";
+                FReader.ReadListBegin();
+                while (!FReader.EndOfList()) ConvertProperty(level + 2);
+                FReader.ReadListEnd();
+                FOut += Indent(level + 1) + "end";
+            }
+            FReader.ReadListEnd();
+            FOut += ">";
+            break;
+        }
+    }
+
+    void ConvertString(const String& s, int level) {
+        const std::vector<std::uint32_t> cps = CodePoints(s, FReader);
+        const size_t length = cps.size();
+        if (length == 0) {
+            FOut += "''";
+            return;
+        }
+        if (length > LineLength) NewLine(level + 1);
+        auto quoted = [](std::uint32_t cp) { return cp >= ' ' && cp < 0x7F; };
+        size_t i = 0;
+        size_t lineStart = 0;
+        while (i < length) {
+            if (quoted(cps[i])) {
+                FOut += '\'';
+                do {
+                    if (cps[i] == '\'') FOut += '\'';
+                    FOut += static_cast<char>(cps[i]);
+                    ++i;
+                } while (i < length && quoted(cps[i]) && i - lineStart < LineLength);
+                FOut += '\'';
+            } else {
+                FOut += "#" + std::to_string(cps[i]);
+                ++i;
+            }
+            if (i - lineStart >= LineLength && i < length) {
+                FOut += " +";
+                NewLine(level + 1);
+                lineStart = i;
+            }
+        }
+    }
+
+    void ConvertBinary(const std::vector<Byte>& data, int level) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        FOut += "{";
+        for (size_t i = 0; i < data.size(); ++i) {
+            if (i % BytesPerLine == 0) NewLine(level + 1);
+            FOut += hex[data[i] >> 4];
+            FOut += hex[data[i] & 0xF];
+        }
+        FOut += "}";
+    }
+
+    TReader FReader;
+    String& FOut;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Text to binary
+
+enum class TToken { End, Symbol, Ident, Integer, Float, String, Binary };
+
+class TTextToBinary {
+public:
+    TTextToBinary(const String& text, TStream& output) : FText(text), FWriter(output) {
+        if (FText.compare(0, 3, "\xEF\xBB\xBF") == 0) FPos = 3;
+        Next();
+    }
+
+    void Convert() {
+        FWriter.WriteSignature();
+        ConvertObject();
+        if (FToken != TToken::End) Expected("the end of the text");
+    }
+
+private:
+    // --- the scanner
+
+    char Peek(size_t ahead = 0) const { return FPos + ahead < FText.size() ? FText[FPos + ahead] : '\0'; }
+    static bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+    static bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void Advance() {
+        if (FText[FPos] == '\n') {
+            ++FLine;
+            FColumn = 1;
+        } else {
+            ++FColumn;
+        }
+        ++FPos;
+    }
+
+    [[noreturn]] void ErrorAt(int line, int column, const String& what) const {
+        throw EParserError("Line " + IntToStr(line) + ", column " + IntToStr(column) + ": " + what);
+    }
+    [[noreturn]] void Error(const String& what) const { ErrorAt(FTokenLine, FTokenColumn, what); }
+
+    String Found() const {
+        switch (FToken) {
+        case TToken::End: return "the end of the text";
+        case TToken::String: return "a string";
+        case TToken::Binary: return "binary data";
+        default: return QuotedStr(FTokenText);
+        }
+    }
+    [[noreturn]] void Expected(const String& what) const { Error("expected " + what + " but found " + Found()); }
+
+    void Next() {
+        while (FPos < FText.size() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n')) Advance();
+        FTokenLine = FLine;
+        FTokenColumn = FColumn;
+        const size_t start = FPos;
+        FTokenText.clear();
+        FSuffix = 0;
+        if (FPos >= FText.size()) {
+            FToken = TToken::End;
+            return;
+        }
+        const char c = Peek();
+        if (IsIdentStart(c)) {
+            while (IsIdentChar(Peek())) Advance();
+            FToken = TToken::Ident;
+        } else if (IsDigit(c) || c == '$' || (c == '-' && (IsDigit(Peek(1)) || Peek(1) == '$'))) {
+            ScanNumber();
+        } else if (c == '\'' || c == '#') {
+            ScanString();
+        } else if (c == '{') {
+            ScanBinary();
+        } else {
+            Advance();
+            FToken = TToken::Symbol;
+        }
+        if (FToken != TToken::String && FToken != TToken::Binary) FTokenText = FText.substr(start, FPos - start);
+    }
+
+    void ScanNumber() {
+        const size_t start = FPos;
+        bool negative = false;
+        if (Peek() == '-') {
+            negative = true;
+            Advance();
+        }
+        if (Peek() == '$') {
+            Advance();
+            const size_t digits = FPos;
+            while (std::isxdigit(static_cast<unsigned char>(Peek()))) Advance();
+            std::uint64_t value = 0;
+            const auto r = std::from_chars(FText.data() + digits, FText.data() + FPos, value, 16);
+            if (FPos == digits || r.ec != std::errc() || IsIdentChar(Peek()))
+                Error("invalid hexadecimal number " + QuotedStr(FText.substr(start, FPos + 1 - start)));
+            FInteger = negative ? -static_cast<Int64>(value) : static_cast<Int64>(value);
+            FToken = TToken::Integer;
+            return;
+        }
+        bool isFloat = false;
+        while (IsDigit(Peek())) Advance();
+        if (Peek() == '.' && IsDigit(Peek(1))) {
+            isFloat = true;
+            Advance();
+            while (IsDigit(Peek())) Advance();
+        }
+        if ((Peek() == 'e' || Peek() == 'E') &&
+            (IsDigit(Peek(1)) || ((Peek(1) == '+' || Peek(1) == '-') && IsDigit(Peek(2))))) {
+            isFloat = true;
+            Advance();
+            if (Peek() == '+' || Peek() == '-') Advance();
+            while (IsDigit(Peek())) Advance();
+        }
+        FNumberText = FText.substr(start, FPos - start);
+        const char s = static_cast<char>(std::toupper(static_cast<unsigned char>(Peek())));
+        if ((s == 'S' || s == 'C' || s == 'D') && !IsIdentChar(Peek(1))) {
+            FSuffix = s;
+            isFloat = true;
+            Advance();
+        }
+        if (IsIdentChar(Peek())) Error("invalid number " + QuotedStr(FText.substr(start, FPos + 1 - start)));
+        if (isFloat) {
+            FToken = TToken::Float;
+            return;
+        }
+        const auto r = std::from_chars(FNumberText.data(), FNumberText.data() + FNumberText.size(), FInteger);
+        if (r.ec != std::errc()) Error("integer " + QuotedStr(FNumberText) + " is out of range");
+        FToken = TToken::Integer;
+    }
+
+    void ScanString() {
+        FString.clear();
+        std::uint32_t pendingHigh = 0;  // a UTF-16 high surrogate waiting for its low half
+        int pendingLine = 0, pendingColumn = 0;
+        auto flushPending = [&] {
+            if (pendingHigh) ErrorAt(pendingLine, pendingColumn, "#" + std::to_string(pendingHigh) + " is half a character");
+        };
+        while (Peek() == '\'' || Peek() == '#') {
+            const int line = FLine, column = FColumn;
+            if (Peek() == '\'') {
+                flushPending();
+                Advance();
+                for (;;) {
+                    if (FPos >= FText.size() || Peek() == '\n' || Peek() == '\r') ErrorAt(line, column, "unterminated string");
+                    if (Peek() == '\'') {
+                        if (Peek(1) != '\'') break;
+                        Advance();
+                    }
+                    FString += Peek();
+                    Advance();
+                }
+                Advance();
+                continue;
+            }
+            const size_t hash = FPos;
+            Advance();
+            std::uint32_t cp = 0;
+            const size_t digits = FPos + (Peek() == '$' ? 1 : 0);
+            const int base = Peek() == '$' ? 16 : 10;
+            if (base == 16) Advance();
+            while (base == 16 ? std::isxdigit(static_cast<unsigned char>(Peek())) != 0 : IsDigit(Peek())) Advance();
+            const auto r = std::from_chars(FText.data() + digits, FText.data() + FPos, cp, base);
+            if (FPos == digits || r.ec != std::errc() || cp > 0x10FFFF)
+                ErrorAt(line, column, "invalid character code " + QuotedStr(FText.substr(hash, FPos - hash)));
+            if (cp >= 0xDC00 && cp < 0xE000) {
+                if (!pendingHigh) ErrorAt(line, column, "#" + std::to_string(cp) + " is half a character");
+                cp = 0x10000 + ((pendingHigh - 0xD800) << 10) + (cp - 0xDC00);
+                pendingHigh = 0;
+            } else {
+                flushPending();
+                if (cp >= 0xD800 && cp < 0xDC00) {
+                    pendingHigh = cp;
+                    pendingLine = line;
+                    pendingColumn = column;
+                    continue;
+                }
+            }
+            AppendUtf8(FString, cp);
+        }
+        flushPending();
+        FToken = TToken::String;
+    }
+
+    void ScanBinary() {
+        const int line = FLine, column = FColumn;
+        Advance();
+        FBinary.clear();
+        int half = -1;
+        for (;;) {
+            if (FPos >= FText.size()) ErrorAt(line, column, "unterminated binary data");
+            const char c = Peek();
+            if (c == '}') break;
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+                Advance();
+                continue;
+            }
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                ErrorAt(FLine, FColumn, "expected a hexadecimal digit but found " + QuotedStr(String(1, c)));
+            const int digit = IsDigit(c) ? c - '0' : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
+            if (half < 0) {
+                half = digit;
+            } else {
+                FBinary.push_back(static_cast<Byte>(half << 4 | digit));
+                half = -1;
+            }
+            Advance();
+        }
+        if (half >= 0) ErrorAt(line, column, "binary data with an odd number of hexadecimal digits");
+        Advance();
+        FToken = TToken::Binary;
+    }
+
+    // --- the grammar
+
+    bool IsSymbol(char c) const { return FToken == TToken::Symbol && FTokenText[0] == c; }
+    bool IsKeyword(const char* word) const { return FToken == TToken::Ident && SameText(FTokenText, word); }
+    bool AtObject() const { return IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline"); }
+
+    void ExpectSymbol(char c) {
+        if (!IsSymbol(c)) Expected(QuotedStr(String(1, c)));
+        Next();
+    }
+    String ExpectIdent(const char* what) {
+        if (FToken != TToken::Ident) Expected(what);
+        String s = FTokenText;
+        Next();
+        return s;
+    }
+    String ShortName(String name) const {
+        if (name.size() > 255) Error("the name " + QuotedStr(name.substr(0, 40) + "...") + " is longer than 255 bytes");
+        return name;
+    }
+
+    // Counts the nesting of objects and values while one is being converted.
+    struct TDepth {
+        TDepth(TTextToBinary& owner) : FOwner(owner) {
+            if (++FOwner.FDepth > MaxDepth) FOwner.Error("objects or values nest deeper than " + IntToStr(MaxDepth) + " levels");
+        }
+        ~TDepth() { --FOwner.FDepth; }
+        TTextToBinary& FOwner;
+    };
+
+    void ConvertObject() {
+        const TDepth depth(*this);
+        if (!AtObject()) Expected("'object', 'inherited' or 'inline'");
+        TFilerFlags flags;
+        if (IsKeyword("inherited")) flags.Include(ffInherited);
+        if (IsKeyword("inline")) flags.Include(ffInline);
+        Next();
+        String name;
+        String className = ExpectIdent("a component name");
+        if (IsSymbol(':')) {
+            Next();
+            name = className;
+            className = ExpectIdent("a class name");
+        }
+        Longint childPos = 0;
+        if (IsSymbol('[')) {
+            Next();
+            if (FToken != TToken::Integer) Expected("a child position");
+            if (FInteger < INT32_MIN || FInteger > INT32_MAX) Error("child position " + FTokenText + " is out of range");
+            childPos = static_cast<Longint>(FInteger);
+            flags.Include(ffChildPos);
+            Next();
+            ExpectSymbol(']');
+        }
+        FWriter.WritePrefix(flags, childPos);
+        FWriter.WriteStr(ShortName(className));
+        FWriter.WriteStr(ShortName(name));
+        while (!IsKeyword("end") && !AtObject()) ConvertProperty();
+        FWriter.WriteListEnd();
+        while (AtObject()) ConvertObject();
+        if (!IsKeyword("end")) Expected("'end'");
+        Next();
+        FWriter.WriteListEnd();
+    }
+
+    String DottedIdent(const char* what) {
+        String name = ExpectIdent(what);
+        while (IsSymbol('.')) {
+            Next();
+            name += "." + ExpectIdent(what);
+        }
+        return name;
+    }
+
+    void ConvertProperty() {
+        const String name = DottedIdent("a property name or 'end'");
+        ExpectSymbol('=');
+        FWriter.WriteStr(ShortName(name));
+        ConvertValue();
+    }
+
+    template <class F>
+    F ParseFloat(const String& text) const {
+        F value{};
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+            Error("float " + QuotedStr(text) + " is out of range");
+        return value;
+    }
+
+    void ConvertValue() {
+        const TDepth depth(*this);
+        switch (FToken) {
+        case TToken::Integer:
+            FWriter.WriteInteger(FInteger);
+            Next();
+            return;
+        case TToken::Float:
+            switch (FSuffix) {
+            case 'S': FWriter.WriteSingle(ParseFloat<Single>(FNumberText)); break;
+            case 'D': FWriter.WriteDate(ParseFloat<Double>(FNumberText)); break;
+            case 'C': {
+                // The text holds the amount times 10000, which is Currency's own integer.
+                const Extended scaled = std::nearbyintl(ParseFloat<Extended>(FNumberText));
+                if (!(scaled >= -9223372036854775808.0L && scaled < 9223372036854775808.0L))
+                    Error("currency " + QuotedStr(FTokenText) + " is out of range");
+                FWriter.WriteCurrency(Currency::FromScaled(static_cast<Int64>(scaled)));
+                break;
+            }
+            default: FWriter.WriteFloat(ParseFloat<Extended>(FNumberText));
+            }
+            Next();
+            return;
+        case TToken::String: {
+            String s = FString;
+            Next();
+            while (IsSymbol('+')) {
+                Next();
+                if (FToken != TToken::String) Expected("a string");
+                s += FString;
+                Next();
+            }
+            FWriter.WriteString(s);
+            return;
+        }
+        case TToken::Ident:
+            // Reserved words are never values; taking one would only move the error elsewhere.
+            if (IsKeyword("end") || IsKeyword("object")) Expected("a value");
+            FWriter.WriteIdent(ShortName(DottedIdent("an identifier")));
+            return;
+        case TToken::Binary:
+            FWriter.WriteBinary(FBinary);
+            Next();
+            return;
+        default: break;
+        }
+        if (IsSymbol('[')) {
+            Next();
+            std::vector<String> names;
+            if (!IsSymbol(']')) {
+                names.push_back(ShortName(ExpectIdent("a set element")));
+                while (IsSymbol(',')) {
+                    Next();
+                    names.push_back(ShortName(ExpectIdent("a set element")));
+                }
+            }
+            ExpectSymbol(']');
+            FWriter.WriteSet(names);
+        } else if (IsSymbol('(')) {
+            Next();
+            FWriter.WriteListBegin();
+            while (!IsSymbol(')')) ConvertValue();
+            Next();
+            FWriter.WriteListEnd();
+        } else if (IsSymbol('<')) {
+            Next();
+            FWriter.WriteValue(vaCollection);
+            while (!IsSymbol('>')) {
+                if (!IsKeyword("item")) Expected("'item' or '>'");
+                Next();
+                if (IsSymbol('[')) {
+                    Next();
+                    if (FToken != TToken::Integer) Expected("an item index");
+                    FWriter.WriteInteger(FInteger);
+                    Next();
+                    ExpectSymbol(']');
+                }
+                FWriter.WriteListBegin();
+                while (!IsKeyword("end")) ConvertProperty();
+                Next();
+                FWriter.WriteListEnd();
+            }
+            Next();
+            FWriter.WriteListEnd();
+        } else {
+            Expected("a value");
+        }
+    }
+
+    const String& FText;
+    TWriter FWriter;
+    size_t FPos = 0;
+    int FLine = 1;
+    int FColumn = 1;
+
+    TToken FToken = TToken::End;
+    String FTokenText;
+    int FTokenLine = 1;
+    int FTokenColumn = 1;
+    Int64 FInteger = 0;
+    String FNumberText;
+    char FSuffix = 0;
+    String FString;
+    std::vector<Byte> FBinary;
+    int FDepth = 0;
+};
+
+} // namespace
+
+bool IsBinaryForm(TStream& Stream) {
+    const Int64 start = Stream.Position();
+    char sig[4] = {};
+    const Int64 got = Stream.Read(sig, 4);
+    Stream.SetPosition(start);
+    return got == 4 && std::memcmp(sig, "TPF0", 4) == 0;
+}
+
+void ObjectBinaryToText(TStream& Input, TStream& Output) {
+    String text;
+    TBinaryToText(Input, text).Convert();
+    Output.WriteBuffer(text.data(), static_cast<Int64>(text.size()));
+}
+
+void ObjectTextToBinary(TStream& Input, TStream& Output) {
+    String text;
+    char buffer[4096];
+    for (Int64 got; (got = Input.Read(buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    // The binary form is built apart, so bad text leaves the output as it was.
+    TMemoryStream binary;
+    TTextToBinary(text, binary).Convert();
+    Output.WriteBuffer(binary.Bytes().data(), static_cast<Int64>(binary.Bytes().size()));
+}

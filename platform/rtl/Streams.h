@@ -1,0 +1,70 @@
+// Streams: sequences of bytes to read and write, as the class library's streams.
+//
+// Reading past the end of a stream is an EReadError ("Stream read error") and a write that
+// cannot be made an EWriteError; ReadBuffer and WriteBuffer move exactly the count or raise.
+#pragma once
+
+#include "rtl/SysUtils.h"
+
+#include <span>
+#include <vector>
+
+enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+class TStream : public TObject {
+public:
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    // Moves up to Count bytes; the number moved.
+    virtual Int64 Read(void* Buffer, Int64 Count) = 0;
+    virtual Int64 Write(const void* Buffer, Int64 Count) = 0;
+    virtual Int64 Seek(Int64 Offset, TSeekOrigin Origin) = 0;
+
+    void ReadBuffer(void* Buffer, Int64 Count);
+    void WriteBuffer(const void* Buffer, Int64 Count);
+    Int64 Position() { return Seek(0, soCurrent); }
+    void SetPosition(Int64 Pos) { Seek(Pos, soBeginning); }
+    Int64 Size();
+    // Copies Count bytes from Source (all from its start when Count is 0); the number copied.
+    Int64 CopyFrom(TStream& Source, Int64 Count);
+};
+
+// A stream that reads and seeks over bytes in memory; a descendant says where they are.
+class TCustomMemoryStream : public TStream {
+public:
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    Int64 Read(void* Buffer, Int64 Count) override;
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+
+protected:
+    virtual std::span<const Byte> Memory() const = 0;
+    size_t FPosition = 0;
+};
+
+// A stream over bytes in memory that it owns.
+class TMemoryStream : public TCustomMemoryStream {
+public:
+    static const TMetaClass& Class();
+    TClass ClassType() const override;
+
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::vector<Byte> Bytes) : FBytes(std::move(Bytes)) {}
+
+    Int64 Write(const void* Buffer, Int64 Count) override;
+
+    const std::vector<Byte>& Bytes() const { return FBytes; }
+    void Clear();
+    void LoadFromFile(const String& FileName);
+    // Writes the whole stream to the file by way of a file beside it, so the old file is
+    // either kept whole or replaced whole.
+    void SaveToFile(const String& FileName) const;
+
+protected:
+    std::span<const Byte> Memory() const override { return FBytes; }
+
+private:
+    std::vector<Byte> FBytes;
+};

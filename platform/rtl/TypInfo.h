@@ -1,0 +1,139 @@
+// TypInfo: run-time type information and the published-property accessors.
+//
+// A TTypeInfo describes one type as the class library does: its kind, its name, and the data of
+// that kind (ordinal range, enumeration names, set element type, float type, class). Each type
+// has exactly one descriptor, exported by the library that defines the type, so descriptors
+// compare by address: TypeInfo<Extended>() is the same pointer in every package.
+//
+// A TPropInfo describes one published property of a class (MetaClass.h declares them). The
+// accessors below read and write a property of an object through its descriptor and raise
+// EPropertyError when the property's kind does not fit the accessor.
+#pragma once
+
+#include "rtl/SysUtils.h"
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+enum TTypeKind : Byte {
+    tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
+    tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray,
+};
+enum TOrdType : Byte { otSByte, otUByte, otSWord, otUWord, otSLong, otULong };
+enum TFloatType : Byte { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
+
+// A named constant of an integer type, such as clBtnFace of TColor.
+struct TIdentMapEntry {
+    Longint Value;
+    String Name;
+};
+
+struct TTypeInfo {
+    TTypeKind Kind = tkUnknown;
+    String Name;
+
+    // tkInteger, tkChar, tkEnumeration, tkSet's element
+    TOrdType OrdType = otSLong;
+    Int64 MinValue = 0;
+    Int64 MaxValue = 0;
+    std::vector<String> EnumNames;            // tkEnumeration: names by ordinal
+    std::vector<TIdentMapEntry> Idents;       // tkInteger: identifiers the streaming accepts
+    const TTypeInfo* (*CompType)() = nullptr;  // tkSet: the element type
+    TFloatType FloatType = ftDouble;           // tkFloat
+    TClass ClassType = nullptr;                // tkClass
+    const TTypeInfo* (*ElType)() = nullptr;    // tkDynArray: the element type
+    void* DesignTimeCode = nullptr;            // tkMethod: code of a handler only the IDE knows
+};
+
+// The descriptor of T. The platform's types are specialised in TypInfo.cpp; an enumeration,
+// set or ordinal type of a package is specialised by that package; a pointer to a class with a
+// metaclass yields the class's own type information.
+template <class T>
+const TTypeInfo* TypeInfo();
+
+template <> const TTypeInfo* TypeInfo<Boolean>();
+template <> const TTypeInfo* TypeInfo<Byte>();
+template <> const TTypeInfo* TypeInfo<Word>();
+template <> const TTypeInfo* TypeInfo<Shortint>();
+template <> const TTypeInfo* TypeInfo<Smallint>();
+template <> const TTypeInfo* TypeInfo<Longint>();
+template <> const TTypeInfo* TypeInfo<Cardinal>();
+template <> const TTypeInfo* TypeInfo<Int64>();
+template <> const TTypeInfo* TypeInfo<Single>();
+template <> const TTypeInfo* TypeInfo<Double>();
+template <> const TTypeInfo* TypeInfo<Extended>();
+template <> const TTypeInfo* TypeInfo<Currency>();
+template <> const TTypeInfo* TypeInfo<String>();
+
+// Builders for the descriptors a package defines, used inside its TypeInfo<> specialisations.
+TTypeInfo EnumTypeInfo(String name, std::vector<String> names);
+TTypeInfo IntegerTypeInfo(String name, Int64 minValue, Int64 maxValue, std::vector<TIdentMapEntry> idents = {});
+TTypeInfo SetTypeInfo(String name, const TTypeInfo* (*compType)());
+TTypeInfo FloatTypeInfo(String name, TFloatType floatType);
+TTypeInfo MethodTypeInfo(String name);
+TTypeInfo DynArrayTypeInfo(String name, const TTypeInfo* (*elType)());
+
+bool IsOrdinalKind(TTypeKind kind);
+bool IsStringKind(TTypeKind kind);
+
+// The name of the enumeration value, or its number when it is out of range.
+String GetEnumName(const TTypeInfo* typeInfo, Longint value);
+// The ordinal of the named value (case-insensitive), or -1 when there is none.
+Longint GetEnumValue(const TTypeInfo* typeInfo, const String& name);
+
+// An event handler as the class library stores it: the code of a method and the object it runs
+// on. Code is the address of a thunk that takes the object as its first argument.
+struct TMethod {
+    void* Code = nullptr;
+    TObject* Data = nullptr;
+    friend bool operator==(const TMethod&, const TMethod&) = default;
+};
+
+// The published-property descriptor.
+struct TPropInfo {
+    String Name;
+    const TTypeInfo* (*PropTypeRef)() = nullptr;  // resolved on use: types may refer to each other
+    std::optional<Int64> Default;                 // for ordinal properties: not stored when equal
+    TClass Owner = nullptr;                       // the class that publishes it
+
+    std::function<NativeInt(const TObject*)> GetOrd;
+    std::function<void(TObject*, NativeInt)> SetOrd;
+    std::function<Extended(const TObject*)> GetFloat;
+    std::function<void(TObject*, Extended)> SetFloat;
+    std::function<String(const TObject*)> GetStr;
+    std::function<void(TObject*, const String&)> SetStr;
+    std::function<TMethod(const TObject*)> GetMethod;
+    std::function<void(TObject*, const TMethod&)> SetMethod;
+    // Whether a stored form carries the property's value for this object; unset means always.
+    std::function<bool(const TObject*)> IsStored;
+
+    const TTypeInfo* PropType() const { return PropTypeRef(); }
+    bool Writable() const { return SetOrd || SetFloat || SetStr || SetMethod; }
+};
+
+// The published property of that name (case-insensitive) of the class, or nullptr.
+const TPropInfo* GetPropInfo(const TTypeInfo* classInfo, const String& name);
+const TPropInfo* GetPropInfo(const TObject* instance, const String& name);
+// All published properties of the class: ancestors' first, each class's in declared order;
+// a property that a descendant publishes again appears once, where the ancestor had it.
+std::vector<const TPropInfo*> GetPropList(const TTypeInfo* classInfo);
+
+NativeInt GetOrdProp(const TObject* instance, const TPropInfo* prop);
+void SetOrdProp(TObject* instance, const TPropInfo* prop, NativeInt value);
+Extended GetFloatProp(const TObject* instance, const TPropInfo* prop);
+void SetFloatProp(TObject* instance, const TPropInfo* prop, Extended value);
+String GetStrProp(const TObject* instance, const TPropInfo* prop);
+void SetStrProp(TObject* instance, const TPropInfo* prop, const String& value);
+TObject* GetObjectProp(const TObject* instance, const TPropInfo* prop);
+void SetObjectProp(TObject* instance, const TPropInfo* prop, TObject* value);
+TMethod GetMethodProp(const TObject* instance, const TPropInfo* prop);
+void SetMethodProp(TObject* instance, const TPropInfo* prop, const TMethod& value);
+
+// Float conversions as the class library stores a value in a property of the float type:
+// rounded to the type, a Currency to the nearest ten-thousandth with ties to even. A value that
+// does not fit is an EOverflow; NaN into a Currency is an EInvalidOperation.
+Extended FloatToStorage(TFloatType type, Extended value);
+Currency ExtendedToCurrency(Extended value);
+Extended CurrencyToExtended(Currency value);

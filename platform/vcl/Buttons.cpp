@@ -1,0 +1,263 @@
+#include "vcl/Buttons.h"
+
+#include "rtl/Filer.h"
+#include "vcl/Forms.h"
+
+template <> const TTypeInfo* TypeInfo<TButtonLayout>() {
+    static const TTypeInfo t = EnumTypeInfo("TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
+    return &t;
+}
+
+template <> const TTypeInfo* TypeInfo<TBitBtnKind>() {
+    static const TTypeInfo t = EnumTypeInfo("TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo",
+                                                            "bkClose", "bkAbort", "bkRetry", "bkIgnore", "bkAll"});
+    return &t;
+}
+
+namespace {
+
+String Describe(const TComponent* c) { return c->Name().empty() ? c->ClassName() : c->Name(); }
+
+struct TKindTraits {
+    const char* Caption;
+    TModalResult Result;
+};
+
+const TKindTraits& KindTraits(TBitBtnKind kind) {
+    static const TKindTraits traits[] = {
+        {"", mrNone},          {"OK", mrOk},         {"Cancel", mrCancel}, {"&Help", mrNone},
+        {"&Yes", mrYes},       {"&No", mrNo},        {"&Close", mrNone},   {"Abort", mrAbort},
+        {"&Retry", mrRetry},   {"&Ignore", mrIgnore}, {"&All", mrAll},
+    };
+    return traits[kind];
+}
+
+bool IsDefaultKind(TBitBtnKind kind) { return kind == bkOK || kind == bkYes; }
+bool IsCancelKind(TBitBtnKind kind) { return kind == bkCancel || kind == bkNo; }
+
+} // namespace
+
+const TMetaClass& TSpeedButton::Class() {
+    static const auto meta = PublishControlProperties(MetaClass<TSpeedButton, TGraphicControl>("TSpeedButton"), clBtnFace, true)
+        .Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, false)
+        .Property("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption)
+        .Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, false)
+        .Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false)
+        .Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, 0)
+        .Property("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout, blGlyphLeft)
+        .Property("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1)
+        .Property("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, 4);
+    return meta;
+}
+TClass TSpeedButton::ClassType() const { return &Class(); }
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+    InitBounds(23, 22);
+    InitColor(clBtnFace, true);
+}
+
+// The other buttons of this one's group: same parent, same non-zero GroupIndex.
+template <class F>
+void TSpeedButton::ForGroup(F f) const {
+    if (FGroupIndex == 0 || !Parent()) return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+        if (auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i)))
+            if (other != this && other->FGroupIndex == FGroupIndex) f(*other);
+}
+
+void TSpeedButton::SetGroupIndex(Longint Value) {
+    if (Value < 0) throw ERangeError(IntToStr(Value) + " is not a valid GroupIndex for " + Describe(this));
+    FGroupIndex = Value;
+    if (Value == 0) FDown = false;
+}
+
+void TSpeedButton::SetDown(Boolean Value) {
+    if (FGroupIndex == 0) Value = false;
+    if (Value == FDown) return;
+    // The last button down in a group that may not be all up stays down.
+    if (!Value && !FAllowAllUp && !ComponentState().Contains(csLoading)) return;
+    FDown = Value;
+    if (Value) ForGroup([](TSpeedButton& other) { other.FDown = false; });
+}
+
+void TSpeedButton::SetAllowAllUp(Boolean Value) {
+    FAllowAllUp = Value;
+    ForGroup([Value](TSpeedButton& other) { other.FAllowAllUp = Value; });
+}
+
+void TSpeedButton::SetSpacing(Longint Value) {
+    if (Value < -1) throw ERangeError(IntToStr(Value) + " is not a valid Spacing for " + Describe(this) + " (-1 or more)");
+    FSpacing = Value;
+}
+
+void TSpeedButton::SetMargin(Longint Value) {
+    if (Value < -1) throw ERangeError(IntToStr(Value) + " is not a valid Margin for " + Describe(this) + " (-1 or more)");
+    FMargin = Value;
+}
+
+void TSpeedButton::Click() {
+    if (FGroupIndex != 0) SetDown(!FDown || !FAllowAllUp);
+    TGraphicControl::Click();
+}
+
+// ---- TBitBtn ----
+
+const TMetaClass& TBitBtn::Class() {
+    static const auto meta = PublishButtonProperties(MetaClass<TBitBtn, TButton>("TBitBtn"))
+        .Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind, bkCustom)
+        .Property("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout, blGlyphLeft)
+        .Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin, -1)
+        .Property("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs, 1)
+        .Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, 4)
+        .Stored("Cancel", &TBitBtn::IsCustom)
+        .Stored("Caption", &TBitBtn::IsCustomCaption)
+        .Stored("Default", &TBitBtn::IsCustom)
+        .Stored("ModalResult", &TBitBtn::IsCustom)
+        .Stored("NumGlyphs", &TBitBtn::IsCustom);
+    return meta;
+}
+TClass TBitBtn::ClassType() const { return &Class(); }
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+
+// A kind is a promise about Default, Cancel and ModalResult; once code breaks it, the button is
+// a custom one, and stays so.
+TBitBtnKind TBitBtn::Kind() const {
+    if (FKind != bkCustom &&
+        (IsDefaultKind(FKind) != Default() || IsCancelKind(FKind) != Cancel() || KindTraits(FKind).Result != ModalResult()))
+        FKind = bkCustom;
+    return FKind;
+}
+
+namespace {
+
+// The kinds' pictures, 18 pixels square: 'g' green, 'r' red, 'b' navy, 'y' olive, 'k' black,
+// '.' transparent.
+void KindArt(TBitBtnKind kind, TBitmap& art) {
+    const std::initializer_list<std::pair<char, TColor>> legend = {
+        {'.', clNone}, {'g', clGreen}, {'r', clRed}, {'b', clNavy}, {'y', clOlive}, {'k', clBlack}};
+    switch (kind) {
+        case bkOK:
+        case bkYes:
+            art.LoadFromArt({"..................", "..................", "..............g...", ".............gg...",
+                                     "............ggg...", "...........ggg....", "..........ggg.....", "..g......ggg......",
+                                     "..gg....ggg.......", "..ggg..ggg........", "...ggggggg........", "....ggggg.........",
+                                     ".....ggg..........", "......g...........", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkAll:
+            art.LoadFromArt({"..................", "..................", "..........g....g..", ".........gg...gg..",
+                                     "........ggg..ggg..", ".......ggg..ggg...", "......ggg..ggg....", "g....ggg..ggg.....",
+                                     "gg..ggg..ggg......", "ggggggg.ggg.......", ".ggggg.ggg........", "..ggg..gg.........",
+                                     "...g...g..........", "..................", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkCancel:
+        case bkNo:
+        case bkAbort:
+            art.LoadFromArt({"..................", "..................", "...rr........rr...", "...rrr......rrr...",
+                                     "....rrr....rrr....", ".....rrr..rrr.....", "......rrrrrr......", ".......rrrr.......",
+                                     ".......rrrr.......", "......rrrrrr......", ".....rrr..rrr.....", "....rrr....rrr....",
+                                     "...rrr......rrr...", "...rr........rr...", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkHelp:
+            art.LoadFromArt({"..................", "......bbbbbb......", ".....bb....bb.....", ".....bb....bb.....",
+                                     "...........bb.....", "..........bb......", ".........bb.......", "........bb........",
+                                     "........bb........", "........bb........", "..................", "........bb........",
+                                     "........bb........", "..................", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkClose:
+            art.LoadFromArt({"..................", "...kkkkkkkkkk.....", "...k........k.....", "...k..yyyyyy.k....",
+                                     "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyykyy.k...",
+                                     "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...",
+                                     "...k...yyyyyy.k...", "...kkkkkkkkkkkk...", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkRetry:
+            art.LoadFromArt({"..................", "......gggggg......", "....gg......gg....", "...g..........g...",
+                                     "..g............g..", "..g..........gggg.", "..g...........gg..", "..g............g..",
+                                     "...g..............", "....gg............", "......gggggg......", "..................",
+                                     "..................", "..................", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkIgnore:
+            art.LoadFromArt({"..................", "........kk........", ".......kkkk.......", "........kk........",
+                                     "......kkkkkk......", ".....k.kkkk.k.....", ".....k.kkkk.k.....", ".......kkkk.......",
+                                     ".......k..k.......", ".......k..k.......", ".......k..k.......", "......kk..kk......",
+                                     "..................", "..................", "..................", "..................",
+                                     "..................", ".................."},
+                                    legend);
+            return;
+        case bkCustom: break;
+    }
+    art.SetSize(0, 0);
+}
+
+// The up image and, beside it, the disabled one: every drawn pixel grey.
+void KindGlyph(TBitBtnKind kind, TBitmap& glyph) {
+    TBitmap up;
+    KindArt(kind, up);
+    glyph.SetSize(0, 0);
+    glyph.SetSize(up.Width() * 2, up.Height());
+    for (Longint y = 0; y < up.Height(); ++y)
+        for (Longint x = 0; x < up.Width(); ++x) {
+            glyph.SetPixel(x, y, up.Pixel(x, y));
+            glyph.SetPixel(up.Width() + x, y, up.Pixel(x, y) == clNone ? clNone : clGray);
+        }
+}
+
+} // namespace
+
+void TBitBtn::SetGlyph(const TBitmap& Value) { FGlyph.Assign(&Value); }
+
+void TBitBtn::SetKind(TBitBtnKind Value) {
+    if (Value < bkCustom || Value > bkAll)
+        throw ERangeError(IntToStr(Value) + " is not a valid Kind for " + Describe(this));
+    FKind = Value;
+    if (Value == bkCustom) return;
+    KindGlyph(Value, FGlyph);
+    FNumGlyphs = 2;
+    SetDefault(IsDefaultKind(Value));
+    SetCancel(IsCancelKind(Value));
+    SetModalResult(KindTraits(Value).Result);
+    // A stored form that also stores a caption has it read already, or about to be read.
+    if (!ComponentState().Contains(csLoading) || Caption().empty() || Caption() == Name())
+        SetCaption(KindTraits(Value).Caption);
+}
+
+bool TBitBtn::IsCustomCaption() const { return Caption() != KindTraits(FKind).Caption; }
+
+void TBitBtn::SetNumGlyphs(Longint Value) {
+    if (Value < 1 || Value > 4) throw ERangeError(IntToStr(Value) + " is not a valid NumGlyphs for " + Describe(this) + " (1 to 4)");
+    FNumGlyphs = Value;
+}
+
+void TBitBtn::SetSpacing(Longint Value) {
+    if (Value < -1) throw ERangeError(IntToStr(Value) + " is not a valid Spacing for " + Describe(this) + " (-1 or more)");
+    FSpacing = Value;
+}
+
+void TBitBtn::SetMargin(Longint Value) {
+    if (Value < -1) throw ERangeError(IntToStr(Value) + " is not a valid Margin for " + Describe(this) + " (-1 or more)");
+    FMargin = Value;
+}
+
+void TBitBtn::Click() {
+    if (FKind == bkClose)
+        if (TCustomForm* form = GetParentForm(this)) {
+            form->Close();
+            return;
+        }
+    TButton::Click();
+}
+
+// A stored form may name these classes without a field of the form to tell the reader.
+static const bool ClassesRegistered = (RegisterClasses({&TSpeedButton::Class(), &TBitBtn::Class()}), true);

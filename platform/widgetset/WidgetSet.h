@@ -1,0 +1,84 @@
+// WidgetSet: the seam between the class library's forms and the window system that shows them.
+//
+// Forms and controls are models (Forms.h, Controls.h); a widget set gives them a window system:
+// it runs a modal dialog until the form's ModalResult is set, measures a form's frame, and knows
+// the screen. One widget set is current for the process (WidgetSet()); the headless one is the
+// default, and a host with real windows installs its own with SetWidgetSet.
+//
+// The headless widget set has no windows: a modal dialog is answered by a script of user actions
+// that the host or a test sets beforehand (SetScript). Actions are separated by ';' and each acts
+// on the dialog that is open when it runs, by component name, as a user would:
+//
+//   click NAME       clicks the control: a check box toggles and fires OnClick, a button with a
+//                    ModalResult ends the dialog with it, a tab sheet's tab selects the page
+//   check NAME       clicks the check box until it is ticked (nothing if it is); uncheck likewise
+//   type NAME TEXT   focuses the control (an edit with AutoSelect selects its text) and types
+//                    TEXT into it, a character at a time
+//   type TEXT        types TEXT to the focused control (when the first word names no component)
+//   key KEY          one key: Enter, Escape, Tab, Backspace, Delete, Space, Insert, Home, End,
+//                    Left, Right, Up, Down, PageUp, PageDown, F1..F12, or any one character
+//                    (digits, letters, operators); Shift+, Ctrl+ and Alt+ prefixes combine
+//   close            closes the window (mrCancel)
+//
+// A control the user cannot reach (hidden, on a page that is not shown, disabled) cannot be
+// acted on. A dialog opened by an action (a handler calling ShowModal) takes the actions after
+// the one that opened it, and when it closes the outer dialog takes the rest. Every failure is an
+// EInvalidOperation that quotes the action: a name that is not there or cannot be reached, the
+// script ending while a dialog is still open, actions left over once the outermost dialog has
+// closed. After a failure the rest of the script is dropped.
+#pragma once
+
+#include "vcl/Forms.h"
+
+#include <deque>
+
+class TWidgetSet {
+public:
+    virtual ~TWidgetSet();
+
+    // Runs the shown form modally until its ModalResult is set and CloseModal lets it end;
+    // returns that result.
+    virtual TModalResult ShowModal(TCustomForm& Form) = 0;
+    // The frame around a form's client area for the border style: the inset from each edge.
+    virtual TRect FormFrame(TFormBorderStyle Style) const = 0;
+    // The area forms are centred in.
+    virtual TRect ScreenRect() const = 0;
+};
+
+// The current widget set.
+TWidgetSet* WidgetSet();
+// Installs a widget set the caller keeps alive while it is current (nullptr: the headless
+// default again); returns the previous one.
+TWidgetSet* SetWidgetSet(TWidgetSet* Value);
+
+class THeadlessWidgetSet : public TWidgetSet {
+public:
+    // Replaces the script; an action with an unknown verb or missing arguments is an
+    // EInvalidOperation quoting it, and leaves no script.
+    void SetScript(const String& Script);
+    void ClearScript() { FActions.clear(); }
+    // The actions not yet performed, as written.
+    std::vector<String> PendingActions() const { return {FActions.begin(), FActions.end()}; }
+
+    TModalResult ShowModal(TCustomForm& Form) override;
+    // The classic window frame: 3 pixels fixed, 4 sizeable, with a 19-pixel caption (16 for a
+    // tool window) above; none for bsNone.
+    TRect FormFrame(TFormBorderStyle Style) const override;
+    TRect ScreenRect() const override { return FScreen; }
+    void SetScreenSize(Longint Width, Longint Height);
+
+    // The form's component tree as indented text: each control with its class, position and
+    // size (after layout), caption or text, check state, active page, and whether it is hidden
+    // or disabled; the form's other components follow its controls.
+    String PrintForm(const TCustomForm& Form) const;
+
+private:
+    void Perform(TCustomForm& Form, const String& Action);
+
+    std::deque<String> FActions;
+    int FDepth = 0;
+    TRect FScreen{0, 0, 1024, 768};
+};
+
+// The process's headless widget set, current unless another has been installed.
+THeadlessWidgetSet& HeadlessWidgetSet();
