@@ -40,33 +40,30 @@ TUnitInitialization Unit(&LoadDesignSettings, nullptr);
 
 TDesAboutForm* DesAboutForm = nullptr;
 
-const TMetaClass& TDesAboutForm::Class() {
-    using namespace QUNLYXLabels;
-    using namespace QUNLYXLines;
-    static const auto meta = MetaClass<TDesAboutForm, TForm>("TDesAboutForm")
-        .Field("Panel1", &TDesAboutForm::Panel1)
-        .Field("PC", &TDesAboutForm::PC)
-        .Field("AboutTS", &TDesAboutForm::AboutTS)
-        .Field("TabSheet2", &TDesAboutForm::TabSheet2)
-        .Field("ThousandsCB", &TDesAboutForm::ThousandsCB)
-        .Field("CurrSymbolCB", &TDesAboutForm::CurrSymbolCB)
-        .Field("QUNLYXLabel1", &TDesAboutForm::QUNLYXLabel1, &ClassRef<TQUNLYXLabel>)
-        .Field("Panel2", &TDesAboutForm::Panel2)
-        .Field("BitBtn1", &TDesAboutForm::BitBtn1)
-        .Field("BitBtn2", &TDesAboutForm::BitBtn2)
-        .Field("QUNLYXLabel2", &TDesAboutForm::QUNLYXLabel2, &ClassRef<TQUNLYXLabel>)
-        .Field("Label1", &TDesAboutForm::Label1, &ClassRef<TQUNLYXLabel>)
-        .Field("QUNLYXLabel3", &TDesAboutForm::QUNLYXLabel3, &ClassRef<TQUNLYXLabel>)
-        .Field("QUNHLine1", &TDesAboutForm::QUNHLine1, &ClassRef<TQUNHLine>)
-        .Field("AllowCalcCB", &TDesAboutForm::AllowCalcCB)
-        .Field("Label2", &TDesAboutForm::Label2)
-        .Method<&TDesAboutForm::ThousandsCBClick>("ThousandsCBClick")
-        .Method<&TDesAboutForm::FormCreate>("FormCreate")
-        .Method<&TDesAboutForm::CurrSymbolCBClick>("CurrSymbolCBClick")
-        .Method<&TDesAboutForm::AllowCalcCBClick>("AllowCalcCBClick");
-    return meta;
-}
-TClass TDesAboutForm::ClassType() const { return &Class(); }
+using QUNLYXLabels::TQUNLYXLabel;
+using QUNLYXLines::TQUNHLine;
+
+IMPLEMENT_METACLASS(TDesAboutForm, TForm,
+    .Field("Panel1", &TDesAboutForm::Panel1)
+    .Field("PC", &TDesAboutForm::PC)
+    .Field("AboutTS", &TDesAboutForm::AboutTS)
+    .Field("TabSheet2", &TDesAboutForm::TabSheet2)
+    .Field("ThousandsCB", &TDesAboutForm::ThousandsCB)
+    .Field("CurrSymbolCB", &TDesAboutForm::CurrSymbolCB)
+    .Field("QUNLYXLabel1", &TDesAboutForm::QUNLYXLabel1, &ClassRef<TQUNLYXLabel>)
+    .Field("Panel2", &TDesAboutForm::Panel2)
+    .Field("BitBtn1", &TDesAboutForm::BitBtn1)
+    .Field("BitBtn2", &TDesAboutForm::BitBtn2)
+    .Field("QUNLYXLabel2", &TDesAboutForm::QUNLYXLabel2, &ClassRef<TQUNLYXLabel>)
+    .Field("Label1", &TDesAboutForm::Label1, &ClassRef<TQUNLYXLabel>)
+    .Field("QUNLYXLabel3", &TDesAboutForm::QUNLYXLabel3, &ClassRef<TQUNLYXLabel>)
+    .Field("QUNHLine1", &TDesAboutForm::QUNHLine1, &ClassRef<TQUNHLine>)
+    .Field("AllowCalcCB", &TDesAboutForm::AllowCalcCB)
+    .Field("Label2", &TDesAboutForm::Label2)
+    .Method<&TDesAboutForm::ThousandsCBClick>("ThousandsCBClick")
+    .Method<&TDesAboutForm::FormCreate>("FormCreate")
+    .Method<&TDesAboutForm::CurrSymbolCBClick>("CurrSymbolCBClick")
+    .Method<&TDesAboutForm::AllowCalcCBClick>("AllowCalcCBClick"))
 
 // Ticking a box from code fires its click handler, which writes back the value just read, so
 // filling the boxes changes no setting.
@@ -86,11 +83,7 @@ void QUNDoAbout() {
     if (static_cast<TDesAboutForm&>(*dialog).ShowModal() == mrOk) SaveDesignSettings();
 }
 
-const TMetaClass& TQUNAboutEditor::Class() {
-    static const auto meta = MetaClass<TQUNAboutEditor, TDefaultEditor>("TQUNAboutEditor");
-    return meta;
-}
-TClass TQUNAboutEditor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNAboutEditor, TDefaultEditor)
 
 void TQUNAboutEditor::ExecuteVerb(Integer) {
     QUNDoAbout();

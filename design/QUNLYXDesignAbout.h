@@ -28,9 +28,8 @@ namespace QUNLYXDesignAbout {
 // The About/Config dialog, built from its stored form.
 class TDesAboutForm : public TForm {
 public:
+    DECLARE_METACLASS(TDesAboutForm);
     using TForm::TForm;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
 
     // The components of the layout, in their declared order. The suite's labels and line are
     // runtime classes known here by reference only, so they are held as their platform bases.
@@ -68,8 +67,7 @@ void QUNDoAbout();
 class TQUNAboutEditor : public TDefaultEditor {
 public:
     using TDefaultEditor::TDefaultEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNAboutEditor);
 
     void ExecuteVerb(Integer Index) override;
     String GetVerb(Integer Index) override;

@@ -16,23 +16,11 @@ Boolean DesignCurrencySymbol = true;
 Boolean DesignCalcInFloats = true;
 }
 
-const TMetaClass& TQUNCurrProperty::Class() {
-    static const auto meta = MetaClass<TQUNCurrProperty, TPropertyEditor>("TQUNCurrProperty");
-    return meta;
-}
-TClass TQUNCurrProperty::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCurrProperty, TPropertyEditor)
 
-const TMetaClass& TQUNCurrencyProperty::Class() {
-    static const auto meta = MetaClass<TQUNCurrencyProperty, TPropertyEditor>("TQUNCurrencyProperty");
-    return meta;
-}
-TClass TQUNCurrencyProperty::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCurrencyProperty, TPropertyEditor)
 
-const TMetaClass& TQUNCalcProperty::Class() {
-    static const auto meta = MetaClass<TQUNCalcProperty, TFloatProperty>("TQUNCalcProperty");
-    return meta;
-}
-TClass TQUNCalcProperty::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCalcProperty, TFloatProperty)
 
 // TQUNCurrProperty
 

@@ -25,8 +25,7 @@ extern Boolean DesignCalcInFloats;        // initially true
 class TQUNCurrProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCurrProperty);
 
     Boolean AllEqual() override;
     TPropertyAttributes GetAttributes() override;
@@ -39,8 +38,7 @@ public:
 class TQUNCurrencyProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCurrencyProperty);
 
     Boolean AllEqual() override;
     TPropertyAttributes GetAttributes() override;
@@ -53,8 +51,7 @@ public:
 class TQUNCalcProperty : public TFloatProperty {
 public:
     using TFloatProperty::TFloatProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCalcProperty);
 
     void Edit() override;
     TPropertyAttributes GetAttributes() override;

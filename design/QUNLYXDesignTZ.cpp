@@ -7,29 +7,13 @@ using namespace QUNLYXTimeZones;
 
 namespace QUNLYXDesignTZ {
 
-const TMetaClass& TTZKeyNameProperty::Class() {
-    static const auto meta = MetaClass<TTZKeyNameProperty, TStringProperty>("TTZKeyNameProperty");
-    return meta;
-}
-TClass TTZKeyNameProperty::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TTZKeyNameProperty, TStringProperty)
 
-const TMetaClass& TTZDisplayNameProperty::Class() {
-    static const auto meta = MetaClass<TTZDisplayNameProperty, TStringProperty>("TTZDisplayNameProperty");
-    return meta;
-}
-TClass TTZDisplayNameProperty::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TTZDisplayNameProperty, TStringProperty)
 
-const TMetaClass& TTZStandardNameProperty::Class() {
-    static const auto meta = MetaClass<TTZStandardNameProperty, TStringProperty>("TTZStandardNameProperty");
-    return meta;
-}
-TClass TTZStandardNameProperty::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TTZStandardNameProperty, TStringProperty)
 
-const TMetaClass& TTZDaylightNameProperty::Class() {
-    static const auto meta = MetaClass<TTZDaylightNameProperty, TStringProperty>("TTZDaylightNameProperty");
-    return meta;
-}
-TClass TTZDaylightNameProperty::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TTZDaylightNameProperty, TStringProperty)
 
 namespace {
 

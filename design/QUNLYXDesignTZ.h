@@ -13,8 +13,7 @@ namespace QUNLYXDesignTZ {
 class TTZKeyNameProperty : public TStringProperty {
 public:
     using TStringProperty::TStringProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TTZKeyNameProperty);
 
     TPropertyAttributes GetAttributes() override;
     void GetValues(const TGetStrProc& Proc) override;
@@ -23,8 +22,7 @@ public:
 class TTZDisplayNameProperty : public TStringProperty {
 public:
     using TStringProperty::TStringProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TTZDisplayNameProperty);
 
     TPropertyAttributes GetAttributes() override;
     void GetValues(const TGetStrProc& Proc) override;
@@ -33,8 +31,7 @@ public:
 class TTZStandardNameProperty : public TStringProperty {
 public:
     using TStringProperty::TStringProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TTZStandardNameProperty);
 
     TPropertyAttributes GetAttributes() override;
     void GetValues(const TGetStrProc& Proc) override;
@@ -43,8 +40,7 @@ public:
 class TTZDaylightNameProperty : public TStringProperty {
 public:
     using TStringProperty::TStringProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TTZDaylightNameProperty);
 
     TPropertyAttributes GetAttributes() override;
     void GetValues(const TGetStrProc& Proc) override;

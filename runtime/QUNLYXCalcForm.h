@@ -43,8 +43,7 @@ void CheckCalcOption(Byte Option);
 class TQUNCalcForm : public TForm {
 public:
     using TForm::TForm;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCalcForm);
 
     // Starts the calculator on Value as Option says (CheckCalcOption first).
     void Start(Extended Value, Byte Option);

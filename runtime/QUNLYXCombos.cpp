@@ -246,66 +246,38 @@ void TQUNCountryComboBox::Change() {
 
 // ---- metaclasses ----
 
-const TMetaClass& TQUNCustomComboBox::Class() {
-    static const auto meta =
-        PublishWinControlProperties(
-            PublishControlProperties(MetaClass<TQUNCustomComboBox, TCustomComboBox>("TQUNCustomComboBox"), clWindow, false), true)
-            .Property("DropDownCount", &TQUNCustomComboBox::DropDownCount, &TQUNCustomComboBox::SetDropDownCount)
-            .Property("OnChange", &TQUNCustomComboBox::OnChange);
-    return meta;
-}
-TClass TQUNCustomComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCustomComboBox, TCustomComboBox,
+    .With(PublishControlProperties, clWindow, false)
+    .With(PublishWinControlProperties, true)
+    .Property("DropDownCount", &TQUNCustomComboBox::DropDownCount, &TQUNCustomComboBox::SetDropDownCount)
+    .Property("OnChange", &TQUNCustomComboBox::OnChange))
 
-const TMetaClass& TQUNComboBox::Class() {
-    static const auto meta = MetaClass<TQUNComboBox, TQUNCustomComboBox>("TQUNComboBox")
-        .Property("DropDownCount", &TQUNComboBox::DropDownCount, &TQUNComboBox::SetDropDownCount, 8)
-        .Property("ItemIndex", &TQUNComboBox::ItemIndex, &TQUNComboBox::SetItemIndex, -1)
-        .Property("Items", &TQUNComboBox::Items, &TQUNComboBox::SetItems)
-        .Property("MaxLength", &TQUNComboBox::MaxLength, &TQUNComboBox::SetMaxLength, 0)
-        .Property("Sorted", &TQUNComboBox::Sorted, &TQUNComboBox::SetSorted, false)
-        .Property("Style", &TQUNComboBox::Style, &TQUNComboBox::SetStyle, csDropDown)
-        .Property("Text", &TQUNComboBox::Text, &TQUNComboBox::SetText);
-    return meta;
-}
-TClass TQUNComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNComboBox, TQUNCustomComboBox,
+    .Property("DropDownCount", &TQUNComboBox::DropDownCount, &TQUNComboBox::SetDropDownCount, 8)
+    .Property("ItemIndex", &TQUNComboBox::ItemIndex, &TQUNComboBox::SetItemIndex, -1)
+    .Property("Items", &TQUNComboBox::Items, &TQUNComboBox::SetItems)
+    .Property("MaxLength", &TQUNComboBox::MaxLength, &TQUNComboBox::SetMaxLength, 0)
+    .Property("Sorted", &TQUNComboBox::Sorted, &TQUNComboBox::SetSorted, false)
+    .Property("Style", &TQUNComboBox::Style, &TQUNComboBox::SetStyle, csDropDown)
+    .Property("Text", &TQUNComboBox::Text, &TQUNComboBox::SetText))
 
-const TMetaClass& TQUNMonthComboBox::Class() {
-    static const auto meta = MetaClass<TQUNMonthComboBox, TQUNCustomComboBox>("TQUNMonthComboBox")
-        .Property("Month", &TQUNMonthComboBox::Month, &TQUNMonthComboBox::SetMonth, 1);
-    return meta;
-}
-TClass TQUNMonthComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNMonthComboBox, TQUNCustomComboBox,
+    .Property("Month", &TQUNMonthComboBox::Month, &TQUNMonthComboBox::SetMonth, 1))
 
-const TMetaClass& TQUNDOWComboBox::Class() {
-    static const auto meta = MetaClass<TQUNDOWComboBox, TQUNCustomComboBox>("TQUNDOWComboBox")
-        .Property("DayOfWeek", &TQUNDOWComboBox::DayOfWeek, &TQUNDOWComboBox::SetDayOfWeek, QUNLYXEdits::dowMonday);
-    return meta;
-}
-TClass TQUNDOWComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNDOWComboBox, TQUNCustomComboBox,
+    .Property("DayOfWeek", &TQUNDOWComboBox::DayOfWeek, &TQUNDOWComboBox::SetDayOfWeek, QUNLYXEdits::dowMonday))
 
-const TMetaClass& TQUNTZComboBox::Class() {
-    static const auto meta = MetaClass<TQUNTZComboBox, TQUNCustomComboBox>("TQUNTZComboBox")
-        .Property("KeyName", &TQUNTZComboBox::KeyName, &TQUNTZComboBox::SetKeyName)
-        .Property("DisplayName", &TQUNTZComboBox::DisplayName, &TQUNTZComboBox::SetDisplayName)
-        .Property("StandardName", &TQUNTZComboBox::StandardName, &TQUNTZComboBox::SetStandardName)
-        .Property("DaylightName", &TQUNTZComboBox::DaylightName, &TQUNTZComboBox::SetDaylightName);
-    return meta;
-}
-TClass TQUNTZComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNTZComboBox, TQUNCustomComboBox,
+    .Property("KeyName", &TQUNTZComboBox::KeyName, &TQUNTZComboBox::SetKeyName)
+    .Property("DisplayName", &TQUNTZComboBox::DisplayName, &TQUNTZComboBox::SetDisplayName)
+    .Property("StandardName", &TQUNTZComboBox::StandardName, &TQUNTZComboBox::SetStandardName)
+    .Property("DaylightName", &TQUNTZComboBox::DaylightName, &TQUNTZComboBox::SetDaylightName))
 
-const TMetaClass& TQUNEMUComboBox::Class() {
-    static const auto meta = MetaClass<TQUNEMUComboBox, TQUNCustomComboBox>("TQUNEMUComboBox")
-        .Property("CurrencyCode", &TQUNEMUComboBox::CurrencyCode, &TQUNEMUComboBox::SetCurrencyCode);
-    return meta;
-}
-TClass TQUNEMUComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNEMUComboBox, TQUNCustomComboBox,
+    .Property("CurrencyCode", &TQUNEMUComboBox::CurrencyCode, &TQUNEMUComboBox::SetCurrencyCode))
 
-const TMetaClass& TQUNCountryComboBox::Class() {
-    static const auto meta = MetaClass<TQUNCountryComboBox, TQUNCustomComboBox>("TQUNCountryComboBox")
-        .Property("CountryCode", &TQUNCountryComboBox::CountryCode, &TQUNCountryComboBox::SetCountryCode);
-    return meta;
-}
-TClass TQUNCountryComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCountryComboBox, TQUNCustomComboBox,
+    .Property("CountryCode", &TQUNCountryComboBox::CountryCode, &TQUNCountryComboBox::SetCountryCode))
 
 } // namespace QUNLYXCombos
 

@@ -28,8 +28,7 @@ const QUNLYXTimeZones::TQUNTimeZoneInfo* QUNFindTimeZone(String QUNLYXTimeZones:
 class TQUNCustomComboBox : public TCustomComboBox {
 public:
     explicit TQUNCustomComboBox(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCustomComboBox);
     TStrings* Items() const override;
 
 protected:
@@ -43,15 +42,13 @@ private:
 class TQUNComboBox : public TQUNCustomComboBox {
 public:
     using TQUNCustomComboBox::TQUNCustomComboBox;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNComboBox);
 };
 
 class TQUNMonthComboBox : public TQUNCustomComboBox {
 public:
     explicit TQUNMonthComboBox(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNMonthComboBox);
 
     // 1 to 12; anything else is an ERangeError.
     Longint Month() const { return FMonth; }
@@ -68,8 +65,7 @@ private:
 class TQUNDOWComboBox : public TQUNCustomComboBox {
 public:
     explicit TQUNDOWComboBox(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDOWComboBox);
 
     QUNLYXEdits::TQUNDayOfWeek DayOfWeek() const { return FDayOfWeek; }
     void SetDayOfWeek(QUNLYXEdits::TQUNDayOfWeek AValue);
@@ -87,8 +83,7 @@ private:
 class TQUNTZComboBox : public TQUNCustomComboBox {
 public:
     explicit TQUNTZComboBox(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNTZComboBox);
 
     const String& KeyName() const { return FZone.KeyName; }
     void SetKeyName(const String& AValue) { Select(&QUNLYXTimeZones::TQUNTimeZoneInfo::KeyName, AValue); }
@@ -112,8 +107,7 @@ private:
 class TQUNEMUComboBox : public TQUNCustomComboBox {
 public:
     explicit TQUNEMUComboBox(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNEMUComboBox);
 
     // The ISO 4217 code ("DEM"); "EUR" to begin with.
     const String& CurrencyCode() const { return FCode; }
@@ -132,8 +126,7 @@ private:
 class TQUNCountryComboBox : public TQUNCustomComboBox {
 public:
     explicit TQUNCountryComboBox(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCountryComboBox);
 
     // The ISO 3166 two-letter code ("AU"), or empty.
     const String& CountryCode() const { return FCode; }

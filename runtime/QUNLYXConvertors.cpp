@@ -438,28 +438,24 @@ String FixedText(Extended value, int decimals) {
     return text;
 }
 
-template <class T>
-TClassBuilder<T, TQUNBaseConvertor> ConvertorClass(String name) {
-    return MetaClass<T, TQUNBaseConvertor>(std::move(name))
+// Every convertor publishes its two units, with its own defaults.
+constexpr auto PublishConvertorUnits = []<class T>(TClassBuilder<T, TQUNBaseConvertor>&& b) -> TClassBuilder<T, TQUNBaseConvertor>&& {
+    return std::move(b)
         .Property("FromUnit", &T::FromUnit, &T::SetFromUnit, T::DefaultFrom)
         .Property("ToUnit", &T::ToUnit, &T::SetToUnit, T::DefaultTo);
-}
+};
 
 } // namespace
 
 // ---- TQUNBaseConvertor ----
 
-const TMetaClass& TQUNBaseConvertor::Class() {
-    // Decimals has no stored default: its initial value follows QUNDefaultDecimals.
-    static const auto meta = MetaClass<TQUNBaseConvertor, TComponent>("TQUNBaseConvertor")
-        .Property("Value", &TQUNBaseConvertor::Value, &TQUNBaseConvertor::SetValue)
-        .Property("Decimals", &TQUNBaseConvertor::Decimals, &TQUNBaseConvertor::SetDecimals)
-        .Property("Result", &TQUNBaseConvertor::Result)
-        .Property("ResultText", &TQUNBaseConvertor::ResultText)
-        .Property("OnChange", &TQUNBaseConvertor::OnChange, &TQUNBaseConvertor::SetOnChange);
-    return meta;
-}
-TClass TQUNBaseConvertor::ClassType() const { return &Class(); }
+// Decimals has no stored default: its initial value follows QUNDefaultDecimals.
+IMPLEMENT_METACLASS(TQUNBaseConvertor, TComponent,
+    .Property("Value", &TQUNBaseConvertor::Value, &TQUNBaseConvertor::SetValue)
+    .Property("Decimals", &TQUNBaseConvertor::Decimals, &TQUNBaseConvertor::SetDecimals)
+    .Property("Result", &TQUNBaseConvertor::Result)
+    .Property("ResultText", &TQUNBaseConvertor::ResultText)
+    .Property("OnChange", &TQUNBaseConvertor::OnChange, &TQUNBaseConvertor::SetOnChange))
 
 TQUNBaseConvertor::TQUNBaseConvertor(TComponent* AOwner) : TComponent(AOwner), FDecimals(QUNDefaultDecimals) {}
 
@@ -561,101 +557,53 @@ template class TQUNUnitConvertor<TRActiveUnit>;
 
 // ---- the sixteen convertors ----
 
-const TMetaClass& TQUNTempConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNTempConvertor>("TQUNTempConvertor");
-    return meta;
-}
-TClass TQUNTempConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNTempConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNDistConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNDistConvertor>("TQUNDistConvertor");
-    return meta;
-}
-TClass TQUNDistConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNDistConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNMassConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNMassConvertor>("TQUNMassConvertor");
-    return meta;
-}
-TClass TQUNMassConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNMassConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNVolConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNVolConvertor>("TQUNVolConvertor");
-    return meta;
-}
-TClass TQUNVolConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNVolConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNAreaConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNAreaConvertor>("TQUNAreaConvertor");
-    return meta;
-}
-TClass TQUNAreaConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNAreaConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNPressureConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNPressureConvertor>("TQUNPressureConvertor");
-    return meta;
-}
-TClass TQUNPressureConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNPressureConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNVelocityConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNVelocityConvertor>("TQUNVelocityConvertor");
-    return meta;
-}
-TClass TQUNVelocityConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNVelocityConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNAccelConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNAccelConvertor>("TQUNAccelConvertor");
-    return meta;
-}
-TClass TQUNAccelConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNAccelConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNForceConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNForceConvertor>("TQUNForceConvertor");
-    return meta;
-}
-TClass TQUNForceConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNForceConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNEnergyConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNEnergyConvertor>("TQUNEnergyConvertor");
-    return meta;
-}
-TClass TQUNEnergyConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNEnergyConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNPowerConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNPowerConvertor>("TQUNPowerConvertor");
-    return meta;
-}
-TClass TQUNPowerConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNPowerConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNFuelConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNFuelConvertor>("TQUNFuelConvertor");
-    return meta;
-}
-TClass TQUNFuelConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNFuelConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNFlowConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNFlowConvertor>("TQUNFlowConvertor");
-    return meta;
-}
-TClass TQUNFlowConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNFlowConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNFlowMassConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNFlowMassConvertor>("TQUNFlowMassConvertor");
-    return meta;
-}
-TClass TQUNFlowMassConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNFlowMassConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNTorqueConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNTorqueConvertor>("TQUNTorqueConvertor");
-    return meta;
-}
-TClass TQUNTorqueConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNTorqueConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
-const TMetaClass& TQUNRActiveConvertor::Class() {
-    static const auto meta = ConvertorClass<TQUNRActiveConvertor>("TQUNRActiveConvertor");
-    return meta;
-}
-TClass TQUNRActiveConvertor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNRActiveConvertor, TQUNBaseConvertor,
+    .With(PublishConvertorUnits))
 
 } // namespace QUNLYXConvertors
 

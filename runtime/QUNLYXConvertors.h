@@ -115,8 +115,7 @@ class TQUNBaseConvertor : public TComponent {
 public:
     explicit TQUNBaseConvertor(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNBaseConvertor);
 
     Extended Value() const { return FValue; }
     void SetValue(Extended AValue);
@@ -194,8 +193,7 @@ class TQUNTempConvertor : public TQUNUnitConvertor<TTempUnit> {
 public:
     static constexpr TTempUnit DefaultFrom = tuCelsius, DefaultTo = tuFahrenheit;
     explicit TQUNTempConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNTempConvertor);
 };
 
 // Length, from nanometres to light-years.
@@ -203,8 +201,7 @@ class TQUNDistConvertor : public TQUNUnitConvertor<TDistUnit> {
 public:
     static constexpr TDistUnit DefaultFrom = duMetre, DefaultTo = duFoot;
     explicit TQUNDistConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDistConvertor);
 };
 
 // Mass, metric, avoirdupois and troy.
@@ -212,8 +209,7 @@ class TQUNMassConvertor : public TQUNUnitConvertor<TMassUnit> {
 public:
     static constexpr TMassUnit DefaultFrom = muKilogram, DefaultTo = muPound;
     explicit TQUNMassConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNMassConvertor);
 };
 
 // Volume, metric, US customary and imperial.
@@ -221,8 +217,7 @@ class TQUNVolConvertor : public TQUNUnitConvertor<TVolUnit> {
 public:
     static constexpr TVolUnit DefaultFrom = vuLitre, DefaultTo = vuUSGallon;
     explicit TQUNVolConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNVolConvertor);
 };
 
 // Area, metric and imperial, land measures included.
@@ -230,8 +225,7 @@ class TQUNAreaConvertor : public TQUNUnitConvertor<TAreaUnit> {
 public:
     static constexpr TAreaUnit DefaultFrom = auSquareMetre, DefaultTo = auSquareFoot;
     explicit TQUNAreaConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNAreaConvertor);
 };
 
 // Pressure, including the conventional mercury columns.
@@ -239,8 +233,7 @@ class TQUNPressureConvertor : public TQUNUnitConvertor<TPressureUnit> {
 public:
     static constexpr TPressureUnit DefaultFrom = puKilopascal, DefaultTo = puPoundPerSquareInch;
     explicit TQUNPressureConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNPressureConvertor);
 };
 
 // Speed.
@@ -248,8 +241,7 @@ class TQUNVelocityConvertor : public TQUNUnitConvertor<TVelocityUnit> {
 public:
     static constexpr TVelocityUnit DefaultFrom = spKilometrePerHour, DefaultTo = spMilePerHour;
     explicit TQUNVelocityConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNVelocityConvertor);
 };
 
 // Acceleration, standard gravity among the units.
@@ -257,8 +249,7 @@ class TQUNAccelConvertor : public TQUNUnitConvertor<TAccelUnit> {
 public:
     static constexpr TAccelUnit DefaultFrom = acMetrePerSecondSq, DefaultTo = acStandardGravity;
     explicit TQUNAccelConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNAccelConvertor);
 };
 
 // Force, SI, CGS, gravitational and imperial.
@@ -266,8 +257,7 @@ class TQUNForceConvertor : public TQUNUnitConvertor<TForceUnit> {
 public:
     static constexpr TForceUnit DefaultFrom = foNewton, DefaultTo = foPoundForce;
     explicit TQUNForceConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNForceConvertor);
 };
 
 // Energy and work.
@@ -275,8 +265,7 @@ class TQUNEnergyConvertor : public TQUNUnitConvertor<TEnergyUnit> {
 public:
     static constexpr TEnergyUnit DefaultFrom = enKilojoule, DefaultTo = enKilocalorie;
     explicit TQUNEnergyConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNEnergyConvertor);
 };
 
 // Power, the three horsepowers among the units.
@@ -284,8 +273,7 @@ class TQUNPowerConvertor : public TQUNUnitConvertor<TPowerUnit> {
 public:
     static constexpr TPowerUnit DefaultFrom = pwKilowatt, DefaultTo = pwHorsepower;
     explicit TQUNPowerConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNPowerConvertor);
 };
 
 // Fuel consumption and its reciprocal, fuel economy.
@@ -293,8 +281,7 @@ class TQUNFuelConvertor : public TQUNUnitConvertor<TFuelUnit> {
 public:
     static constexpr TFuelUnit DefaultFrom = fuLitrePer100Km, DefaultTo = fuMilesPerGallonUS;
     explicit TQUNFuelConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNFuelConvertor);
 };
 
 // Volume flow.
@@ -302,8 +289,7 @@ class TQUNFlowConvertor : public TQUNUnitConvertor<TFlowUnit> {
 public:
     static constexpr TFlowUnit DefaultFrom = flLitrePerMinute, DefaultTo = flUSGallonPerMinute;
     explicit TQUNFlowConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNFlowConvertor);
 };
 
 // Mass flow.
@@ -311,8 +297,7 @@ class TQUNFlowMassConvertor : public TQUNUnitConvertor<TFlowMassUnit> {
 public:
     static constexpr TFlowMassUnit DefaultFrom = fmKilogramPerHour, DefaultTo = fmPoundPerHour;
     explicit TQUNFlowMassConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNFlowMassConvertor);
 };
 
 // Torque.
@@ -320,8 +305,7 @@ class TQUNTorqueConvertor : public TQUNUnitConvertor<TTorqueUnit> {
 public:
     static constexpr TTorqueUnit DefaultFrom = tqNewtonMetre, DefaultTo = tqPoundForceFoot;
     explicit TQUNTorqueConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNTorqueConvertor);
 };
 
 // Radioactivity: becquerel, curie, rutherford and their multiples.
@@ -329,8 +313,7 @@ class TQUNRActiveConvertor : public TQUNUnitConvertor<TRActiveUnit> {
 public:
     static constexpr TRActiveUnit DefaultFrom = raBecquerel, DefaultTo = raCurie;
     explicit TQUNRActiveConvertor(TComponent* AOwner) : TQUNUnitConvertor(AOwner, DefaultFrom, DefaultTo) {}
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNRActiveConvertor);
 };
 
 } // namespace QUNLYXConvertors

@@ -86,8 +86,7 @@ class TQUNLYXCustomEdit : public TCustomEdit {
 public:
     explicit TQUNLYXCustomEdit(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNLYXCustomEdit);
 
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value) { FAlignment = Value; }
@@ -110,8 +109,7 @@ private:
 class TQUNLYXEdit : public TQUNLYXCustomEdit {
 public:
     using TQUNLYXCustomEdit::TQUNLYXCustomEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNLYXEdit);
 };
 
 // ---- whole numbers ----
@@ -119,8 +117,7 @@ public:
 class TQUNIntEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNIntEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNIntEdit);
 
     Longint Value() const { return FRange.Value; }
     void SetValue(Longint AValue);
@@ -157,45 +154,39 @@ protected:
 class TQUNPosEdit : public TQUNIntEdit {
 public:
     explicit TQUNPosEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNPosEdit);
 };
 
 class TQUNIntSpinEdit : public TQUNIntEdit {
 public:
     using TQUNIntEdit::TQUNIntEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNIntSpinEdit);
 };
 
 class TQUNPosSpinEdit : public TQUNIntSpinEdit {
 public:
     explicit TQUNPosSpinEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNPosSpinEdit);
 };
 
 // A year, 1 to 9999; a new one shows the current year.
 class TQUNYearEdit : public TQUNIntEdit {
 public:
     explicit TQUNYearEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNYearEdit);
 };
 
 class TQUNYearSpinEdit : public TQUNYearEdit {
 public:
     using TQUNYearEdit::TQUNYearEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNYearSpinEdit);
 };
 
 // A month, 1 to 12, shown by its name; the text reads a name or a number.
 class TQUNMonthEdit : public TQUNIntEdit {
 public:
     explicit TQUNMonthEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNMonthEdit);
 
 protected:
     String ValueText() const override;
@@ -205,16 +196,14 @@ protected:
 class TQUNMonthSpinEdit : public TQUNMonthEdit {
 public:
     explicit TQUNMonthSpinEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNMonthSpinEdit);
 };
 
 // A day of the week, shown by its name.
 class TQUNDOWEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNDOWEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDOWEdit);
 
     TQUNDayOfWeek Value() const { return FValue; }
     void SetValue(TQUNDayOfWeek AValue);
@@ -233,8 +222,7 @@ private:
 class TQUNDOWSpinEdit : public TQUNDOWEdit {
 public:
     using TQUNDOWEdit::TQUNDOWEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDOWSpinEdit);
 };
 
 // A 32-bit value in hexadecimal, at least Digits digits (0 to 8) wide; the text reads with or
@@ -242,8 +230,7 @@ public:
 class TQUNHexEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNHexEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNHexEdit);
 
     Cardinal Value() const { return FValue; }
     void SetValue(Cardinal AValue);
@@ -263,8 +250,7 @@ private:
 class TQUNIPEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNIPEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNIPEdit);
 
     const String& Value() const { return FValue; }
     void SetValue(const String& AValue);
@@ -284,8 +270,7 @@ private:
 class TQUNFloatEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNFloatEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNFloatEdit);
 
     // NaN and the infinities are no values of an edit: ERangeError.
     Extended Value() const { return FRange.Value; }
@@ -327,16 +312,14 @@ protected:
 class TQUNPosFloatEdit : public TQUNFloatEdit {
 public:
     explicit TQUNPosFloatEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNPosFloatEdit);
 };
 
 // Scientific notation: Decimals digits after the point, "1.23E+03".
 class TQUNSciFloatEdit : public TQUNFloatEdit {
 public:
     using TQUNFloatEdit::TQUNFloatEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNSciFloatEdit);
 
 protected:
     String FormatValue(Extended AValue) const override;
@@ -346,8 +329,7 @@ protected:
 class TQUNPercentEdit : public TQUNFloatEdit {
 public:
     using TQUNFloatEdit::TQUNFloatEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNPercentEdit);
 
     Double Value() const { return static_cast<Double>(TQUNFloatEdit::Value()); }
     void SetValue(Double AValue) { TQUNFloatEdit::SetValue(AValue); }
@@ -360,15 +342,13 @@ protected:
 class TQUNFloatSpinEdit : public TQUNFloatEdit {
 public:
     using TQUNFloatEdit::TQUNFloatEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNFloatSpinEdit);
 };
 
 class TQUNCalcEdit : public TQUNFloatEdit {
 public:
     explicit TQUNCalcEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCalcEdit);
 
     const String& CalcTitle() const { return FCalcTitle; }
     void SetCalcTitle(const String& AValue) { FCalcTitle = AValue; }
@@ -385,8 +365,7 @@ private:
 class TQUNCurrEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNCurrEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCurrEdit);
 
     QUNLYXCurr::TQUNCurrency Value() const { return FRange.Value; }
     void SetValue(QUNLYXCurr::TQUNCurrency AValue);
@@ -418,8 +397,7 @@ protected:
 class TQUNCurrencyEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNCurrencyEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCurrencyEdit);
 
     Currency Value() const { return FRange.Value; }
     void SetValue(Currency AValue);
@@ -450,15 +428,13 @@ protected:
 class TQUNLongCurrEdit : public TQUNCurrencyEdit {
 public:
     explicit TQUNLongCurrEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNLongCurrEdit);
 };
 
 class TQUNCurrCalcEdit : public TQUNCurrEdit {
 public:
     explicit TQUNCurrCalcEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCurrCalcEdit);
     const String& CalcTitle() const { return FCalcTitle; }
     void SetCalcTitle(const String& AValue) { FCalcTitle = AValue; }
     Boolean ShowCalc();
@@ -470,8 +446,7 @@ private:
 class TQUNCurrencyCalcEdit : public TQUNCurrencyEdit {
 public:
     explicit TQUNCurrencyCalcEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCurrencyCalcEdit);
     const String& CalcTitle() const { return FCalcTitle; }
     void SetCalcTitle(const String& AValue) { FCalcTitle = AValue; }
     Boolean ShowCalc();
@@ -483,8 +458,7 @@ private:
 class TQUNLongCurrCalcEdit : public TQUNLongCurrEdit {
 public:
     explicit TQUNLongCurrCalcEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNLongCurrCalcEdit);
     const String& CalcTitle() const { return FCalcTitle; }
     void SetCalcTitle(const String& AValue) { FCalcTitle = AValue; }
     Boolean ShowCalc();
@@ -499,8 +473,7 @@ private:
 class TQUNDateEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNDateEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDateEdit);
 
     // The time of day of the value given is dropped; a date outside the years 1..9999 is an ERangeError.
     Double Date() const { return FDate; }
@@ -518,8 +491,7 @@ private:
 class TQUNTimeEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNTimeEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNTimeEdit);
 
     Double Time() const { return FTime; }
     void SetTime(Double AValue);
@@ -538,8 +510,7 @@ private:
 class TQUNDateTimeEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNDateTimeEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDateTimeEdit);
 
     Double DateTime() const { return FDateTime; }
     void SetDateTime(Double AValue);
@@ -559,8 +530,7 @@ private:
 class TQUNComplexEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNComplexEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNComplexEdit);
 
     Extended Real() const { return FReal; }
     void SetReal(Extended AValue);
@@ -583,8 +553,7 @@ private:
 class TQUNFractionEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNFractionEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNFractionEdit);
 
     Longint Numerator() const { return FNumerator; }
     void SetNumerator(Longint AValue);
@@ -607,8 +576,7 @@ private:
 class TQUNFractEdit : public TQUNLYXCustomEdit {
 public:
     explicit TQUNFractEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNFractEdit);
 
     Extended Value() const { return FValue; }
     void SetValue(Extended AValue);

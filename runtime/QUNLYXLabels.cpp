@@ -174,60 +174,37 @@ void TQUNUrlLabel::Click() {
 
 // ---- metaclasses ----
 
-const TMetaClass& TQUNCustomLabel::Class() {
-    static const auto meta = PublishControlProperties(MetaClass<TQUNCustomLabel, TCustomLabel>("TQUNCustomLabel"), clBtnFace, true)
-        .Property("Alignment", &TQUNCustomLabel::Alignment, &TQUNCustomLabel::SetAlignment, taLeftJustify)
-        .Property("AutoSize", &TQUNCustomLabel::AutoSize, &TQUNCustomLabel::SetAutoSize, true)
-        .Property("FocusControl", &TQUNCustomLabel::FocusControl, &TQUNCustomLabel::SetFocusControl)
-        .Property("LabelStyle", &TQUNCustomLabel::LabelStyle, &TQUNCustomLabel::SetLabelStyle, lsNormal)
-        .Property("Layout", &TQUNCustomLabel::Layout, &TQUNCustomLabel::SetLayout, tlTop)
-        .Property("ShowAccelChar", &TQUNCustomLabel::ShowAccelChar, &TQUNCustomLabel::SetShowAccelChar, true)
-        .Property("Transparent", &TQUNCustomLabel::Transparent, &TQUNCustomLabel::SetTransparent, false)
-        .Property("WordWrap", &TQUNCustomLabel::WordWrap, &TQUNCustomLabel::SetWordWrap, false);
-    return meta;
-}
-TClass TQUNCustomLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCustomLabel, TCustomLabel,
+    .With(PublishControlProperties, clBtnFace, true)
+    .Property("Alignment", &TQUNCustomLabel::Alignment, &TQUNCustomLabel::SetAlignment, taLeftJustify)
+    .Property("AutoSize", &TQUNCustomLabel::AutoSize, &TQUNCustomLabel::SetAutoSize, true)
+    .Property("FocusControl", &TQUNCustomLabel::FocusControl, &TQUNCustomLabel::SetFocusControl)
+    .Property("LabelStyle", &TQUNCustomLabel::LabelStyle, &TQUNCustomLabel::SetLabelStyle, lsNormal)
+    .Property("Layout", &TQUNCustomLabel::Layout, &TQUNCustomLabel::SetLayout, tlTop)
+    .Property("ShowAccelChar", &TQUNCustomLabel::ShowAccelChar, &TQUNCustomLabel::SetShowAccelChar, true)
+    .Property("Transparent", &TQUNCustomLabel::Transparent, &TQUNCustomLabel::SetTransparent, false)
+    .Property("WordWrap", &TQUNCustomLabel::WordWrap, &TQUNCustomLabel::SetWordWrap, false))
 
-const TMetaClass& TQUNLYXLabel::Class() {
-    static const auto meta = MetaClass<TQUNLYXLabel, TQUNCustomLabel>("TQUNLYXLabel")
-        .Property("Caption", &TQUNLYXLabel::Caption, &TQUNLYXLabel::SetCaption);
-    return meta;
-}
-TClass TQUNLYXLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNLYXLabel, TQUNCustomLabel,
+    .Property("Caption", &TQUNLYXLabel::Caption, &TQUNLYXLabel::SetCaption))
 
-const TMetaClass& TQUNDateTimeLabel::Class() {
-    static const auto meta = MetaClass<TQUNDateTimeLabel, TQUNCustomLabel>("TQUNDateTimeLabel")
-        .Property("DateTime", &TQUNDateTimeLabel::DateTime, &TQUNDateTimeLabel::SetDateTime)
-        .Property("Kind", &TQUNDateTimeLabel::Kind, &TQUNDateTimeLabel::SetKind, dtkDateTime);
-    return meta;
-}
-TClass TQUNDateTimeLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNDateTimeLabel, TQUNCustomLabel,
+    .Property("DateTime", &TQUNDateTimeLabel::DateTime, &TQUNDateTimeLabel::SetDateTime)
+    .Property("Kind", &TQUNDateTimeLabel::Kind, &TQUNDateTimeLabel::SetKind, dtkDateTime))
 
-const TMetaClass& TQUNTimeStatusLabel::Class() {
-    static const auto meta = MetaClass<TQUNTimeStatusLabel, TQUNCustomLabel>("TQUNTimeStatusLabel")
-        .Property("KeyName", &TQUNTimeStatusLabel::KeyName, &TQUNTimeStatusLabel::SetKeyName)
-        .Property("DisplayName", &TQUNTimeStatusLabel::DisplayName, &TQUNTimeStatusLabel::SetDisplayName);
-    return meta;
-}
-TClass TQUNTimeStatusLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNTimeStatusLabel, TQUNCustomLabel,
+    .Property("KeyName", &TQUNTimeStatusLabel::KeyName, &TQUNTimeStatusLabel::SetKeyName)
+    .Property("DisplayName", &TQUNTimeStatusLabel::DisplayName, &TQUNTimeStatusLabel::SetDisplayName))
 
-const TMetaClass& TQUNMathLabel::Class() {
-    static const auto meta = MetaClass<TQUNMathLabel, TQUNCustomLabel>("TQUNMathLabel")
-        .Property("Expression", &TQUNMathLabel::Expression, &TQUNMathLabel::SetExpression);
-    return meta;
-}
-TClass TQUNMathLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNMathLabel, TQUNCustomLabel,
+    .Property("Expression", &TQUNMathLabel::Expression, &TQUNMathLabel::SetExpression))
 
-const TMetaClass& TQUNUrlLabel::Class() {
-    static const auto meta = MetaClass<TQUNUrlLabel, TQUNCustomLabel>("TQUNUrlLabel")
-        .Property("Caption", &TQUNUrlLabel::Caption, &TQUNUrlLabel::SetCaption)
-        .Property("URL", &TQUNUrlLabel::URL, &TQUNUrlLabel::SetURL)
-        .Property("Visited", &TQUNUrlLabel::Visited, &TQUNUrlLabel::SetVisited, false)
-        .Property("LinkColor", &TQUNUrlLabel::LinkColor, &TQUNUrlLabel::SetLinkColor, clBlue)
-        .Property("VisitedColor", &TQUNUrlLabel::VisitedColor, &TQUNUrlLabel::SetVisitedColor, clPurple);
-    return meta;
-}
-TClass TQUNUrlLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNUrlLabel, TQUNCustomLabel,
+    .Property("Caption", &TQUNUrlLabel::Caption, &TQUNUrlLabel::SetCaption)
+    .Property("URL", &TQUNUrlLabel::URL, &TQUNUrlLabel::SetURL)
+    .Property("Visited", &TQUNUrlLabel::Visited, &TQUNUrlLabel::SetVisited, false)
+    .Property("LinkColor", &TQUNUrlLabel::LinkColor, &TQUNUrlLabel::SetLinkColor, clBlue)
+    .Property("VisitedColor", &TQUNUrlLabel::VisitedColor, &TQUNUrlLabel::SetVisitedColor, clPurple))
 
 } // namespace QUNLYXLabels
 

@@ -21,8 +21,7 @@ enum TQUNDateTimeKind { dtkDate, dtkTime, dtkDateTime };
 class TQUNCustomLabel : public TCustomLabel {
 public:
     explicit TQUNCustomLabel(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCustomLabel);
 
     TQUNLabelStyle LabelStyle() const { return FLabelStyle; }
     void SetLabelStyle(TQUNLabelStyle AValue) { FLabelStyle = AValue; }
@@ -34,15 +33,13 @@ private:
 class TQUNLYXLabel : public TQUNCustomLabel {
 public:
     using TQUNCustomLabel::TQUNCustomLabel;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNLYXLabel);
 };
 
 class TQUNDateTimeLabel : public TQUNCustomLabel {
 public:
     explicit TQUNDateTimeLabel(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDateTimeLabel);
 
     // A TDateTime between the years 1 and 9999; anything else is an ERangeError.
     Double DateTime() const { return FDateTime; }
@@ -59,8 +56,7 @@ private:
 class TQUNTimeStatusLabel : public TQUNCustomLabel {
 public:
     explicit TQUNTimeStatusLabel(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNTimeStatusLabel);
 
     const String& KeyName() const { return FZone.KeyName; }
     void SetKeyName(const String& AValue) { Select(&QUNLYXTimeZones::TQUNTimeZoneInfo::KeyName, AValue); }
@@ -75,8 +71,7 @@ private:
 class TQUNMathLabel : public TQUNCustomLabel {
 public:
     explicit TQUNMathLabel(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNMathLabel);
 
     const String& Expression() const { return FExpression; }
     void SetExpression(const String& AValue);
@@ -91,8 +86,7 @@ private:
 class TQUNUrlLabel : public TQUNCustomLabel {
 public:
     explicit TQUNUrlLabel(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNUrlLabel);
 
     const String& URL() const { return FURL; }
     void SetURL(const String& AValue);

@@ -10,44 +10,24 @@ TQUNVLine::TQUNVLine(TComponent* AOwner) : TQUNCustomLine(AOwner) { InitBounds(2
 
 TQUNDLine::TQUNDLine(TComponent* AOwner) : TQUNCustomLine(AOwner) { InitBounds(100, 100); }
 
-const TMetaClass& TQUNCustomLine::Class() {
-    static const auto meta = MetaClass<TQUNCustomLine, TGraphicControl>("TQUNCustomLine")
-        .Property("Align", &TQUNCustomLine::Align, &TQUNCustomLine::SetAlign, alNone)
-        .Property("Color", &TQUNCustomLine::Color, &TQUNCustomLine::SetColor, clBtnShadow)
-        .Property("LineStyle", &TQUNCustomLine::LineStyle, &TQUNCustomLine::SetLineStyle, lnSunken)
-        .Property("ParentColor", &TQUNCustomLine::ParentColor, &TQUNCustomLine::SetParentColor, false)
-        .Property("ParentShowHint", &TQUNCustomLine::ParentShowHint, &TQUNCustomLine::SetParentShowHint, true)
-        .Property("ShowHint", &TQUNCustomLine::ShowHint, &TQUNCustomLine::SetShowHint, false)
-        .Property("Visible", &TQUNCustomLine::Visible, &TQUNCustomLine::SetVisible, true)
-        .Property("OnClick", &TQUNCustomLine::OnClick);
-    return meta;
-}
-TClass TQUNCustomLine::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCustomLine, TGraphicControl,
+    .Property("Align", &TQUNCustomLine::Align, &TQUNCustomLine::SetAlign, alNone)
+    .Property("Color", &TQUNCustomLine::Color, &TQUNCustomLine::SetColor, clBtnShadow)
+    .Property("LineStyle", &TQUNCustomLine::LineStyle, &TQUNCustomLine::SetLineStyle, lnSunken)
+    .Property("ParentColor", &TQUNCustomLine::ParentColor, &TQUNCustomLine::SetParentColor, false)
+    .Property("ParentShowHint", &TQUNCustomLine::ParentShowHint, &TQUNCustomLine::SetParentShowHint, true)
+    .Property("ShowHint", &TQUNCustomLine::ShowHint, &TQUNCustomLine::SetShowHint, false)
+    .Property("Visible", &TQUNCustomLine::Visible, &TQUNCustomLine::SetVisible, true)
+    .Property("OnClick", &TQUNCustomLine::OnClick))
 
-const TMetaClass& TQUNHLine::Class() {
-    static const auto meta = MetaClass<TQUNHLine, TQUNCustomLine>("TQUNHLine");
-    return meta;
-}
-TClass TQUNHLine::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNHLine, TQUNCustomLine)
 
-const TMetaClass& TQUNVLine::Class() {
-    static const auto meta = MetaClass<TQUNVLine, TQUNCustomLine>("TQUNVLine");
-    return meta;
-}
-TClass TQUNVLine::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNVLine, TQUNCustomLine)
 
-const TMetaClass& TQUNDLine::Class() {
-    static const auto meta = MetaClass<TQUNDLine, TQUNCustomLine>("TQUNDLine")
-        .Property("Direction", &TQUNDLine::Direction, &TQUNDLine::SetDirection, ldDown);
-    return meta;
-}
-TClass TQUNDLine::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNDLine, TQUNCustomLine,
+    .Property("Direction", &TQUNDLine::Direction, &TQUNDLine::SetDirection, ldDown))
 
-const TMetaClass& TQUNSpeedBtn::Class() {
-    static const auto meta = MetaClass<TQUNSpeedBtn, TSpeedButton>("TQUNSpeedBtn");
-    return meta;
-}
-TClass TQUNSpeedBtn::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNSpeedBtn, TSpeedButton)
 
 } // namespace QUNLYXLines
 

@@ -18,8 +18,7 @@ enum TQUNLineDirection { ldDown, ldUp };
 class TQUNCustomLine : public TGraphicControl {
 public:
     explicit TQUNCustomLine(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCustomLine);
 
     TQUNLineStyle LineStyle() const { return FLineStyle; }
     void SetLineStyle(TQUNLineStyle AValue) { FLineStyle = AValue; }
@@ -31,22 +30,19 @@ private:
 class TQUNHLine : public TQUNCustomLine {
 public:
     explicit TQUNHLine(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNHLine);
 };
 
 class TQUNVLine : public TQUNCustomLine {
 public:
     explicit TQUNVLine(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNVLine);
 };
 
 class TQUNDLine : public TQUNCustomLine {
 public:
     explicit TQUNDLine(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDLine);
 
     TQUNLineDirection Direction() const { return FDirection; }
     void SetDirection(TQUNLineDirection AValue) { FDirection = AValue; }
@@ -58,8 +54,7 @@ private:
 class TQUNSpeedBtn : public TSpeedButton {
 public:
     using TSpeedButton::TSpeedButton;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNSpeedBtn);
 };
 
 } // namespace QUNLYXLines

@@ -36,14 +36,10 @@ Extended CompensatedSum(const std::vector<Extended>& data, F term) {
 
 // ---- TQUNGlobalSettings ----
 
-const TMetaClass& TQUNGlobalSettings::Class() {
-    static const auto meta = MetaClass<TQUNGlobalSettings, TComponent>("TQUNGlobalSettings")
-        .Property("UseCurrencySymbol", &TQUNGlobalSettings::UseCurrencySymbol, &TQUNGlobalSettings::SetUseCurrencySymbol, true)
-        .Property("ShowUnitSymbols", &TQUNGlobalSettings::ShowUnitSymbols, &TQUNGlobalSettings::SetShowUnitSymbols, true)
-        .Property("ConvertorDecimals", &TQUNGlobalSettings::ConvertorDecimals, &TQUNGlobalSettings::SetConvertorDecimals, 4);
-    return meta;
-}
-TClass TQUNGlobalSettings::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNGlobalSettings, TComponent,
+    .Property("UseCurrencySymbol", &TQUNGlobalSettings::UseCurrencySymbol, &TQUNGlobalSettings::SetUseCurrencySymbol, true)
+    .Property("ShowUnitSymbols", &TQUNGlobalSettings::ShowUnitSymbols, &TQUNGlobalSettings::SetShowUnitSymbols, true)
+    .Property("ConvertorDecimals", &TQUNGlobalSettings::ConvertorDecimals, &TQUNGlobalSettings::SetConvertorDecimals, 4))
 
 TQUNGlobalSettings::TQUNGlobalSettings(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -79,12 +75,8 @@ void TQUNGlobalSettings::Loaded() {
 
 // ---- TQUNDescStats ----
 
-const TMetaClass& TQUNDescStats::Class() {
-    static const auto meta = MetaClass<TQUNDescStats, TComponent>("TQUNDescStats")
-        .Property("Population", &TQUNDescStats::Population, &TQUNDescStats::SetPopulation, false);
-    return meta;
-}
-TClass TQUNDescStats::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNDescStats, TComponent,
+    .Property("Population", &TQUNDescStats::Population, &TQUNDescStats::SetPopulation, false))
 
 void TQUNDescStats::AddValue(Extended AValue) {
     if (!std::isfinite(AValue))
@@ -213,14 +205,10 @@ Extended TQUNDescStats::Kurtosis() const {
 
 // ---- TQUNCalculator ----
 
-const TMetaClass& TQUNCalculator::Class() {
-    static const auto meta = MetaClass<TQUNCalculator, TComponent>("TQUNCalculator")
-        .Property("Value", &TQUNCalculator::Value, &TQUNCalculator::SetValue)
-        .Property("Title", &TQUNCalculator::Title, &TQUNCalculator::SetTitle)
-        .Property("Option", &TQUNCalculator::Option, &TQUNCalculator::SetOption, 4);
-    return meta;
-}
-TClass TQUNCalculator::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCalculator, TComponent,
+    .Property("Value", &TQUNCalculator::Value, &TQUNCalculator::SetValue)
+    .Property("Title", &TQUNCalculator::Title, &TQUNCalculator::SetTitle)
+    .Property("Option", &TQUNCalculator::Option, &TQUNCalculator::SetOption, 4))
 
 TQUNCalculator::TQUNCalculator(TComponent* AOwner) : TComponent(AOwner), FTitle("QUN Calc") {}
 

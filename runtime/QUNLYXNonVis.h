@@ -35,8 +35,7 @@ class TQUNGlobalSettings : public TComponent {
 public:
     explicit TQUNGlobalSettings(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNGlobalSettings);
 
     Boolean UseCurrencySymbol() const { return FUseCurrencySymbol; }
     void SetUseCurrencySymbol(Boolean AValue);
@@ -63,8 +62,7 @@ class TQUNDescStats : public TComponent {
 public:
     using TComponent::TComponent;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNDescStats);
 
     Boolean Population() const { return FPopulation; }
     void SetPopulation(Boolean AValue) { FPopulation = AValue; }
@@ -106,8 +104,7 @@ class TQUNCalculator : public TComponent {
 public:
     explicit TQUNCalculator(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCalculator);
 
     Extended Value() const { return FValue; }
     void SetValue(Extended AValue) { FValue = AValue; }

@@ -233,39 +233,24 @@ void TQUNMatrixEdit::Layout() {
 
 // ---- metaclasses ----
 
-const TMetaClass& TQUNCustomPanel::Class() {
-    static const auto meta = PublishPanelProperties(MetaClass<TQUNCustomPanel, TCustomPanel>("TQUNCustomPanel"));
-    return meta;
-}
-TClass TQUNCustomPanel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCustomPanel, TCustomPanel,
+    .With(PublishPanelProperties))
 
-const TMetaClass& TQUNVectorEdit::Class() {
-    static const auto meta = MetaClass<TQUNVectorEdit, TQUNCustomPanel>("TQUNVectorEdit")
-        .Property("Dimension", &TQUNVectorEdit::Dimension, &TQUNVectorEdit::SetDimension, 3)
-        .Property("Decimals", &TQUNVectorEdit::Decimals, &TQUNVectorEdit::SetDecimals, 2)
-        .Property("Values", &TQUNVectorEdit::Values, &TQUNVectorEdit::SetValues)
-        .Property("OnChange", &TQUNVectorEdit::OnChange);
-    return meta;
-}
-TClass TQUNVectorEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNVectorEdit, TQUNCustomPanel,
+    .Property("Dimension", &TQUNVectorEdit::Dimension, &TQUNVectorEdit::SetDimension, 3)
+    .Property("Decimals", &TQUNVectorEdit::Decimals, &TQUNVectorEdit::SetDecimals, 2)
+    .Property("Values", &TQUNVectorEdit::Values, &TQUNVectorEdit::SetValues)
+    .Property("OnChange", &TQUNVectorEdit::OnChange))
 
-const TMetaClass& TQUNLabelledVectorEdit::Class() {
-    static const auto meta = MetaClass<TQUNLabelledVectorEdit, TQUNVectorEdit>("TQUNLabelledVectorEdit")
-        .Property("Captions", &TQUNLabelledVectorEdit::Captions, &TQUNLabelledVectorEdit::SetCaptions);
-    return meta;
-}
-TClass TQUNLabelledVectorEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNLabelledVectorEdit, TQUNVectorEdit,
+    .Property("Captions", &TQUNLabelledVectorEdit::Captions, &TQUNLabelledVectorEdit::SetCaptions))
 
-const TMetaClass& TQUNMatrixEdit::Class() {
-    static const auto meta = MetaClass<TQUNMatrixEdit, TQUNCustomPanel>("TQUNMatrixEdit")
-        .Property("Rows", &TQUNMatrixEdit::Rows, &TQUNMatrixEdit::SetRows, 3)
-        .Property("Cols", &TQUNMatrixEdit::Cols, &TQUNMatrixEdit::SetCols, 3)
-        .Property("Decimals", &TQUNMatrixEdit::Decimals, &TQUNMatrixEdit::SetDecimals, 2)
-        .Property("Values", &TQUNMatrixEdit::Values, &TQUNMatrixEdit::SetValues)
-        .Property("OnChange", &TQUNMatrixEdit::OnChange);
-    return meta;
-}
-TClass TQUNMatrixEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNMatrixEdit, TQUNCustomPanel,
+    .Property("Rows", &TQUNMatrixEdit::Rows, &TQUNMatrixEdit::SetRows, 3)
+    .Property("Cols", &TQUNMatrixEdit::Cols, &TQUNMatrixEdit::SetCols, 3)
+    .Property("Decimals", &TQUNMatrixEdit::Decimals, &TQUNMatrixEdit::SetDecimals, 2)
+    .Property("Values", &TQUNMatrixEdit::Values, &TQUNMatrixEdit::SetValues)
+    .Property("OnChange", &TQUNMatrixEdit::OnChange))
 
 } // namespace QUNLYXVectors
 

@@ -21,8 +21,7 @@ namespace QUNLYXVectors {
 class TQUNCustomPanel : public TCustomPanel {
 public:
     explicit TQUNCustomPanel(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCustomPanel);
 };
 
 class TQUNVectorEdit : public TQUNCustomPanel {
@@ -30,8 +29,7 @@ public:
     static constexpr Byte MaxDimension = 16;
 
     explicit TQUNVectorEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNVectorEdit);
 
     // 1 to MaxDimension; anything else is an ERangeError.
     Byte Dimension() const { return static_cast<Byte>(FElements.size()); }
@@ -67,8 +65,7 @@ private:
 class TQUNLabelledVectorEdit : public TQUNVectorEdit {
 public:
     explicit TQUNLabelledVectorEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNLabelledVectorEdit);
 
     const String& Captions() const { return FCaptions; }
     void SetCaptions(const String& AValue);
@@ -89,8 +86,7 @@ public:
     static constexpr Byte MaxOrder = 10;
 
     explicit TQUNMatrixEdit(TComponent* AOwner);
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNMatrixEdit);
 
     // 1 to MaxOrder each; anything else is an ERangeError.
     Byte Rows() const { return FRows; }

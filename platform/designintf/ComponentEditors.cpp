@@ -7,11 +7,7 @@ TComponentEditor::TComponentEditor(TComponent* AComponent, TFormDesignerRef ADes
 
 TComponentEditor::~TComponentEditor() = default;
 
-const TMetaClass& TComponentEditor::Class() {
-    static const auto meta = MetaClass<TComponentEditor, TObject>("TComponentEditor");
-    return meta;
-}
-TClass TComponentEditor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TComponentEditor, TObject)
 
 void TComponentEditor::Edit() {
     if (GetVerbCount() > 0) ExecuteVerb(0);
@@ -25,11 +21,7 @@ Integer TComponentEditor::GetVerbCount() { return 0; }
 
 void TComponentEditor::Copy() {}
 
-const TMetaClass& TDefaultEditor::Class() {
-    static const auto meta = MetaClass<TDefaultEditor, TComponentEditor>("TDefaultEditor");
-    return meta;
-}
-TClass TDefaultEditor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TDefaultEditor, TComponentEditor)
 
 namespace {
 

@@ -19,8 +19,7 @@ public:
     TComponentEditor(TComponent* AComponent, TFormDesignerRef ADesigner);
     ~TComponentEditor() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TComponentEditor);
 
     // The virtual operations, in the class library's slot order (the constructor is the first).
     virtual void Edit();
@@ -41,8 +40,7 @@ private:
 class TDefaultEditor : public TComponentEditor {
 public:
     using TComponentEditor::TComponentEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TDefaultEditor);
 
     void Edit() override;
     // Offered each event's editor in turn: keeps the best so far in Best. Continue false stops.

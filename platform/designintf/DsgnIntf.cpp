@@ -7,11 +7,7 @@ TPropertyEditor::TPropertyEditor(TFormDesignerRef ADesigner, Integer APropCount)
 
 TPropertyEditor::~TPropertyEditor() = default;
 
-const TMetaClass& TPropertyEditor::Class() {
-    static const auto meta = MetaClass<TPropertyEditor, TObject>("TPropertyEditor");
-    return meta;
-}
-TClass TPropertyEditor::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TPropertyEditor, TObject)
 
 void TPropertyEditor::Activate() {}
 

@@ -76,8 +76,7 @@ public:
     TPropertyEditor(TFormDesignerRef ADesigner, Integer APropCount);
     ~TPropertyEditor() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TPropertyEditor);
 
     // The virtual operations, in the class library's slot order.
     virtual void Activate();

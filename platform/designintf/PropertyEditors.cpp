@@ -3,25 +3,19 @@
 #include "designintf/DesignRegistry.h"
 #include "rtl/FloatText.h"
 
-#define PROPERTY_EDITOR_CLASS(Editor, Parent)                              \
-    const TMetaClass& Editor::Class() {                                    \
-        static const auto meta = MetaClass<Editor, Parent>(#Editor);       \
-        return meta;                                                       \
-    }                                                                      \
-    TClass Editor::ClassType() const { return &Class(); }
 
-PROPERTY_EDITOR_CLASS(TOrdinalProperty, TPropertyEditor)
-PROPERTY_EDITOR_CLASS(TIntegerProperty, TOrdinalProperty)
-PROPERTY_EDITOR_CLASS(TCharProperty, TOrdinalProperty)
-PROPERTY_EDITOR_CLASS(TEnumProperty, TOrdinalProperty)
-PROPERTY_EDITOR_CLASS(TSetProperty, TOrdinalProperty)
-PROPERTY_EDITOR_CLASS(TSetElementProperty, TPropertyEditor)
-PROPERTY_EDITOR_CLASS(TFloatProperty, TPropertyEditor)
-PROPERTY_EDITOR_CLASS(TStringProperty, TPropertyEditor)
-PROPERTY_EDITOR_CLASS(TInt64Property, TPropertyEditor)
-PROPERTY_EDITOR_CLASS(TClassProperty, TPropertyEditor)
-PROPERTY_EDITOR_CLASS(TComponentProperty, TPropertyEditor)
-PROPERTY_EDITOR_CLASS(TMethodProperty, TPropertyEditor)
+IMPLEMENT_METACLASS(TOrdinalProperty, TPropertyEditor)
+IMPLEMENT_METACLASS(TIntegerProperty, TOrdinalProperty)
+IMPLEMENT_METACLASS(TCharProperty, TOrdinalProperty)
+IMPLEMENT_METACLASS(TEnumProperty, TOrdinalProperty)
+IMPLEMENT_METACLASS(TSetProperty, TOrdinalProperty)
+IMPLEMENT_METACLASS(TSetElementProperty, TPropertyEditor)
+IMPLEMENT_METACLASS(TFloatProperty, TPropertyEditor)
+IMPLEMENT_METACLASS(TStringProperty, TPropertyEditor)
+IMPLEMENT_METACLASS(TInt64Property, TPropertyEditor)
+IMPLEMENT_METACLASS(TClassProperty, TPropertyEditor)
+IMPLEMENT_METACLASS(TComponentProperty, TPropertyEditor)
+IMPLEMENT_METACLASS(TMethodProperty, TPropertyEditor)
 
 #undef PROPERTY_EDITOR_CLASS
 

@@ -14,8 +14,7 @@
 class TOrdinalProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TOrdinalProperty);
 
     Boolean AllEqual() override;
     Integer GetEditLimit() override;
@@ -24,8 +23,7 @@ public:
 class TIntegerProperty : public TOrdinalProperty {
 public:
     using TOrdinalProperty::TOrdinalProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TIntegerProperty);
 
     Boolean AllEqual() override;
     TPropertyAttributes GetAttributes() override;
@@ -37,8 +35,7 @@ public:
 class TCharProperty : public TOrdinalProperty {
 public:
     using TOrdinalProperty::TOrdinalProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCharProperty);
 
     String GetValue() override;
     void SetValue(const String& Value) override;
@@ -47,8 +44,7 @@ public:
 class TEnumProperty : public TOrdinalProperty {
 public:
     using TOrdinalProperty::TOrdinalProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TEnumProperty);
 
     TPropertyAttributes GetAttributes() override;
     String GetValue() override;
@@ -59,8 +55,7 @@ public:
 class TSetProperty : public TOrdinalProperty {
 public:
     using TOrdinalProperty::TOrdinalProperty;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TSetProperty);
 
     TPropertyAttributes GetAttributes() override;
     void GetProperties(const TGetPropEditProc& Proc) override;
@@ -71,8 +66,7 @@ public:
 class TSetElementProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TSetElementProperty);
 
     void SetElement(Integer Element) { FElement = Element; }
 
@@ -90,8 +84,7 @@ private:
 class TFloatProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TFloatProperty);
 
     Boolean AllEqual() override;
     String GetValue() override;
@@ -101,8 +94,7 @@ public:
 class TStringProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TStringProperty);
 
     Boolean AllEqual() override;
     Integer GetEditLimit() override;
@@ -113,8 +105,7 @@ public:
 class TInt64Property : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TInt64Property);
 
     Boolean AllEqual() override;
     Integer GetEditLimit() override;
@@ -126,8 +117,7 @@ public:
 class TClassProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TClassProperty);
 
     TPropertyAttributes GetAttributes() override;
     void GetProperties(const TGetPropEditProc& Proc) override;
@@ -138,8 +128,7 @@ public:
 class TComponentProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TComponentProperty);
 
     Boolean AllEqual() override;
     TPropertyAttributes GetAttributes() override;
@@ -154,8 +143,7 @@ public:
 class TMethodProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TMethodProperty);
 
     Boolean AllEqual() override;
     void Edit() override;

@@ -606,11 +606,7 @@ std::span<const Byte> LoadResource(HINSTANCE, HRSRC ResInfo) {
     return ResInfo->Data;
 }
 
-const TMetaClass& TResourceStream::Class() {
-    static const auto meta = MetaClass<TResourceStream, TCustomMemoryStream>("TResourceStream");
-    return meta;
-}
-TClass TResourceStream::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TResourceStream, TCustomMemoryStream)
 
 TResourceStream::TResourceStream(HINSTANCE Instance, const String& ResName, Word ResType)
     : TResourceStream(Instance, TResourceId(ResName), TResourceId(ResType)) {}

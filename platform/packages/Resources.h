@@ -145,8 +145,7 @@ std::span<const Byte> LoadResource(HINSTANCE Instance, HRSRC ResInfo);
 // found") when the module has none of that name and type.
 class TResourceStream : public TCustomMemoryStream {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TResourceStream);
 
     TResourceStream(HINSTANCE Instance, const String& ResName, Word ResType);
     TResourceStream(HINSTANCE Instance, const TResourceId& ResName, const TResourceId& ResType);

@@ -4,11 +4,7 @@
 
 #include <algorithm>
 
-const TMetaClass& TPersistent::Class() {
-    static const auto meta = MetaClass<TPersistent, TObject>("TPersistent");
-    return meta;
-}
-TClass TPersistent::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TPersistent, TObject)
 
 void TPersistent::Assign(const TPersistent* Source) {
     if (Source) {
@@ -25,14 +21,11 @@ void TPersistent::AssignTo(TPersistent* Dest) const {
 
 String TPersistent::GetNamePath() const { return ClassName(); }
 
-const TMetaClass& TComponent::Class() {
-    static const auto meta = MetaClass<TComponent, TPersistent>("TComponent")
-        .Property("Name", &TComponent::Name, &TComponent::SetName)
-        .Stored(false)  // a stored form names each object in its header
-        .Property("Tag", &TComponent::Tag, &TComponent::SetTag, 0);
-    return meta;
-}
-TClass TComponent::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TComponent, TPersistent,
+    .Property("Name", &TComponent::Name, &TComponent::SetName)
+    .Stored(false)
+    // a stored form names each object in its header
+    .Property("Tag", &TComponent::Tag, &TComponent::SetTag, 0))
 
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->InsertComponent(this);

@@ -17,8 +17,7 @@
 // Where a class's published data lives for the designer: the base of every streamed class.
 class TPersistent : public TObject {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TPersistent);
 
     // Copies Source into this object; by default the source is asked to do it (AssignTo), and a
     // pair that neither side knows is an EConvertError naming both classes.
@@ -46,8 +45,7 @@ public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TComponent);
 
     TComponent* Owner() const { return FOwner; }
     const String& Name() const { return FName; }

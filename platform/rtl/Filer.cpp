@@ -97,11 +97,7 @@ TClass FindClass(const String& ClassName) {
     throw EClassNotFound("Class " + ClassName + " not found");
 }
 
-const TMetaClass& TFiler::Class() {
-    static const auto meta = MetaClass<TFiler, TObject>("TFiler");
-    return meta;
-}
-TClass TFiler::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TFiler, TObject)
 
 // ---------------------------------------------------------------------------------------------
 // TReader
@@ -119,11 +115,7 @@ struct TReader::TFieldSet {
     TObject* Previous;
 };
 
-const TMetaClass& TReader::Class() {
-    static const auto meta = MetaClass<TReader, TFiler>("TReader");
-    return meta;
-}
-TClass TReader::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TReader, TFiler)
 
 TReader::TReader(TStream& Stream) : TFiler(Stream) {}
 TReader::~TReader() = default;
@@ -621,11 +613,7 @@ void TReader::ResolveFixups() {
 // ---------------------------------------------------------------------------------------------
 // TWriter
 
-const TMetaClass& TWriter::Class() {
-    static const auto meta = MetaClass<TWriter, TFiler>("TWriter");
-    return meta;
-}
-TClass TWriter::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TWriter, TFiler)
 
 void TWriter::WriteSignature() { WriteBytes(Signature, 4); }
 

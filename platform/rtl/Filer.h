@@ -75,8 +75,7 @@ TClass FindClass(const String& ClassName);
 // What reader and writer share: the stream and the root of the form.
 class TFiler : public TObject {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TFiler);
 
     explicit TFiler(TStream& Stream) : FStream(Stream) {}
 
@@ -90,8 +89,7 @@ protected:
 
 class TReader : public TFiler {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TReader);
 
     explicit TReader(TStream& Stream);
     ~TReader() override;
@@ -164,8 +162,7 @@ private:
 
 class TWriter : public TFiler {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TWriter);
 
     explicit TWriter(TStream& Stream) : TFiler(Stream) {}
 

@@ -4,11 +4,7 @@
 
 TCustomIniFile::~TCustomIniFile() = default;
 
-const TMetaClass& TCustomIniFile::Class() {
-    static const auto meta = MetaClass<TCustomIniFile, TObject>("TCustomIniFile");
-    return meta;
-}
-TClass TCustomIniFile::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomIniFile, TObject)
 
 bool TCustomIniFile::SectionExists(const String& Section) {
     TStringList names;

@@ -21,8 +21,7 @@ public:
     explicit TCustomIniFile(const String& FileName) : FFileName(FileName) {}
     ~TCustomIniFile() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomIniFile);
 
     const String& FileName() const { return FFileName; }
 

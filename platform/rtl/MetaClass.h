@@ -1,21 +1,27 @@
 // MetaClass: class references with published properties, fields and methods.
 //
 // C++ has no published section, so every class that the designer or the form reader sees
-// declares its metaclass next to it, in the class library's terms:
+// declares its metaclass next to it, in the class library's terms: one line in the class, and
+// one definition in its unit that lists what the class publishes, in published order:
 //
-//     const TMetaClass& TThermometer::Class() {
-//         static const auto meta = MetaClass<TThermometer, TComponent>("TThermometer")
-//             .Property("Reading", &TThermometer::FReading)
-//             .Property("Scale", &TThermometer::GetScale, &TThermometer::SetScale, tsCelsius)
-//             .Property("OnChange", &TThermometer::FOnChange);
-//         return meta;
-//     }
-//     TClass TThermometer::ClassType() const { return &Class(); }
+//     class TThermometer : public TComponent {
+//         DECLARE_METACLASS(TThermometer);        // Class() and ClassType()
+//         ...
+//     };
+//
+//     IMPLEMENT_METACLASS(TThermometer, TComponent,
+//         .Property("Reading", &TThermometer::FReading)
+//         .Property("Scale", &TThermometer::GetScale, &TThermometer::SetScale, tsCelsius)
+//         .Property("OnChange", &TThermometer::FOnChange))
 //
 // A property's type information follows from the C++ type of its field or getter (TypeInfo<V>),
 // so a property is exactly as typed as the member it reads. A published property of an ancestor
 // is published again by naming the ancestor's member. Fields (.Field) are the component
 // references a stored form assigns by name; methods (.Method<&T::Fn>) the handlers it binds.
+// What a family of classes publishes alike is one helper, applied with .With(helper, args...).
+//
+// The metaclass is built the first time Class() is asked for, never during static
+// initialisation, so a class may name a parent of another unit or package in any order.
 //
 // The metaclass's virtual constructor takes what T::TConstructorArgs names for T's branch of the
 // hierarchy (TComponent: its owner); abstract classes and classes without such a constructor
@@ -369,6 +375,12 @@ public:
         return std::move(*this);
     }
 
+    // Publishes what publish publishes for every class of a family: publish(builder, args...).
+    template <class F, class... A>
+    TClassBuilder&& With(F&& publish, A&&... args) && {
+        return std::forward<F>(publish)(std::move(*this), std::forward<A>(args)...);
+    }
+
     // Whether the last property declared is stored, as the class library's "stored" directive:
     // a predicate of the object, or a constant.
     template <class C>
@@ -439,3 +451,12 @@ TClassBuilder<T, Parent> MetaClass(String name) {
 
 // The metaclass of TObject, the root: no parent, no published members.
 TMetaClass RootMetaClass();
+
+// The unit's definition of T's class reference, deriving from Parent, followed by the builder
+// calls for what T publishes (.Property, .Field, .Method, .Stored, .With), if any.
+#define IMPLEMENT_METACLASS(T, Parent, ...)                                \
+    TClass T::ClassType() const { return &Class(); }                       \
+    const TMetaClass& T::Class() {                                         \
+        static const auto meta = MetaClass<T, Parent>(#T) __VA_ARGS__;     \
+        return meta;                                                       \
+    }

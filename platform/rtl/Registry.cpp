@@ -725,11 +725,7 @@ String CurrentUserRegistryFile() {
 TRegistry::TRegistry() = default;
 TRegistry::~TRegistry() = default;
 
-const TMetaClass& TRegistry::Class() {
-    static const auto meta = MetaClass<TRegistry, TObject>("TRegistry");
-    return meta;
-}
-TClass TRegistry::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TRegistry, TObject)
 
 void TRegistry::SetRootKey(HKEY Value) {
     RootKeyName(Value);
@@ -894,11 +890,7 @@ TRegistryIniFile::TRegistryIniFile(const String& FileName) : TCustomIniFile(File
 
 TRegistryIniFile::~TRegistryIniFile() = default;
 
-const TMetaClass& TRegistryIniFile::Class() {
-    static const auto meta = MetaClass<TRegistryIniFile, TCustomIniFile>("TRegistryIniFile");
-    return meta;
-}
-TClass TRegistryIniFile::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TRegistryIniFile, TCustomIniFile)
 
 String TRegistryIniFile::SectionPath(const String& Section) const {
     const String& key = FileName();

@@ -59,8 +59,7 @@ public:
     TRegistry();
     ~TRegistry() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TRegistry);
 
     HKEY RootKey() const { return FRootKey; }
     // Closes the open key; a value that is no root key is an ERegistryException.
@@ -130,8 +129,7 @@ public:
     explicit TRegistryIniFile(const String& FileName);
     ~TRegistryIniFile() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TRegistryIniFile);
 
     bool SectionExists(const String& Section) override;
     bool ValueExists(const String& Section, const String& Ident) override;

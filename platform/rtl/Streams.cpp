@@ -9,11 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
-const TMetaClass& TStream::Class() {
-    static const auto meta = MetaClass<TStream, TObject>("TStream");
-    return meta;
-}
-TClass TStream::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TStream, TObject)
 
 void TStream::ReadBuffer(void* Buffer, Int64 Count) {
     if (Count < 0 || Read(Buffer, Count) != Count) throw EReadError("Stream read error");
@@ -46,11 +42,7 @@ Int64 TStream::CopyFrom(TStream& Source, Int64 Count) {
     return Count;
 }
 
-const TMetaClass& TCustomMemoryStream::Class() {
-    static const auto meta = MetaClass<TCustomMemoryStream, TStream>("TCustomMemoryStream");
-    return meta;
-}
-TClass TCustomMemoryStream::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomMemoryStream, TStream)
 
 Int64 TCustomMemoryStream::Read(void* Buffer, Int64 Count) {
     const std::span<const Byte> bytes = Memory();
@@ -71,11 +63,7 @@ Int64 TCustomMemoryStream::Seek(Int64 Offset, TSeekOrigin Origin) {
     return target;
 }
 
-const TMetaClass& TMemoryStream::Class() {
-    static const auto meta = MetaClass<TMemoryStream, TCustomMemoryStream>("TMemoryStream");
-    return meta;
-}
-TClass TMemoryStream::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TMemoryStream, TCustomMemoryStream)
 
 Int64 TMemoryStream::Write(const void* Buffer, Int64 Count) {
     if (Count <= 0) return 0;

@@ -13,8 +13,7 @@ enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream : public TObject {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TStream);
 
     // Moves up to Count bytes; the number moved.
     virtual Int64 Read(void* Buffer, Int64 Count) = 0;
@@ -33,8 +32,7 @@ public:
 // A stream that reads and seeks over bytes in memory; a descendant says where they are.
 class TCustomMemoryStream : public TStream {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomMemoryStream);
 
     Int64 Read(void* Buffer, Int64 Count) override;
     Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
@@ -47,8 +45,7 @@ protected:
 // A stream over bytes in memory that it owns.
 class TMemoryStream : public TCustomMemoryStream {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TMemoryStream);
 
     TMemoryStream() = default;
     explicit TMemoryStream(std::vector<Byte> Bytes) : FBytes(std::move(Bytes)) {}

@@ -8,11 +8,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-const TMetaClass& TStrings::Class() {
-    static const auto meta = MetaClass<TStrings, TPersistent>("TStrings");
-    return meta;
-}
-TClass TStrings::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TStrings, TPersistent)
 
 void TStrings::Put(int Index, const String& S) {
     Delete(Index);
@@ -51,11 +47,7 @@ void TStrings::Assign(const TPersistent* Source) {
     TPersistent::Assign(Source);
 }
 
-const TMetaClass& TStringList::Class() {
-    static const auto meta = MetaClass<TStringList, TStrings>("TStringList");
-    return meta;
-}
-TClass TStringList::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TStringList, TStrings)
 
 TStringList::TStringList() = default;
 TStringList::~TStringList() = default;

@@ -11,8 +11,7 @@
 
 class TStrings : public TPersistent {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TStrings);
 
     virtual int Count() const = 0;
     virtual String Get(int Index) const = 0;
@@ -38,8 +37,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStringList : public TStrings {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TStringList);
 
     TStringList();
     ~TStringList() override;

@@ -90,6 +90,13 @@ private:
     std::uint32_t FMask = 0;
 };
 
+// The class reference of a class: its metaclass (Class) and the virtual that reports it
+// (ClassType). Leaves the class's members public from here on.
+#define DECLARE_METACLASS(T)          \
+public:                               \
+    static const TMetaClass& Class(); \
+    TClass ClassType() const override
+
 // The root of every class the designer sees. Objects are not copyable: the class library's
 // objects have identity, and components are owned by their owner.
 class TObject {

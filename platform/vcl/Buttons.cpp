@@ -37,19 +37,16 @@ bool IsCancelKind(TBitBtnKind kind) { return kind == bkCancel || kind == bkNo; }
 
 } // namespace
 
-const TMetaClass& TSpeedButton::Class() {
-    static const auto meta = PublishControlProperties(MetaClass<TSpeedButton, TGraphicControl>("TSpeedButton"), clBtnFace, true)
-        .Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, false)
-        .Property("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption)
-        .Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, false)
-        .Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false)
-        .Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, 0)
-        .Property("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout, blGlyphLeft)
-        .Property("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1)
-        .Property("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, 4);
-    return meta;
-}
-TClass TSpeedButton::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TSpeedButton, TGraphicControl,
+    .With(PublishControlProperties, clBtnFace, true)
+    .Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp, false)
+    .Property("Caption", &TSpeedButton::Caption, &TSpeedButton::SetCaption)
+    .Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, false)
+    .Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, false)
+    .Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, 0)
+    .Property("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout, blGlyphLeft)
+    .Property("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, -1)
+    .Property("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, 4))
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
     InitBounds(23, 22);
@@ -102,21 +99,18 @@ void TSpeedButton::Click() {
 
 // ---- TBitBtn ----
 
-const TMetaClass& TBitBtn::Class() {
-    static const auto meta = PublishButtonProperties(MetaClass<TBitBtn, TButton>("TBitBtn"))
-        .Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind, bkCustom)
-        .Property("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout, blGlyphLeft)
-        .Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin, -1)
-        .Property("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs, 1)
-        .Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, 4)
-        .Stored("Cancel", &TBitBtn::IsCustom)
-        .Stored("Caption", &TBitBtn::IsCustomCaption)
-        .Stored("Default", &TBitBtn::IsCustom)
-        .Stored("ModalResult", &TBitBtn::IsCustom)
-        .Stored("NumGlyphs", &TBitBtn::IsCustom);
-    return meta;
-}
-TClass TBitBtn::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TBitBtn, TButton,
+    .With(PublishButtonProperties)
+    .Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind, bkCustom)
+    .Property("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout, blGlyphLeft)
+    .Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin, -1)
+    .Property("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs, 1)
+    .Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing, 4)
+    .Stored("Cancel", &TBitBtn::IsCustom)
+    .Stored("Caption", &TBitBtn::IsCustomCaption)
+    .Stored("Default", &TBitBtn::IsCustom)
+    .Stored("ModalResult", &TBitBtn::IsCustom)
+    .Stored("NumGlyphs", &TBitBtn::IsCustom))
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 

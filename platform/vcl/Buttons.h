@@ -25,8 +25,7 @@ class TSpeedButton : public TGraphicControl {
 public:
     explicit TSpeedButton(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TSpeedButton);
 
     using TControl::Caption;
     using TControl::SetCaption;
@@ -70,8 +69,7 @@ class TBitBtn : public TButton {
 public:
     explicit TBitBtn(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TBitBtn);
 
     TBitBtnKind Kind() const;
     void SetKind(TBitBtnKind Value);

@@ -17,17 +17,12 @@ constexpr Longint TabRowHeight = 20;
 
 // ---- TPageControl ----
 
-const TMetaClass& TPageControl::Class() {
-    static const auto meta = PublishWinControlProperties(
-        PublishControlProperties(MetaClass<TPageControl, TWinControl>("TPageControl")
-                                     .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage),
-                                 clBtnFace, false),
-        true)
-        .Property("OnChange", &TPageControl::OnChange)
-        .Property("OnChanging", &TPageControl::OnChanging);
-    return meta;
-}
-TClass TPageControl::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TPageControl, TWinControl,
+    .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
+    .With(PublishControlProperties, clBtnFace, false)
+    .With(PublishWinControlProperties, true)
+    .Property("OnChange", &TPageControl::OnChange)
+    .Property("OnChanging", &TPageControl::OnChanging))
 
 TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
     InitBounds(289, 193);
@@ -201,27 +196,23 @@ void TPageControl::AlignControls(TRect Rect) {
 
 // ---- TTabSheet ----
 
-const TMetaClass& TTabSheet::Class() {
-    static const auto meta = MetaClass<TTabSheet, TWinControl>("TTabSheet")
-        .Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption)
-        .Property("Enabled", &TTabSheet::Enabled, &TTabSheet::SetEnabled, true)
-        .Property("Font", &TTabSheet::Font, &TTabSheet::SetFont)
-        .Stored(&TControl::IsFontStored)
-        .Property("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex)
-        .Stored(false)
-        .Property("ParentFont", &TTabSheet::ParentFont, &TTabSheet::SetParentFont, true)
-        .Property("ParentShowHint", &TTabSheet::ParentShowHint, &TTabSheet::SetParentShowHint, true)
-        .Property("ShowHint", &TTabSheet::ShowHint, &TTabSheet::SetShowHint, false)
-        .Stored(&TControl::IsShowHintStored)
-        .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
-        // The page control places its pages; a stored form keeps no bounds of theirs.
-        .Stored("Left", false)
-        .Stored("Top", false)
-        .Stored("Width", false)
-        .Stored("Height", false);
-    return meta;
-}
-TClass TTabSheet::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TTabSheet, TWinControl,
+    .Property("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption)
+    .Property("Enabled", &TTabSheet::Enabled, &TTabSheet::SetEnabled, true)
+    .Property("Font", &TTabSheet::Font, &TTabSheet::SetFont)
+    .Stored(&TControl::IsFontStored)
+    .Property("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex)
+    .Stored(false)
+    .Property("ParentFont", &TTabSheet::ParentFont, &TTabSheet::SetParentFont, true)
+    .Property("ParentShowHint", &TTabSheet::ParentShowHint, &TTabSheet::SetParentShowHint, true)
+    .Property("ShowHint", &TTabSheet::ShowHint, &TTabSheet::SetShowHint, false)
+    .Stored(&TControl::IsShowHintStored)
+    .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
+    // The page control places its pages; a stored form keeps no bounds of theirs.
+    .Stored("Left", false)
+    .Stored("Top", false)
+    .Stored("Width", false)
+    .Stored("Height", false))
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
     SetVisible(false);

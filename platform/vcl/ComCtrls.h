@@ -29,8 +29,7 @@ public:
     explicit TPageControl(TComponent* AOwner);
     ~TPageControl() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TPageControl);
 
     int PageCount() const { return static_cast<int>(FPages.size()); }
     // Out of range is an EListError.
@@ -82,8 +81,7 @@ public:
     explicit TTabSheet(TComponent* AOwner);
     ~TTabSheet() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TTabSheet);
 
     using TControl::Caption;
     using TControl::SetCaption;

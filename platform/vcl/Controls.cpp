@@ -60,17 +60,13 @@ String Describe(const TComponent* c) { return c->Name().empty() ? c->ClassName()
 
 // ---- TControl ----
 
-const TMetaClass& TControl::Class() {
-    static const auto meta = MetaClass<TControl, TComponent>("TControl")
-        .Property("Left", &TControl::Left, &TControl::SetLeft)
-        .Property("Top", &TControl::Top, &TControl::SetTop)
-        .Property("Width", &TControl::Width, &TControl::SetWidth)
-        .Property("Height", &TControl::Height, &TControl::SetHeight)
-        .Property("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
-        .Property("Hint", &TControl::Hint, &TControl::SetHint);
-    return meta;
-}
-TClass TControl::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TControl, TComponent,
+    .Property("Left", &TControl::Left, &TControl::SetLeft)
+    .Property("Top", &TControl::Top, &TControl::SetTop)
+    .Property("Width", &TControl::Width, &TControl::SetWidth)
+    .Property("Height", &TControl::Height, &TControl::SetHeight)
+    .Property("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
+    .Property("Hint", &TControl::Hint, &TControl::SetHint))
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(new TFont) {
     FFont->OnChange = TNotifyEvent::Of<&TControl::FontObjectChanged>(this);
@@ -223,11 +219,7 @@ void TControl::Loaded() {
 
 // ---- TWinControl ----
 
-const TMetaClass& TWinControl::Class() {
-    static const auto meta = MetaClass<TWinControl, TControl>("TWinControl");
-    return meta;
-}
-TClass TWinControl::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TWinControl, TControl)
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
@@ -426,14 +418,6 @@ void TWinControl::Loaded() {
 
 // ---- TGraphicControl, TCustomControl ----
 
-const TMetaClass& TGraphicControl::Class() {
-    static const auto meta = MetaClass<TGraphicControl, TControl>("TGraphicControl");
-    return meta;
-}
-TClass TGraphicControl::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TGraphicControl, TControl)
 
-const TMetaClass& TCustomControl::Class() {
-    static const auto meta = MetaClass<TCustomControl, TWinControl>("TCustomControl");
-    return meta;
-}
-TClass TCustomControl::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomControl, TWinControl)

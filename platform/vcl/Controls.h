@@ -113,8 +113,7 @@ public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TControl);
 
     TWinControl* Parent() const { return FParent; }
     // Moves the control to the end of AParent's controls (nullptr: no parent). A control cannot
@@ -243,8 +242,7 @@ public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TWinControl);
 
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     // The child at Index in insertion order; out of range is an EListError.
@@ -317,8 +315,7 @@ private:
 
 // The published properties every visible control shows, for a class that publishes them; the
 // class's own defaults of Color, ParentColor and TabStop are what a stored form leaves out.
-template <class T, class P>
-TClassBuilder<T, P>&& PublishControlProperties(TClassBuilder<T, P>&& b, TColor defaultColor, bool defaultParentColor) {
+inline constexpr auto PublishControlProperties = []<class T, class P>(TClassBuilder<T, P>&& b, TColor defaultColor, bool defaultParentColor) -> TClassBuilder<T, P>&& {
     return std::move(b)
         .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
         .Property("Color", &TControl::Color, &TControl::SetColor, defaultColor)
@@ -333,26 +330,23 @@ TClassBuilder<T, P>&& PublishControlProperties(TClassBuilder<T, P>&& b, TColor d
         .Stored(&TControl::IsShowHintStored)
         .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
         .Property("OnClick", &TControl::OnClick);
-}
-template <class T, class P>
-TClassBuilder<T, P>&& PublishWinControlProperties(TClassBuilder<T, P>&& b, bool defaultTabStop) {
+};
+inline constexpr auto PublishWinControlProperties = []<class T, class P>(TClassBuilder<T, P>&& b, bool defaultTabStop) -> TClassBuilder<T, P>&& {
     return std::move(b)
         .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
         .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, defaultTabStop);
-}
+};
 
 // A control without a window of its own (a label, a line, a speed button).
 class TGraphicControl : public TControl {
 public:
     using TControl::TControl;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TGraphicControl);
 };
 
 // A win control that draws itself (a panel).
 class TCustomControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomControl);
 };

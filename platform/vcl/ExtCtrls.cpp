@@ -22,11 +22,7 @@ String Describe(const TComponent* c) { return c->Name().empty() ? c->ClassName()
 
 } // namespace
 
-const TMetaClass& TCustomPanel::Class() {
-    static const auto meta = MetaClass<TCustomPanel, TCustomControl>("TCustomPanel");
-    return meta;
-}
-TClass TCustomPanel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomPanel, TCustomControl)
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
     InitBounds(185, 41);
@@ -70,23 +66,16 @@ void TCustomPanel::AdjustClientRect(TRect& Rect) const {
     Rect = InsetRect(Rect, inset);
 }
 
-const TMetaClass& TPanel::Class() {
-    static const auto meta = PublishPanelProperties(MetaClass<TPanel, TCustomPanel>("TPanel"));
-    return meta;
-}
-TClass TPanel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TPanel, TCustomPanel,
+    .With(PublishPanelProperties))
 
-const TMetaClass& TBevel::Class() {
-    static const auto meta = MetaClass<TBevel, TGraphicControl>("TBevel")
-        .Property("Align", &TBevel::Align, &TBevel::SetAlign, alNone)
-        .Property("ParentShowHint", &TBevel::ParentShowHint, &TBevel::SetParentShowHint, true)
-        .Property("Shape", &TBevel::Shape, &TBevel::SetShape, bsBox)
-        .Property("ShowHint", &TBevel::ShowHint, &TBevel::SetShowHint, false)
-        .Property("Style", &TBevel::Style, &TBevel::SetStyle, bsLowered)
-        .Property("Visible", &TBevel::Visible, &TBevel::SetVisible, true);
-    return meta;
-}
-TClass TBevel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TBevel, TGraphicControl,
+    .Property("Align", &TBevel::Align, &TBevel::SetAlign, alNone)
+    .Property("ParentShowHint", &TBevel::ParentShowHint, &TBevel::SetParentShowHint, true)
+    .Property("Shape", &TBevel::Shape, &TBevel::SetShape, bsBox)
+    .Property("ShowHint", &TBevel::ShowHint, &TBevel::SetShowHint, false)
+    .Property("Style", &TBevel::Style, &TBevel::SetStyle, bsLowered)
+    .Property("Visible", &TBevel::Visible, &TBevel::SetVisible, true))
 
 TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { InitBounds(50, 50); }
 

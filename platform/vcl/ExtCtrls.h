@@ -18,8 +18,7 @@ class TCustomPanel : public TCustomControl {
 public:
     explicit TCustomPanel(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomPanel);
 
     using TControl::Caption;
     using TControl::SetCaption;
@@ -51,13 +50,11 @@ private:
 class TPanel : public TCustomPanel {
 public:
     using TCustomPanel::TCustomPanel;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TPanel);
 };
 
 // The panel's properties a stored form sets, for TPanel and for a suite's own panels.
-template <class T, class P>
-TClassBuilder<T, P>&& PublishPanelProperties(TClassBuilder<T, P>&& b) {
+inline constexpr auto PublishPanelProperties = []<class T, class P>(TClassBuilder<T, P>&& b) -> TClassBuilder<T, P>&& {
     return PublishWinControlProperties(PublishControlProperties(std::move(b), clBtnFace, false), false)
         .Property("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment, taCenter)
         .Property("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone)
@@ -66,7 +63,7 @@ TClassBuilder<T, P>&& PublishPanelProperties(TClassBuilder<T, P>&& b) {
         .Property("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle, TBorderStyle::bsNone)
         .Property("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 0)
         .Property("Caption", &TCustomPanel::Caption, &TCustomPanel::SetCaption);
-}
+};
 
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
 template <> const TTypeInfo* TypeInfo<TBevelShape>();
@@ -78,8 +75,7 @@ class TBevel : public TGraphicControl {
 public:
     explicit TBevel(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TBevel);
 
     TBevelShape Shape() const { return FShape; }
     void SetShape(TBevelShape Value) { FShape = Value; }

@@ -45,11 +45,7 @@ TButton* FindDialogButton(const TWinControl* form, bool wantDefault) {
 
 // ---- TCustomForm ----
 
-const TMetaClass& TCustomForm::Class() {
-    static const auto meta = MetaClass<TCustomForm, TWinControl>("TCustomForm");
-    return meta;
-}
-TClass TCustomForm::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomForm, TWinControl)
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
     InitBounds(320, 240);
@@ -286,39 +282,35 @@ bool TCustomForm::DialogKey(Word Key, TShiftState Shift) {
     return true;
 }
 
-const TMetaClass& TForm::Class() {
-    static const auto meta = MetaClass<TForm, TCustomForm>("TForm")
-        .Property("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl)
-        .Property("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle, bsSizeable)
-        .Property("Caption", &TForm::Caption, &TForm::SetCaption)
-        .Property("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
-        .Property("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
-        .Property("Color", &TForm::Color, &TForm::SetColor)
-        .Property("Enabled", &TForm::Enabled, &TForm::SetEnabled, true)
-        .Property("Font", &TForm::Font, &TForm::SetFont)
-        .Property("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
-        .Property("OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder)
-        .Property("ParentFont", &TForm::ParentFont, &TForm::SetParentFont, false)
-        .Property("Position", &TForm::Position, &TForm::SetPosition, poDesigned)
-        .Property("ShowHint", &TForm::ShowHint, &TForm::SetShowHint, false)
-        .Property("Visible", &TForm::Visible, &TForm::SetVisible, false)
-        .Property("OnClick", &TForm::OnClick)
-        .Property("OnClose", &TForm::OnClose)
-        .Property("OnCloseQuery", &TForm::OnCloseQuery)
-        .Property("OnCreate", &TForm::OnCreate)
-        .Property("OnDestroy", &TForm::OnDestroy)
-        .Property("OnHide", &TForm::OnHide)
-        .Property("OnKeyDown", &TForm::OnKeyDown)
-        .Property("OnKeyPress", &TForm::OnKeyPress)
-        .Property("OnShow", &TForm::OnShow)
-        .Property("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
-        .Property("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight)
-        // A form stores its client size; its outer size follows from the widget set's frame.
-        .Stored("Width", false)
-        .Stored("Height", false);
-    return meta;
-}
-TClass TForm::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TForm, TCustomForm,
+    .Property("ActiveControl", &TForm::ActiveControl, &TForm::SetActiveControl)
+    .Property("BorderStyle", &TForm::BorderStyle, &TForm::SetBorderStyle, bsSizeable)
+    .Property("Caption", &TForm::Caption, &TForm::SetCaption)
+    .Property("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+    .Property("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
+    .Property("Color", &TForm::Color, &TForm::SetColor)
+    .Property("Enabled", &TForm::Enabled, &TForm::SetEnabled, true)
+    .Property("Font", &TForm::Font, &TForm::SetFont)
+    .Property("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview, false)
+    .Property("OldCreateOrder", &TForm::OldCreateOrder, &TForm::SetOldCreateOrder)
+    .Property("ParentFont", &TForm::ParentFont, &TForm::SetParentFont, false)
+    .Property("Position", &TForm::Position, &TForm::SetPosition, poDesigned)
+    .Property("ShowHint", &TForm::ShowHint, &TForm::SetShowHint, false)
+    .Property("Visible", &TForm::Visible, &TForm::SetVisible, false)
+    .Property("OnClick", &TForm::OnClick)
+    .Property("OnClose", &TForm::OnClose)
+    .Property("OnCloseQuery", &TForm::OnCloseQuery)
+    .Property("OnCreate", &TForm::OnCreate)
+    .Property("OnDestroy", &TForm::OnDestroy)
+    .Property("OnHide", &TForm::OnHide)
+    .Property("OnKeyDown", &TForm::OnKeyDown)
+    .Property("OnKeyPress", &TForm::OnKeyPress)
+    .Property("OnShow", &TForm::OnShow)
+    .Property("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
+    .Property("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight)
+    // A form stores its client size; its outer size follows from the widget set's frame.
+    .Stored("Width", false)
+    .Stored("Height", false))
 
 TCustomForm* GetParentForm(TControl* Control) {
     if (!Control) return nullptr;
@@ -336,11 +328,7 @@ const TCustomForm* GetParentForm(const TControl* Control) {
 
 // ---- TApplication ----
 
-const TMetaClass& TApplication::Class() {
-    static const auto meta = MetaClass<TApplication, TComponent>("TApplication");
-    return meta;
-}
-TClass TApplication::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TApplication, TComponent)
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FTitle(program_invocation_short_name) {}
 

@@ -51,8 +51,7 @@ public:
     ~TCustomForm() override;
     void BeforeDestruction() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomForm);
 
     void AfterConstruction() override;
 
@@ -143,8 +142,7 @@ private:
 class TForm : public TCustomForm {
 public:
     using TCustomForm::TCustomForm;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TForm);
 };
 
 // The form Control is on: its topmost parent when that is a form (a form is its own), else nullptr.
@@ -156,8 +154,7 @@ class TApplication : public TComponent {
 public:
     explicit TApplication(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TApplication);
 
     // The program's name as the user sees it; the executable's name until set.
     const String& Title() const { return FTitle; }

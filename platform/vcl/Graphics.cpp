@@ -118,21 +118,17 @@ Longint MulDiv(Longint a, Longint b, Longint c) {
 
 // ---- TFont ----
 
-const TMetaClass& TFont::Class() {
-    static const auto meta = MetaClass<TFont, TPersistent>("TFont")
-        // A stored font always carries its charset, colour, height, name and style, as the
-        // class library writes them; Size is Height in other units and is not stored.
-        .Property("Charset", &TFont::Charset, &TFont::SetCharset)
-        .Property("Color", &TFont::Color, &TFont::SetColor)
-        .Property("Height", &TFont::Height, &TFont::SetHeight)
-        .Property("Name", &TFont::Name, &TFont::SetName)
-        .Property("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
-        .Property("Size", &TFont::Size, &TFont::SetSize)
-        .Stored(false)
-        .Property("Style", &TFont::Style, &TFont::SetStyle);
-    return meta;
-}
-TClass TFont::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TFont, TPersistent,
+    // A stored font always carries its charset, colour, height, name and style, as the
+    // class library writes them; Size is Height in other units and is not stored.
+    .Property("Charset", &TFont::Charset, &TFont::SetCharset)
+    .Property("Color", &TFont::Color, &TFont::SetColor)
+    .Property("Height", &TFont::Height, &TFont::SetHeight)
+    .Property("Name", &TFont::Name, &TFont::SetName)
+    .Property("Pitch", &TFont::Pitch, &TFont::SetPitch, fpDefault)
+    .Property("Size", &TFont::Size, &TFont::SetSize)
+    .Stored(false)
+    .Property("Style", &TFont::Style, &TFont::SetStyle))
 
 void TFont::Changed() { OnChange(this); }
 
@@ -196,11 +192,7 @@ bool TFont::SameAs(const TFont& Other) const {
            FCharset == Other.FCharset && FStyle == Other.FStyle && FPitch == Other.FPitch;
 }
 
-const TMetaClass& TBitmap::Class() {
-    static const auto meta = MetaClass<TBitmap, TPersistent>("TBitmap");
-    return meta;
-}
-TClass TBitmap::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TBitmap, TPersistent)
 
 TBitmap::TBitmap(Longint Width, Longint Height, TColor Fill) { SetSize(Width, Height, Fill); }
 

@@ -88,8 +88,7 @@ template <> const TTypeInfo* TypeInfo<TFontCharset>();
 // glyph's background is). Pixels outside the picture are an ERangeError naming the position.
 class TBitmap : public TPersistent {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TBitmap);
 
     TBitmap() = default;
     TBitmap(Longint Width, Longint Height, TColor Fill = clNone);
@@ -122,8 +121,7 @@ class TFont : public TPersistent {
 public:
     static constexpr Longint PixelsPerInch = 96;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TFont);
 
     TFont() = default;
 

@@ -47,11 +47,7 @@ void CheckLength(Longint value, const char* what, const TComponent* c) {
 
 // ---- TCustomEdit ----
 
-const TMetaClass& TCustomEdit::Class() {
-    static const auto meta = MetaClass<TCustomEdit, TWinControl>("TCustomEdit");
-    return meta;
-}
-TClass TCustomEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomEdit, TWinControl)
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     InitBounds(121, 21);
@@ -132,27 +128,20 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
     SetEditText(GetText());
 }
 
-const TMetaClass& TEdit::Class() {
-    static const auto meta =
-        PublishWinControlProperties(PublishControlProperties(MetaClass<TEdit, TCustomEdit>("TEdit"), clWindow, false), true)
-            .Property("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect, true)
-            .Property("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle, TBorderStyle::bsSingle)
-            .Property("CharCase", &TEdit::CharCase, &TEdit::SetCharCase, ecNormal)
-            .Property("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength, 0)
-            .Property("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly, false)
-            .Property("Text", &TEdit::Text, &TEdit::SetText)
-            .Property("OnChange", &TEdit::OnChange);
-    return meta;
-}
-TClass TEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TEdit, TCustomEdit,
+    .With(PublishControlProperties, clWindow, false)
+    .With(PublishWinControlProperties, true)
+    .Property("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect, true)
+    .Property("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle, TBorderStyle::bsSingle)
+    .Property("CharCase", &TEdit::CharCase, &TEdit::SetCharCase, ecNormal)
+    .Property("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength, 0)
+    .Property("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly, false)
+    .Property("Text", &TEdit::Text, &TEdit::SetText)
+    .Property("OnChange", &TEdit::OnChange))
 
 // ---- TCustomComboBox ----
 
-const TMetaClass& TCustomComboBox::Class() {
-    static const auto meta = MetaClass<TCustomComboBox, TWinControl>("TCustomComboBox");
-    return meta;
-}
-TClass TCustomComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomComboBox, TWinControl)
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(new TStringList) {
     InitBounds(145, 21);
@@ -238,28 +227,21 @@ void TCustomComboBox::Loaded() {
     FTextPending = false;
 }
 
-const TMetaClass& TComboBox::Class() {
-    static const auto meta =
-        PublishWinControlProperties(PublishControlProperties(MetaClass<TComboBox, TCustomComboBox>("TComboBox"), clWindow, false), true)
-            .Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount, 8)
-            .Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1)
-            .Property("Items", &TComboBox::Items, &TComboBox::SetItems)
-            .Property("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength, 0)
-            .Property("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted, false)
-            .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
-            .Property("Text", &TComboBox::Text, &TComboBox::SetText)
-            .Property("OnChange", &TComboBox::OnChange);
-    return meta;
-}
-TClass TComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TComboBox, TCustomComboBox,
+    .With(PublishControlProperties, clWindow, false)
+    .With(PublishWinControlProperties, true)
+    .Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount, 8)
+    .Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1)
+    .Property("Items", &TComboBox::Items, &TComboBox::SetItems)
+    .Property("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength, 0)
+    .Property("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted, false)
+    .Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown)
+    .Property("Text", &TComboBox::Text, &TComboBox::SetText)
+    .Property("OnChange", &TComboBox::OnChange))
 
 // ---- TCustomLabel ----
 
-const TMetaClass& TCustomLabel::Class() {
-    static const auto meta = MetaClass<TCustomLabel, TGraphicControl>("TCustomLabel");
-    return meta;
-}
-TClass TCustomLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomLabel, TGraphicControl)
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     InitBounds(65, 17);
@@ -290,35 +272,25 @@ String TCustomLabel::DisplayText() const {
     return out;
 }
 
-const TMetaClass& TLabel::Class() {
-    static const auto meta = PublishControlProperties(MetaClass<TLabel, TCustomLabel>("TLabel"), clBtnFace, true)
-        .Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify)
-        .Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true)
-        .Property("Caption", &TLabel::Caption, &TLabel::SetCaption)
-        .Property("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
-        .Property("Layout", &TLabel::Layout, &TLabel::SetLayout, tlTop)
-        .Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true)
-        .Property("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false)
-        .Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
-    return meta;
-}
-TClass TLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TLabel, TCustomLabel,
+    .With(PublishControlProperties, clBtnFace, true)
+    .Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify)
+    .Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true)
+    .Property("Caption", &TLabel::Caption, &TLabel::SetCaption)
+    .Property("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
+    .Property("Layout", &TLabel::Layout, &TLabel::SetLayout, tlTop)
+    .Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true)
+    .Property("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false)
+    .Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false))
 
 // ---- TButtonControl, TCustomCheckBox ----
 
-const TMetaClass& TButtonControl::Class() {
-    static const auto meta = MetaClass<TButtonControl, TWinControl>("TButtonControl");
-    return meta;
-}
-TClass TButtonControl::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TButtonControl, TWinControl)
 
 // ---- TButton ----
 
-const TMetaClass& TButton::Class() {
-    static const auto meta = PublishButtonProperties(MetaClass<TButton, TButtonControl>("TButton"));
-    return meta;
-}
-TClass TButton::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TButton, TButtonControl,
+    .With(PublishButtonProperties))
 
 TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
     InitBounds(75, 25);
@@ -336,11 +308,7 @@ void TButton::UTF8KeyPress(String& Key) {
     if (Key == " ") Click();
 }
 
-const TMetaClass& TCustomCheckBox::Class() {
-    static const auto meta = MetaClass<TCustomCheckBox, TButtonControl>("TCustomCheckBox");
-    return meta;
-}
-TClass TCustomCheckBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCustomCheckBox, TButtonControl)
 
 TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
     InitBounds(97, 17);
@@ -377,19 +345,16 @@ void TCustomCheckBox::UTF8KeyPress(String& Key) {
     if (Key == " ") Click();
 }
 
-const TMetaClass& TCheckBox::Class() {
-    static const auto meta =
-        PublishWinControlProperties(PublishControlProperties(MetaClass<TCheckBox, TCustomCheckBox>("TCheckBox"), clBtnFace, true), true)
-            .Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, taRightJustify)
-            .Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed, false)
-            .Property("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption)
-            // The state is stored once, as State, as the class library stores it.
-            .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false)
-            .Stored(false)
-            .Property("State", &TCheckBox::State, &TCheckBox::SetState, cbUnchecked);
-    return meta;
-}
-TClass TCheckBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TCheckBox, TCustomCheckBox,
+    .With(PublishControlProperties, clBtnFace, true)
+    .With(PublishWinControlProperties, true)
+    .Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, taRightJustify)
+    .Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed, false)
+    .Property("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption)
+    // The state is stored once, as State, as the class library stores it.
+    .Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false)
+    .Stored(false)
+    .Property("State", &TCheckBox::State, &TCheckBox::SetState, cbUnchecked))
 
 // A stored form may name these classes without a field of the form to tell the reader.
 static const bool ClassesRegistered = (RegisterClasses({&TEdit::Class(), &TComboBox::Class(), &TLabel::Class(), &TCheckBox::Class(), &TButton::Class()}), true);

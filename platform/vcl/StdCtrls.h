@@ -36,8 +36,7 @@ class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomEdit);
 
     const String& Text() const { return GetText(); }
     void SetText(const String& Value) override;
@@ -80,8 +79,7 @@ private:
 class TEdit : public TCustomEdit {
 public:
     using TCustomEdit::TCustomEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TEdit);
 };
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
@@ -92,8 +90,7 @@ public:
     explicit TCustomComboBox(TComponent* AOwner);
     ~TCustomComboBox() override;
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomComboBox);
 
     // The combo box's own list; assigning copies the strings into it.
     virtual TStrings* Items() const;
@@ -135,8 +132,7 @@ private:
 class TComboBox : public TCustomComboBox {
 public:
     using TCustomComboBox::TCustomComboBox;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TComboBox);
 };
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -146,8 +142,7 @@ class TCustomLabel : public TGraphicControl {
 public:
     explicit TCustomLabel(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomLabel);
 
     using TControl::Caption;
     using TControl::SetCaption;
@@ -186,15 +181,13 @@ private:
 class TLabel : public TCustomLabel {
 public:
     using TCustomLabel::TCustomLabel;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TLabel);
 };
 
 class TButtonControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TButtonControl);
 
     using TControl::Caption;
     using TControl::SetCaption;
@@ -208,8 +201,7 @@ class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TButton);
 
     Boolean Default() const { return FDefault; }
     void SetDefault(Boolean Value) { FDefault = Value; }
@@ -228,14 +220,13 @@ private:
 };
 
 // The properties a stored form sets on a button, for TButton and its descendants.
-template <class T, class P>
-TClassBuilder<T, P>&& PublishButtonProperties(TClassBuilder<T, P>&& b) {
+inline constexpr auto PublishButtonProperties = []<class T, class P>(TClassBuilder<T, P>&& b) -> TClassBuilder<T, P>&& {
     return PublishWinControlProperties(PublishControlProperties(std::move(b), clBtnFace, false), true)
         .Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false)
         .Property("Caption", &TButton::Caption, &TButton::SetCaption)
         .Property("Default", &TButton::Default, &TButton::SetDefault, false)
         .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
-}
+};
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 template <> const TTypeInfo* TypeInfo<TCheckBoxState>();
@@ -244,8 +235,7 @@ class TCustomCheckBox : public TButtonControl {
 public:
     explicit TCustomCheckBox(TComponent* AOwner);
 
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCustomCheckBox);
 
     TCheckBoxState State() const { return FState; }
     void SetState(TCheckBoxState Value);
@@ -272,6 +262,5 @@ private:
 class TCheckBox : public TCustomCheckBox {
 public:
     using TCustomCheckBox::TCustomCheckBox;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TCheckBox);
 };

@@ -115,77 +115,45 @@ Boolean DisplayCalc(const String& Title, Extended& Value, Byte Option) {
 
 // The classes with properties.
 namespace QUNLYXEdits {
-const TMetaClass& TQUNLYXCustomEdit::Class() {
-    static const auto meta = MetaClass<TQUNLYXCustomEdit, TComponent>("TQUNLYXCustomEdit");
-    return meta;
-}
-TClass TQUNLYXCustomEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNLYXCustomEdit, TComponent)
 
 QUNLYXCurr::TQUNCurrency TQUNCurrEdit::GetValue() const {
     ++const_cast<TQUNCurrEdit*>(this)->Reads;
     return FValue;
 }
-const TMetaClass& TQUNCurrEdit::Class() {
-    static const auto meta = MetaClass<TQUNCurrEdit, TQUNLYXCustomEdit>("TQUNCurrEdit")
-        .Property("Value", &TQUNCurrEdit::GetValue, &TQUNCurrEdit::SetValue);
-    return meta;
-}
-TClass TQUNCurrEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCurrEdit, TQUNLYXCustomEdit,
+    .Property("Value", &TQUNCurrEdit::GetValue, &TQUNCurrEdit::SetValue))
 
 Currency TQUNCurrencyEdit::GetValue() const {
     ++const_cast<TQUNCurrencyEdit*>(this)->Reads;
     return FValue;
 }
-const TMetaClass& TQUNCurrencyEdit::Class() {
-    static const auto meta = MetaClass<TQUNCurrencyEdit, TQUNLYXCustomEdit>("TQUNCurrencyEdit")
-        .Property("Value", &TQUNCurrencyEdit::GetValue, &TQUNCurrencyEdit::SetValue);
-    return meta;
-}
-TClass TQUNCurrencyEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCurrencyEdit, TQUNLYXCustomEdit,
+    .Property("Value", &TQUNCurrencyEdit::GetValue, &TQUNCurrencyEdit::SetValue))
 
-const TMetaClass& TQUNFloatEdit::Class() {
-    static const auto meta = MetaClass<TQUNFloatEdit, TQUNLYXCustomEdit>("TQUNFloatEdit")
-        .Property("Value", &TQUNFloatEdit::FValue)
-        .Property("Ratio", &TQUNFloatEdit::FRatio)
-        .Property("Step", &TQUNFloatEdit::FStep);
-    return meta;
-}
-TClass TQUNFloatEdit::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNFloatEdit, TQUNLYXCustomEdit,
+    .Property("Value", &TQUNFloatEdit::FValue)
+    .Property("Ratio", &TQUNFloatEdit::FRatio)
+    .Property("Step", &TQUNFloatEdit::FStep))
 } // namespace QUNLYXEdits
 
 namespace QUNLYXCombos {
-const TMetaClass& TQUNCustomComboBox::Class() {
-    static const auto meta = MetaClass<TQUNCustomComboBox, TComponent>("TQUNCustomComboBox");
-    return meta;
-}
-TClass TQUNCustomComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCustomComboBox, TComponent)
 
-const TMetaClass& TQUNTZComboBox::Class() {
-    static const auto meta = MetaClass<TQUNTZComboBox, TQUNCustomComboBox>("TQUNTZComboBox")
-        .Property("KeyName", &TQUNTZComboBox::FKeyName)
-        .Property("DisplayName", &TQUNTZComboBox::FDisplayName)
-        .Property("StandardName", &TQUNTZComboBox::FStandardName)
-        .Property("DaylightName", &TQUNTZComboBox::FDaylightName);
-    return meta;
-}
-TClass TQUNTZComboBox::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNTZComboBox, TQUNCustomComboBox,
+    .Property("KeyName", &TQUNTZComboBox::FKeyName)
+    .Property("DisplayName", &TQUNTZComboBox::FDisplayName)
+    .Property("StandardName", &TQUNTZComboBox::FStandardName)
+    .Property("DaylightName", &TQUNTZComboBox::FDaylightName))
 } // namespace QUNLYXCombos
 
 namespace QUNLYXLabels {
-const TMetaClass& TQUNCustomLabel::Class() {
-    static const auto meta = MetaClass<TQUNCustomLabel, TComponent>("TQUNCustomLabel");
-    return meta;
-}
-TClass TQUNCustomLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNCustomLabel, TComponent)
 
-const TMetaClass& TQUNTimeStatusLabel::Class() {
-    static const auto meta = MetaClass<TQUNTimeStatusLabel, TQUNCustomLabel>("TQUNTimeStatusLabel")
-        .Property("KeyName", &TQUNTimeStatusLabel::FKeyName)
-        .Property("DisplayName", &TQUNTimeStatusLabel::FDisplayName)
-        .Property("StandardName", &TQUNTimeStatusLabel::FStandardName);
-    return meta;
-}
-TClass TQUNTimeStatusLabel::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TQUNTimeStatusLabel, TQUNCustomLabel,
+    .Property("KeyName", &TQUNTimeStatusLabel::FKeyName)
+    .Property("DisplayName", &TQUNTimeStatusLabel::FDisplayName)
+    .Property("StandardName", &TQUNTimeStatusLabel::FStandardName))
 } // namespace QUNLYXLabels
 
 // The other classes carry nothing but their place in the hierarchy.

@@ -53,14 +53,12 @@ namespace QUNLYXEdits {
 class TQUNLYXCustomEdit : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNLYXCustomEdit);
 };
 class TQUNCurrEdit : public TQUNLYXCustomEdit {
 public:
     using TQUNLYXCustomEdit::TQUNLYXCustomEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCurrEdit);
     QUNLYXCurr::TQUNCurrency FValue{};
     int Reads = 0;  // how often the Value getter ran
     QUNLYXCurr::TQUNCurrency GetValue() const;
@@ -69,8 +67,7 @@ public:
 class TQUNCurrencyEdit : public TQUNLYXCustomEdit {
 public:
     using TQUNLYXCustomEdit::TQUNLYXCustomEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCurrencyEdit);
     Currency FValue;
     int Reads = 0;
     Currency GetValue() const;
@@ -79,8 +76,7 @@ public:
 class TQUNFloatEdit : public TQUNLYXCustomEdit {
 public:
     using TQUNLYXCustomEdit::TQUNLYXCustomEdit;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNFloatEdit);
     Extended FValue = 0;
     Double FRatio = 0;
     Single FStep = 0;
@@ -91,14 +87,12 @@ namespace QUNLYXCombos {
 class TQUNCustomComboBox : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCustomComboBox);
 };
 class TQUNTZComboBox : public TQUNCustomComboBox {
 public:
     using TQUNCustomComboBox::TQUNCustomComboBox;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNTZComboBox);
     String FKeyName, FDisplayName, FStandardName, FDaylightName;
 };
 } // namespace QUNLYXCombos
@@ -107,14 +101,12 @@ namespace QUNLYXLabels {
 class TQUNCustomLabel : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNCustomLabel);
 };
 class TQUNTimeStatusLabel : public TQUNCustomLabel {
 public:
     using TQUNCustomLabel::TQUNCustomLabel;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TQUNTimeStatusLabel);
     String FKeyName, FDisplayName, FStandardName;
 };
 } // namespace QUNLYXLabels

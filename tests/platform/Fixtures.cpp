@@ -9,47 +9,36 @@ template <> const TTypeInfo* TypeInfo<TShades>() {
     return &t;
 }
 
-const TMetaClass& TPen::Class() {
-    static const auto meta = MetaClass<TPen, TPersistent>("TPen")
-        .Property("Width", &TPen::FWidth, 1)
-        .Property("Style", &TPen::FStyle);
-    return meta;
-}
-TClass TPen::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TPen, TPersistent,
+    .Property("Width", &TPen::FWidth, 1)
+    .Property("Style", &TPen::FStyle))
 
 TGadget::~TGadget() { delete FPen; }
 
-const TMetaClass& TGadget::Class() {
-    static const auto meta = MetaClass<TGadget, TComponent>("TGadget")
-        .Property("Count", &TGadget::FCount, 0)
-        .Property("Mask", &TGadget::FMask)
-        .Property("Big", &TGadget::FBig)
-        .Property("Active", &TGadget::FActive, false)
-        .Property("Shade", &TGadget::FShade, shMedium)
-        .Property("Shades", &TGadget::FShades)
-        .Property("SingleValue", &TGadget::FSingle)
-        .Property("DoubleValue", &TGadget::FDouble)
-        .Property("ExtendedValue", &TGadget::FExtended)
-        .Property("Price", &TGadget::FPrice)
-        .Property("Caption", &TGadget::FCaption)
-        .Property("Buddy", &TGadget::FBuddy)
-        .Property("Pen", &TGadget::GetPen)
-        .Property("ReadOnlyCount", &TGadget::GetReadOnlyCount)
-        .Property("OnChange", &TGadget::FOnChange)
-        .Method<&TGadget::Changed>("Changed")
-        .Field("Buddy", &TGadget::FBuddy);
-    return meta;
-}
-TClass TGadget::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TGadget, TComponent,
+    .Property("Count", &TGadget::FCount, 0)
+    .Property("Mask", &TGadget::FMask)
+    .Property("Big", &TGadget::FBig)
+    .Property("Active", &TGadget::FActive, false)
+    .Property("Shade", &TGadget::FShade, shMedium)
+    .Property("Shades", &TGadget::FShades)
+    .Property("SingleValue", &TGadget::FSingle)
+    .Property("DoubleValue", &TGadget::FDouble)
+    .Property("ExtendedValue", &TGadget::FExtended)
+    .Property("Price", &TGadget::FPrice)
+    .Property("Caption", &TGadget::FCaption)
+    .Property("Buddy", &TGadget::FBuddy)
+    .Property("Pen", &TGadget::GetPen)
+    .Property("ReadOnlyCount", &TGadget::GetReadOnlyCount)
+    .Property("OnChange", &TGadget::FOnChange)
+    .Method<&TGadget::Changed>("Changed")
+    .Field("Buddy", &TGadget::FBuddy))
 
-const TMetaClass& TSuperGadget::Class() {
-    static const auto meta = MetaClass<TSuperGadget, TGadget>("TSuperGadget")
-        .Property("Extra", &TSuperGadget::FExtra)
-        .Property("Count", &TSuperGadget::FCount, 0);
-    return meta;
-}
-TClass TSuperGadget::ClassType() const { return &Class(); }
+IMPLEMENT_METACLASS(TSuperGadget, TGadget,
+    .Property("Extra", &TSuperGadget::FExtra)
+    .Property("Count", &TSuperGadget::FCount, 0))
 
+// Defined by hand: this class must not report its own metaclass.
 const TMetaClass& TForgetful::Class() {
     static const auto meta = MetaClass<TForgetful, TGadget>("TForgetful");
     return meta;

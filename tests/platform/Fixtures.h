@@ -11,8 +11,7 @@ template <> const TTypeInfo* TypeInfo<TShades>();
 // A persistent sub-object, as a font is to a control.
 class TPen : public TPersistent {
 public:
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TPen);
     Longint FWidth = 1;
     String FStyle = "solid";
 };
@@ -21,8 +20,7 @@ class TGadget : public TComponent {
 public:
     using TComponent::TComponent;
     ~TGadget() override;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TGadget);
 
     Longint FCount = 0;
     Cardinal FMask = 0;
@@ -49,8 +47,7 @@ public:
 class TSuperGadget : public TGadget {
 public:
     using TGadget::TGadget;
-    static const TMetaClass& Class();
-    TClass ClassType() const override;
+    DECLARE_METACLASS(TSuperGadget);
     String FExtra;
 };
 

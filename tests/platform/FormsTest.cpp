@@ -168,9 +168,8 @@ TEST(Forms, BitBtnKindsGiveTheStandardButtons) {
 // A form class with the fields and handler its stored layout names.
 class TTextDialog : public TForm {
 public:
+    DECLARE_METACLASS(TTextDialog);
     using TForm::TForm;
-    static const TMetaClass& Class();
-    TClass ClassType() const override { return &Class(); }
 
     TPageControl* Pages = nullptr;
     TTabSheet* General = nullptr;
@@ -181,16 +180,13 @@ public:
     void BoxClick(TObject*) { ++BoxClicks; }
 };
 
-const TMetaClass& TTextDialog::Class() {
-    static const auto meta = MetaClass<TTextDialog, TForm>("TTextDialog")
-        .Field("Pages", &TTextDialog::Pages)
-        .Field("General", &TTextDialog::General)
-        .Field("Options", &TTextDialog::Options)
-        .Field("Box", &TTextDialog::Box)
-        .Field("OK", &TTextDialog::OK)
-        .Method<&TTextDialog::BoxClick>("BoxClick");
-    return meta;
-}
+IMPLEMENT_METACLASS(TTextDialog, TForm,
+    .Field("Pages", &TTextDialog::Pages)
+    .Field("General", &TTextDialog::General)
+    .Field("Options", &TTextDialog::Options)
+    .Field("Box", &TTextDialog::Box)
+    .Field("OK", &TTextDialog::OK)
+    .Method<&TTextDialog::BoxClick>("BoxClick"))
 
 // As the class library writes it: nothing that follows from a parent, a kind or the page control.
 const char* const DialogText =
