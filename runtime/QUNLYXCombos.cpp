@@ -1,4 +1,5 @@
 #include "QUNLYXCombos.h"
+#include "QUNLYXClassRefDefs.h"
 
 #include <algorithm>
 #include <unicode/locid.h>
@@ -281,13 +282,10 @@ IMPLEMENT_METACLASS(TQUNCountryComboBox, TQUNCustomComboBox,
 
 } // namespace QUNLYXCombos
 
-#define QUN_CLASS_REF(C) \
-    template <> TClass ClassRef<QUNLYXCombos::C>() { return &QUNLYXCombos::C::Class(); }
-QUN_CLASS_REF(TQUNCustomComboBox)
-QUN_CLASS_REF(TQUNComboBox)
-QUN_CLASS_REF(TQUNMonthComboBox)
-QUN_CLASS_REF(TQUNDOWComboBox)
-QUN_CLASS_REF(TQUNTZComboBox)
-QUN_CLASS_REF(TQUNEMUComboBox)
-QUN_CLASS_REF(TQUNCountryComboBox)
-#undef QUN_CLASS_REF
+QUN_CLASS_REF(QUNLYXCombos, TQUNCustomComboBox)
+QUN_CLASS_REF(QUNLYXCombos, TQUNComboBox)
+QUN_CLASS_REF(QUNLYXCombos, TQUNMonthComboBox)
+QUN_CLASS_REF(QUNLYXCombos, TQUNDOWComboBox)
+QUN_CLASS_REF(QUNLYXCombos, TQUNTZComboBox)
+QUN_CLASS_REF(QUNLYXCombos, TQUNEMUComboBox)
+QUN_CLASS_REF(QUNLYXCombos, TQUNCountryComboBox)

@@ -559,8 +559,6 @@ Extended TQUNPercentEdit::ReadValue(const String& S) const {
     return TQUNFloatEdit::ReadValue(t);
 }
 
-TQUNCalcEdit::TQUNCalcEdit(TComponent* AOwner) : TQUNFloatEdit(AOwner) {}
-
 Boolean TQUNCalcEdit::ShowCalc() {
     Extended value = Value();
     if (!QUNLYXCalc::DisplayCalc(FCalcTitle, value, 4)) return false;
@@ -694,8 +692,6 @@ Boolean ShowCurrencyCalc(Edit& edit, const String& title) {
 
 } // namespace
 
-TQUNCurrCalcEdit::TQUNCurrCalcEdit(TComponent* AOwner) : TQUNCurrEdit(AOwner) {}
-
 Boolean TQUNCurrCalcEdit::ShowCalc() {
     Extended value = static_cast<Extended>(static_cast<Longint>(Value())) / 100;
     if (!QUNLYXCalc::DisplayCalc(FCalcTitle, value, 4)) return false;
@@ -706,10 +702,8 @@ Boolean TQUNCurrCalcEdit::ShowCalc() {
     return true;
 }
 
-TQUNCurrencyCalcEdit::TQUNCurrencyCalcEdit(TComponent* AOwner) : TQUNCurrencyEdit(AOwner) {}
 Boolean TQUNCurrencyCalcEdit::ShowCalc() { return ShowCurrencyCalc(*this, FCalcTitle); }
 
-TQUNLongCurrCalcEdit::TQUNLongCurrCalcEdit(TComponent* AOwner) : TQUNLongCurrEdit(AOwner) {}
 Boolean TQUNLongCurrCalcEdit::ShowCalc() { return ShowCurrencyCalc(*this, FCalcTitle); }
 
 // ---- dates and times ----

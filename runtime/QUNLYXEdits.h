@@ -345,18 +345,24 @@ public:
     DECLARE_METACLASS(TQUNFloatSpinEdit);
 };
 
-class TQUNCalcEdit : public TQUNFloatEdit {
+// What a calculator edit adds to its edit: the title of the calculator it shows.
+template <class TEdit>
+class TQUNCalcTitled : public TEdit {
 public:
-    explicit TQUNCalcEdit(TComponent* AOwner);
-    DECLARE_METACLASS(TQUNCalcEdit);
-
+    using TEdit::TEdit;
     const String& CalcTitle() const { return FCalcTitle; }
     void SetCalcTitle(const String& AValue) { FCalcTitle = AValue; }
+
+protected:
+    String FCalcTitle = "QUN Calc";
+};
+
+class TQUNCalcEdit : public TQUNCalcTitled<TQUNFloatEdit> {
+public:
+    using TQUNCalcTitled::TQUNCalcTitled;
+    DECLARE_METACLASS(TQUNCalcEdit);
     // Shows the calculator on Value; true when the user accepted and Value took the result.
     Boolean ShowCalc();
-
-private:
-    String FCalcTitle = "QUN Calc";
 };
 
 // ---- currencies ----
@@ -431,40 +437,28 @@ public:
     DECLARE_METACLASS(TQUNLongCurrEdit);
 };
 
-class TQUNCurrCalcEdit : public TQUNCurrEdit {
+class TQUNCurrCalcEdit : public TQUNCalcTitled<TQUNCurrEdit> {
 public:
-    explicit TQUNCurrCalcEdit(TComponent* AOwner);
+    using TQUNCalcTitled::TQUNCalcTitled;
     DECLARE_METACLASS(TQUNCurrCalcEdit);
-    const String& CalcTitle() const { return FCalcTitle; }
-    void SetCalcTitle(const String& AValue) { FCalcTitle = AValue; }
+    // Shows the calculator on Value; true when the user accepted and Value took the result.
     Boolean ShowCalc();
-
-private:
-    String FCalcTitle = "QUN Calc";
 };
 
-class TQUNCurrencyCalcEdit : public TQUNCurrencyEdit {
+class TQUNCurrencyCalcEdit : public TQUNCalcTitled<TQUNCurrencyEdit> {
 public:
-    explicit TQUNCurrencyCalcEdit(TComponent* AOwner);
+    using TQUNCalcTitled::TQUNCalcTitled;
     DECLARE_METACLASS(TQUNCurrencyCalcEdit);
-    const String& CalcTitle() const { return FCalcTitle; }
-    void SetCalcTitle(const String& AValue) { FCalcTitle = AValue; }
+    // Shows the calculator on Value; true when the user accepted and Value took the result.
     Boolean ShowCalc();
-
-private:
-    String FCalcTitle = "QUN Calc";
 };
 
-class TQUNLongCurrCalcEdit : public TQUNLongCurrEdit {
+class TQUNLongCurrCalcEdit : public TQUNCalcTitled<TQUNLongCurrEdit> {
 public:
-    explicit TQUNLongCurrCalcEdit(TComponent* AOwner);
+    using TQUNCalcTitled::TQUNCalcTitled;
     DECLARE_METACLASS(TQUNLongCurrCalcEdit);
-    const String& CalcTitle() const { return FCalcTitle; }
-    void SetCalcTitle(const String& AValue) { FCalcTitle = AValue; }
+    // Shows the calculator on Value; true when the user accepted and Value took the result.
     Boolean ShowCalc();
-
-private:
-    String FCalcTitle = "QUN Calc";
 };
 
 // ---- dates and times ----

@@ -1,4 +1,5 @@
 #include "QUNLYXLabels.h"
+#include "QUNLYXClassRefDefs.h"
 
 #include "rtl/FloatText.h"
 #include "QUNLYXCombos.h"
@@ -217,12 +218,9 @@ template <> const TTypeInfo* TypeInfo<QUNLYXLabels::TQUNDateTimeKind>() {
     return &t;
 }
 
-#define QUN_CLASS_REF(C) \
-    template <> TClass ClassRef<QUNLYXLabels::C>() { return &QUNLYXLabels::C::Class(); }
-QUN_CLASS_REF(TQUNCustomLabel)
-QUN_CLASS_REF(TQUNLYXLabel)
-QUN_CLASS_REF(TQUNDateTimeLabel)
-QUN_CLASS_REF(TQUNTimeStatusLabel)
-QUN_CLASS_REF(TQUNMathLabel)
-QUN_CLASS_REF(TQUNUrlLabel)
-#undef QUN_CLASS_REF
+QUN_CLASS_REF(QUNLYXLabels, TQUNCustomLabel)
+QUN_CLASS_REF(QUNLYXLabels, TQUNLYXLabel)
+QUN_CLASS_REF(QUNLYXLabels, TQUNDateTimeLabel)
+QUN_CLASS_REF(QUNLYXLabels, TQUNTimeStatusLabel)
+QUN_CLASS_REF(QUNLYXLabels, TQUNMathLabel)
+QUN_CLASS_REF(QUNLYXLabels, TQUNUrlLabel)

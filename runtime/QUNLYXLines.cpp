@@ -1,4 +1,5 @@
 #include "QUNLYXLines.h"
+#include "QUNLYXClassRefDefs.h"
 
 namespace QUNLYXLines {
 
@@ -40,10 +41,7 @@ template <> const TTypeInfo* TypeInfo<QUNLYXLines::TQUNLineDirection>() {
     return &t;
 }
 
-#define QUN_CLASS_REF(C) \
-    template <> TClass ClassRef<QUNLYXLines::C>() { return &QUNLYXLines::C::Class(); }
-QUN_CLASS_REF(TQUNHLine)
-QUN_CLASS_REF(TQUNVLine)
-QUN_CLASS_REF(TQUNDLine)
-QUN_CLASS_REF(TQUNSpeedBtn)
-#undef QUN_CLASS_REF
+QUN_CLASS_REF(QUNLYXLines, TQUNHLine)
+QUN_CLASS_REF(QUNLYXLines, TQUNVLine)
+QUN_CLASS_REF(QUNLYXLines, TQUNDLine)
+QUN_CLASS_REF(QUNLYXLines, TQUNSpeedBtn)

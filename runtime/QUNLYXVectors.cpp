@@ -1,4 +1,5 @@
 #include "QUNLYXVectors.h"
+#include "QUNLYXClassRefDefs.h"
 
 #include <charconv>
 
@@ -254,10 +255,7 @@ IMPLEMENT_METACLASS(TQUNMatrixEdit, TQUNCustomPanel,
 
 } // namespace QUNLYXVectors
 
-#define QUN_CLASS_REF(C) \
-    template <> TClass ClassRef<QUNLYXVectors::C>() { return &QUNLYXVectors::C::Class(); }
-QUN_CLASS_REF(TQUNCustomPanel)
-QUN_CLASS_REF(TQUNVectorEdit)
-QUN_CLASS_REF(TQUNLabelledVectorEdit)
-QUN_CLASS_REF(TQUNMatrixEdit)
-#undef QUN_CLASS_REF
+QUN_CLASS_REF(QUNLYXVectors, TQUNCustomPanel)
+QUN_CLASS_REF(QUNLYXVectors, TQUNVectorEdit)
+QUN_CLASS_REF(QUNLYXVectors, TQUNLabelledVectorEdit)
+QUN_CLASS_REF(QUNLYXVectors, TQUNMatrixEdit)

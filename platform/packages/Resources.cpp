@@ -498,6 +498,40 @@ std::vector<Byte> WriteVersionInfo(const TVersionInfo& Info) {
 
 TVersionInfo ReadVersionInfo(std::span<const Byte> Bytes, const String& Where) { return TVersionReader(Bytes, Where).Info(); }
 
+namespace {
+
+// The machine this library was built for: a package built for another cannot be loaded beside
+// it, so its file is refused before the dynamic loader is asked.
+constexpr Elf64_Half ElfMachine =
+#if defined(__x86_64__)
+    EM_X86_64;
+#elif defined(__aarch64__)
+    EM_AARCH64;
+#elif defined(__powerpc64__)
+    EM_PPC64;
+#elif defined(__s390x__)
+    EM_S390;
+#elif defined(__riscv) && __riscv_xlen == 64
+    EM_RISCV;
+#else
+#error "ReadElfSection does not know this machine's ELF code"
+#endif
+
+String ElfMachineName(Elf64_Half machine) {
+    switch (machine) {
+        case EM_X86_64: return "x86-64";
+        case EM_AARCH64: return "AArch64";
+        case EM_PPC64: return "PowerPC 64";
+        case EM_S390: return "S/390";
+        case EM_RISCV: return "RISC-V";
+        case EM_386: return "i386";
+        case EM_ARM: return "ARM";
+        default: return "machine " + IntToStr(machine);
+    }
+}
+
+} // namespace
+
 std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const String& Name) {
     const TFileReader file(FileName);
     Elf64_Ehdr header;
@@ -506,8 +540,9 @@ std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const St
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) file.Fail(0, "not an ELF file");
     if (header.e_ident[EI_CLASS] != ELFCLASS64) file.Fail(EI_CLASS, "not a 64-bit ELF file");
     if (header.e_ident[EI_DATA] != ELFDATA2LSB) file.Fail(EI_DATA, "not a little-endian ELF file");
-    if (header.e_machine != EM_X86_64)
-        file.Fail(offsetof(Elf64_Ehdr, e_machine), "not an x86-64 file (machine " + IntToStr(header.e_machine) + ")");
+    if (header.e_machine != ElfMachine)
+        file.Fail(offsetof(Elf64_Ehdr, e_machine), "built for " + ElfMachineName(header.e_machine) + ", not for " +
+                                                       ElfMachineName(ElfMachine) + " as this library is");
     if (header.e_shoff == 0) return std::nullopt;  // no section header table: nothing to find
     if (header.e_shentsize != sizeof(Elf64_Shdr))
         file.Fail(offsetof(Elf64_Ehdr, e_shentsize), "section header size " + IntToStr(header.e_shentsize) + " is not " + IntToStr(sizeof(Elf64_Shdr)));

@@ -1,0 +1,14 @@
+// QUNLYXClassRefDefs: how the runtime defines the class references that
+// runtime_interface/QUNLYXClassRefs.h declares, one line per class:
+//
+//     QUN_CLASS_REF(QUNLYXCombos, TQUNComboBox)
+//
+// The design packages see only the declarations, so the dynamic linker binds each reference to
+// the runtime's metaclass when a package loads.
+#pragma once
+
+#include "QUNLYXClassRefs.h"
+
+#define QUN_CLASS_REF(Unit, C) \
+    template <>                \
+    TClass ClassRef<Unit::C>() { return &Unit::C::Class(); }
