@@ -81,6 +81,34 @@ const QUNLYXTimeZones::TQUNTimeZoneInfo* QUNFindTimeZone(String QUNLYXTimeZones:
     return nullptr;
 }
 
+bool QUNSetTimeZoneName(QUNLYXTimeZones::TQUNTimeZoneInfo& Zone, String QUNLYXTimeZones::TQUNTimeZoneInfo::*Field,
+                        const String& Name, const TComponent* Component) {
+    using QUNLYXTimeZones::TQUNTimeZoneInfo;
+    if (Name.empty()) {
+        Zone = {};
+        return true;
+    }
+    const bool loading = Component->ComponentState().Contains(csLoading);
+    if (loading && Field != &TQUNTimeZoneInfo::KeyName && !Zone.KeyName.empty()) {
+        Zone.*Field = Name;
+        return false;
+    }
+    const TQUNTimeZoneInfo* current =
+        Zone.KeyName.empty() ? nullptr : QUNFindTimeZone(&TQUNTimeZoneInfo::KeyName, Zone.KeyName);
+    if (current && SameText(current->*Field, Name)) {
+        Zone.*Field = current->*Field;
+        return false;
+    }
+    const TQUNTimeZoneInfo* zone = QUNFindTimeZone(Field, Name);
+    if (!zone) {
+        if (!loading) throw EConvertError(QuotedStr(Name) + " is not a time zone known to " + Describe(Component));
+        Zone.*Field = Name;
+        return false;
+    }
+    Zone = *zone;
+    return true;
+}
+
 // ---- TQUNCustomComboBox ----
 
 TQUNCustomComboBox::TQUNCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
@@ -158,19 +186,7 @@ void TQUNTZComboBox::FillItems(TStrings* List) const {
 }
 
 void TQUNTZComboBox::Select(String QUNLYXTimeZones::TQUNTimeZoneInfo::*Field, const String& AValue) {
-    if (AValue.empty()) {
-        FZone = {};
-        SetComboText({});
-        return;
-    }
-    const auto* zone = QUNFindTimeZone(Field, AValue);
-    if (!zone) {
-        if (!Loading()) throw EConvertError(QuotedStr(AValue) + " is not a time zone known to " + Describe(this));
-        FZone.*Field = AValue;
-        return;
-    }
-    FZone = *zone;
-    SetComboText(zone->DisplayName);
+    if (QUNSetTimeZoneName(FZone, Field, AValue, this)) SetComboText(FZone.DisplayName);
 }
 
 void TQUNTZComboBox::Change() {

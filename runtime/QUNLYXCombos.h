@@ -5,8 +5,13 @@
 // use of Items, never in the constructor: the designer creates components often, and the time
 // zones take ICU a while. Each special box keeps its value in its own property (Month,
 // DayOfWeek, KeyName, CurrencyCode, CountryCode) and selects the matching item; choosing an item
-// sets the value. A value the list does not know is an EConvertError quoting it; a stored form
-// that names a time zone this machine does not know keeps the names as they were stored.
+// sets the value. A value the list does not know is an EConvertError quoting it.
+//
+// A time zone is named four ways, and zones share standard and daylight names (Sydney, Melbourne
+// and Hobart all keep Australian Eastern Standard Time), so a name the chosen zone already has
+// keeps that zone. While a stored form is read, its key name (stored first) decides the zone and
+// the other names keep the text they were stored with, whether this machine, in this language,
+// knows them or not: a form is written back as it was read.
 //
 // Time zones come from QUNLYXTimeZones, read once per process. Month and day names are English;
 // country names are ICU's English names, ordered by name.
@@ -24,6 +29,12 @@ const QUNLYXTimeZones::TQUNTimeZoneArray& QUNTimeZoneTable();
 // The zone whose field (KeyName, DisplayName, ...) is Name, ignoring case, or nullptr.
 const QUNLYXTimeZones::TQUNTimeZoneInfo* QUNFindTimeZone(String QUNLYXTimeZones::TQUNTimeZoneInfo::*Field,
                                                          const String& Name);
+// Sets one of the names of the zone that Component holds, by the rule above: an empty name
+// clears the zone; a name of another zone chooses the first zone with it; one that no zone has
+// is an EConvertError, or kept as stored while Component is loading. True when Zone became
+// another zone (or none), whose display name the component then shows.
+bool QUNSetTimeZoneName(QUNLYXTimeZones::TQUNTimeZoneInfo& Zone, String QUNLYXTimeZones::TQUNTimeZoneInfo::*Field,
+                        const String& Name, const TComponent* Component);
 
 class TQUNCustomComboBox : public TCustomComboBox {
 public:
@@ -78,8 +89,8 @@ private:
     QUNLYXEdits::TQUNDayOfWeek FDayOfWeek = QUNLYXEdits::dowMonday;
 };
 
-// Lists the zones by display name. Setting any of the four names selects its zone and sets the
-// other three; an empty name clears all four.
+// Lists the zones by display name. Setting one of the four names to one of another zone selects
+// that zone and sets the other three; an empty name clears all four.
 class TQUNTZComboBox : public TQUNCustomComboBox {
 public:
     explicit TQUNTZComboBox(TComponent* AOwner);

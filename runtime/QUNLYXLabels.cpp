@@ -78,20 +78,7 @@ TQUNTimeStatusLabel::TQUNTimeStatusLabel(TComponent* AOwner) : TQUNCustomLabel(A
 }
 
 void TQUNTimeStatusLabel::Select(String QUNLYXTimeZones::TQUNTimeZoneInfo::*Field, const String& AValue) {
-    if (AValue.empty()) {
-        FZone = {};
-        SetCaption({});
-        return;
-    }
-    const auto* zone = QUNLYXCombos::QUNFindTimeZone(Field, AValue);
-    if (!zone) {
-        if (!ComponentState().Contains(csLoading))
-            throw EConvertError(QuotedStr(AValue) + " is not a time zone known to " + Describe(this));
-        FZone.*Field = AValue;
-        return;
-    }
-    FZone = *zone;
-    SetCaption(zone->DisplayName);
+    if (QUNLYXCombos::QUNSetTimeZoneName(FZone, Field, AValue, this)) SetCaption(FZone.DisplayName);
 }
 
 // ---- TQUNMathLabel ----

@@ -77,6 +77,24 @@ TEST_F(FormFiles, AnUnchangedFormReadsAndWritesBackByteForByte) {
     document.reset();
 }
 
+// The example holds every kind of component, among them a time-zone combo box whose standard
+// and daylight names are shared by several zones: opening and saving it must not change a byte.
+TEST_F(FormFiles, TheExampleFormReadsAndWritesBackByteForByte) {
+    const std::filesystem::path demo = std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples" / "Demo.dfm";
+    const String stored = Bytes(demo);
+    ASSERT_FALSE(stored.empty()) << demo;
+    THost host(DefaultPackageDir());
+    host.Packages().Load("qunlyxdsgn");
+    auto document = TFormDocument::Open(demo.string(), host.PaletteClasses());
+    TComponent* office = document->Find("Office");
+    ASSERT_NE(office, nullptr);
+    EXPECT_EQ(GetStrProp(office, GetPropInfo(office, "KeyName")), "Australia/Sydney");
+    EXPECT_EQ(document->Text(), stored);
+    document->Save(File("Demo.dfm"));
+    EXPECT_EQ(Bytes(File("Demo.dfm")), stored);
+    document.reset();
+}
+
 TEST_F(FormFiles, AFileThatCannotBeReadIsReportedWithItsLineAndLeftAlone) {
     const String good = SmallForm;
     const struct {

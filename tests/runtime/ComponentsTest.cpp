@@ -432,6 +432,75 @@ TEST_F(Components, TimeZoneNamesSelectOneZone) {
     EXPECT_EQ(label->Caption(), zone.DisplayName);
 }
 
+// Zones share standard and daylight names (Sydney, Melbourne and Hobart all keep Australian
+// Eastern Standard Time): a name the chosen zone already has keeps that zone, whichever zone
+// comes first with it; a name it does not have moves to the first zone with that name.
+TEST_F(Components, ATimeZoneNameTheZoneAlreadyHasKeepsTheZone) {
+    using QUNLYXTimeZones::TQUNTimeZoneInfo;
+    auto* combo = new QUNLYXCombos::TQUNTZComboBox(&FOwner);
+    int shared = 0;
+    for (const TQUNTimeZoneInfo& zone : QUNLYXCombos::QUNTimeZoneTable()) {
+        SCOPED_TRACE(zone.KeyName);
+        combo->SetKeyName(zone.KeyName);
+        combo->SetDisplayName(zone.DisplayName);
+        combo->SetStandardName(zone.StandardName);
+        if (!zone.DaylightName.empty()) combo->SetDaylightName(zone.DaylightName);
+        EXPECT_EQ(combo->KeyName(), zone.KeyName);
+        EXPECT_EQ(combo->Text(), zone.DisplayName);
+        if (QUNLYXCombos::QUNFindTimeZone(&TQUNTimeZoneInfo::StandardName, zone.StandardName) != &zone) ++shared;
+    }
+    ASSERT_GT(shared, 0) << "no two zones share a standard name here, so nothing was shown";
+
+    const TQUNTimeZoneInfo& first = QUNLYXCombos::QUNTimeZoneTable().front();
+    const TQUNTimeZoneInfo& last = QUNLYXCombos::QUNTimeZoneTable().back();
+    ASSERT_NE(first.StandardName, last.StandardName);
+    combo->SetKeyName(last.KeyName);
+    combo->SetStandardName(first.StandardName);
+    EXPECT_EQ(combo->KeyName(), QUNLYXCombos::QUNFindTimeZone(&TQUNTimeZoneInfo::StandardName, first.StandardName)->KeyName);
+}
+
+// While a stored form is read, the key name it gives decides the zone, and the other names keep
+// the text they were stored with (a stale one, or one in another language), so the form is
+// written back as it was read.
+TEST_F(Components, AStoredTimeZoneIsTheOneItsKeyNames) {
+    using QUNLYXTimeZones::TQUNTimeZoneInfo;
+    const TQUNTimeZoneInfo& zone = ZoneWithDaylightTime();
+    const TQUNTimeZoneInfo& other = QUNLYXCombos::QUNTimeZoneTable().back();
+    ASSERT_NE(other.KeyName, zone.KeyName);
+    const struct {
+        const char* what;
+        String display, standard, daylight;
+    } cases[] = {
+        {"its own names", zone.DisplayName, zone.StandardName, zone.DaylightName},
+        {"another zone's names", other.DisplayName, other.StandardName, "Hora de verano"},
+        {"names in another language", "(UTC+10:00) Sídney", "Ostaustralische Normalzeit", "Ostaustralische Sommerzeit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* combo = new QUNLYXCombos::TQUNTZComboBox(&FOwner);
+        combo->SetLoading(true);
+        combo->SetKeyName(zone.KeyName);
+        combo->SetDisplayName(c.display);
+        combo->SetStandardName(c.standard);
+        combo->SetDaylightName(c.daylight);
+        combo->Loaded();
+        EXPECT_EQ(combo->KeyName(), zone.KeyName);
+        EXPECT_EQ(combo->Text(), zone.DisplayName);
+        EXPECT_EQ(combo->DisplayName(), c.display);
+        EXPECT_EQ(combo->StandardName(), c.standard);
+        EXPECT_EQ(combo->DaylightName(), c.daylight);
+    }
+
+    auto* label = new QUNLYXLabels::TQUNTimeStatusLabel(&FOwner);
+    label->SetLoading(true);
+    label->SetKeyName(zone.KeyName);
+    label->SetDisplayName(other.DisplayName);
+    label->Loaded();
+    EXPECT_EQ(label->KeyName(), zone.KeyName);
+    EXPECT_EQ(label->Caption(), zone.DisplayName);
+    EXPECT_EQ(label->DisplayName(), other.DisplayName);
+}
+
 TEST_F(Components, SpecialCombosAndLabelsShowTheirValues) {
     auto* emu = new QUNLYXCombos::TQUNEMUComboBox(&FOwner);
     emu->SetCurrencyCode("dem");
