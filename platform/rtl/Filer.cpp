@@ -10,6 +10,10 @@
 #include <cstring>
 #include <mutex>
 
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
 static_assert(LDBL_MANT_DIG == 64, "vaExtended is the x87 80-bit format, which Extended must be");
 
 namespace {
@@ -33,6 +37,40 @@ std::vector<TClass>& Registered() {
 }
 
 bool IsIntegerValue(TValueType v) { return v == vaInt8 || v == vaInt16 || v == vaInt32 || v == vaInt64; }
+
+bool IsAscii(const String& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<Byte>(c) < 0x80; });
+}
+
+// The UTF-16 code units of UTF-8 text; false when the bytes are no UTF-8.
+bool Utf8ToUtf16(const String& text, std::u16string& units) {
+    units.clear();
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+        if (U_IS_BMP(c)) {
+            units += static_cast<char16_t>(c);
+        } else {
+            units += static_cast<char16_t>(U16_LEAD(c));
+            units += static_cast<char16_t>(U16_TRAIL(c));
+        }
+    }
+    return true;
+}
+
+bool IsUtf8(const String& text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
 
 
 template <class T>
@@ -60,6 +98,17 @@ Extended StoredFloat(F value) {
 }
 
 } // namespace
+
+String FormStringToUtf8(const String& Bytes) {
+    if (IsAscii(Bytes) || IsUtf8(Bytes)) return Bytes;
+    // ICU maps all 256 bytes, the five that Windows-1252 leaves free to the C1 controls of the
+    // same number, as Windows itself does.
+    const icu::UnicodeString text(Bytes.data(), static_cast<int32_t>(Bytes.size()), "windows-1252");
+    if (text.isBogus()) throw EReadError("ICU cannot convert Windows-1252 text: its converter data is missing");
+    String utf8;
+    text.toUTF8String(utf8);
+    return utf8;
+}
 
 String ValueTypeName(TValueType Value) {
     if (Value <= vaUTF8String) return ValueTypeNames[Value];
@@ -248,12 +297,18 @@ String TReader::ReadIdent() {
 String TReader::ReadString() {
     const TValueType v = NextValue();
     switch (v) {
-    case vaString: ReadValue(); return ReadStr();
+    case vaString: ReadValue(); return FormStringToUtf8(ReadStr());
     case vaLString:
     case vaUTF8String: {
+        const Int64 start = Position();
         ReadValue();
         String s(static_cast<size_t>(ReadLength(1)), '\0');
         ReadBytes(s.data(), static_cast<Int64>(s.size()));
+        if (v == vaLString) return FormStringToUtf8(s);
+        if (!IsUtf8(s)) {
+            FStream.SetPosition(start);
+            Error("The UTF-8 string " + QuotedStr(s.substr(0, 40)) + " is not valid UTF-8");
+        }
         return s;
     }
     case vaWString: {
@@ -669,16 +724,27 @@ void TWriter::WriteIdent(const String& Ident) {
 }
 
 void TWriter::WriteString(const String& Value) {
-    if (Value.size() <= 255) {
-        WriteValue(vaString);
-        WriteStr(Value);
+    if (Value.size() > static_cast<size_t>(INT32_MAX)) throw EWriteError("A string of " + IntToStr(static_cast<Int64>(Value.size())) + " bytes is too long to store");
+    if (IsAscii(Value)) {
+        if (Value.size() <= 255) {
+            WriteValue(vaString);
+            WriteStr(Value);
+            return;
+        }
+        WriteValue(vaLString);
+        const auto length = static_cast<Longint>(Value.size());
+        WriteBytes(&length, 4);
+        WriteBytes(Value.data(), length);
         return;
     }
-    if (Value.size() > static_cast<size_t>(INT32_MAX)) throw EWriteError("A string of " + IntToStr(static_cast<Int64>(Value.size())) + " bytes is too long to store");
-    WriteValue(vaLString);
-    const auto length = static_cast<Longint>(Value.size());
+    // Every other reader of a stored form takes the bytes of a short or long string in its own
+    // code page, so any character beyond ASCII goes as UTF-16, which all of them read alike.
+    std::u16string units;
+    if (!Utf8ToUtf16(Value, units)) throw EWriteError("The string " + QuotedStr(Value.substr(0, 40)) + " is not valid UTF-8");
+    WriteValue(vaWString);
+    const auto length = static_cast<Longint>(units.size());
     WriteBytes(&length, 4);
-    WriteBytes(Value.data(), length);
+    WriteBytes(units.data(), static_cast<Int64>(units.size()) * 2);
 }
 
 void TWriter::WriteFloat(Extended Value) {

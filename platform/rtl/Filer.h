@@ -5,8 +5,13 @@
 // name as short strings (a length byte, then the bytes), its properties (a short-string name,
 // dotted for a sub-object's property: "Font.Name", then a value), a vaNull, its children (objects
 // again) and a vaNull. A value is a TValueType byte and its data, little-endian throughout.
-// Strings are UTF-8: the writer puts vaString up to 255 bytes and vaLString beyond; the reader
-// takes vaString, vaLString, vaUTF8String and vaWString (UTF-16LE, turned into UTF-8).
+// Strings are UTF-8 in memory. The writer puts an ASCII string as vaString up to 255 bytes and
+// vaLString beyond, and a string with any other character as vaWString (a 32-bit count of
+// UTF-16 code units, then the units, UTF-16LE), since the platform and other readers take the
+// bytes of a vaString in their own code page. The reader takes all four string tags: vaWString
+// and vaUTF8String (which must be valid UTF-8) as they are, and vaString or vaLString as UTF-8
+// when its bytes are UTF-8 and as Windows-1252 otherwise, which is what the platform's own
+// forms hold.
 //
 // What TWriter stores of an object: every published property in published order (GetPropList)
 // that has a getter and a setter and whose stored predicate (if any) holds, except
@@ -60,6 +65,10 @@ String ValueTypeName(TValueType Value);
 
 enum TFilerFlag { ffInherited, ffChildPos, ffInline };
 using TFilerFlags = Set<TFilerFlag>;
+
+// The text of a stored vaString or vaLString in UTF-8: the bytes themselves when they are UTF-8,
+// otherwise the Windows-1252 text they hold (every byte maps to a character).
+String FormStringToUtf8(const String& Bytes);
 
 // The classes a stored form may name without the root having a field of that class. Registering
 // a class twice is harmless; another class of the same name is an EFilerError. A package that

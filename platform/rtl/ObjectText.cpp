@@ -382,16 +382,19 @@ private:
             if (Peek() == '\'') {
                 flushPending();
                 Advance();
+                String quoted;
                 for (;;) {
                     if (FPos >= FText.size() || Peek() == '\n' || Peek() == '\r') ErrorAt(line, column, "unterminated string");
                     if (Peek() == '\'') {
                         if (Peek(1) != '\'') break;
                         Advance();
                     }
-                    FString += Peek();
+                    quoted += Peek();
                     Advance();
                 }
                 Advance();
+                // A text form of the platform holds its characters in the Windows code page.
+                FString += FormStringToUtf8(quoted);
                 continue;
             }
             const size_t hash = FPos;

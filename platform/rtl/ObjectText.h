@@ -24,12 +24,14 @@
 //     ASCII as #code (its Unicode code point), so 'a'#13#10'b' and 'Copyright '#169' V'; a string
 //     of more than 64 characters starts on a line of its own, and every 64 characters it goes
 //     on on the next line after " +"; the text may use either form, and a '+' between strings;
+//     characters beyond ASCII inside quotes are read as UTF-8, or as Windows-1252 where the
+//     quoted bytes are no UTF-8;
 //   identifiers bare (True, False, nil and Null take their own tags), sets as [a, b], binary
 //     data as { hex } in lines of 32 bytes, lists as ( values ), collections as
 //     < item ... end item [n] ... end >.
 // Text written from a binary form reads back to the same bytes, and a text reads to the bytes
-// TWriter writes for the same values; strings come back as vaString or vaLString whatever tag
-// they had.
+// TWriter writes for the same values; strings come back in the tag TWriter gives them (vaString
+// or vaLString when they are ASCII, vaWString otherwise) whatever tag they had.
 //
 // Bad text is an EParserError naming the line and column and what was expected; a bad binary
 // form an EReadError (Filer.h).

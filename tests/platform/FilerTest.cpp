@@ -419,6 +419,105 @@ TEST_F(FilerTest, WhatTheWriterWritesReadsBackToEqualValues) {
     EXPECT_EQ(ToBinary(ToText(stored)), stored);
 }
 
+std::vector<Byte> Bytes(std::initializer_list<int> bytes) { return std::vector<Byte>(bytes.begin(), bytes.end()); }
+
+std::vector<Byte> Join(std::vector<Byte> a, const std::vector<Byte>& b) {
+    for (Byte x : b) a.push_back(x);
+    return a;
+}
+
+std::vector<Byte> Chars(const String& s) { return std::vector<Byte>(s.begin(), s.end()); }
+
+// ASCII text as UTF-16LE code units.
+std::vector<Byte> Utf16(const String& ascii) {
+    std::vector<Byte> b;
+    for (char c : ascii) b.insert(b.end(), {static_cast<Byte>(c), 0});
+    return b;
+}
+
+// A TFlForm named F whose Caption holds the value's bytes, as the writer lays it out.
+std::vector<Byte> FormWithCaption(const std::vector<Byte>& value) {
+    std::vector<Byte> b = Join(Chars("TPF0"), Bytes({7}));
+    b = Join(Join(Join(Join(b, Chars("TFlForm")), Bytes({1, 'F', 7})), Chars("Caption")), value);
+    return Join(b, Bytes({vaNull, vaNull}));
+}
+
+// Other readers take a short or long string's bytes in their own code page, so a caption with
+// any character beyond ASCII must be stored as UTF-16.
+TEST_F(FilerTest, StringsBeyondAsciiAreStoredAsWideStrings) {
+    const String longAscii(300, 'x');
+    const struct {
+        String caption;
+        std::vector<Byte> value;
+    } cases[] = {
+        {"Copyright \xC2\xA9 Vandrosk",
+         Join(Join(Join(Bytes({vaWString, 20, 0, 0, 0}), Utf16("Copyright ")), Bytes({0xA9, 0x00})), Utf16(" Vandrosk"))},
+        {"\xE2\x82\xAC", Bytes({vaWString, 1, 0, 0, 0, 0xAC, 0x20})},
+        {"a\xF0\x9F\x98\x80", Bytes({vaWString, 3, 0, 0, 0, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE})},
+        {longAscii + "\xC3\xA9", Join(Join(Bytes({vaWString, 0x2D, 0x01, 0, 0}), Utf16(longAscii)), Bytes({0xE9, 0}))},
+        {"plain", Join(Bytes({vaString, 5}), Chars("plain"))},
+        {longAscii, Join(Bytes({vaLString, 0x2C, 0x01, 0, 0}), Chars(longAscii))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.substr(0, 40));
+        TFlForm form(nullptr);
+        form.SetName("F");
+        form.FCaption = c.caption;
+        const std::vector<Byte> stored = Write(&form);
+        EXPECT_EQ(stored, FormWithCaption(c.value));
+        TFlForm copy(nullptr);
+        Read(stored, &copy);
+        EXPECT_EQ(copy.FCaption, c.caption);
+    }
+    TFlForm form(nullptr);
+    form.FCaption = "caf\xE9";
+    try {
+        Write(&form);
+        ADD_FAILURE() << "no exception";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "The string 'caf\xE9' is not valid UTF-8");
+    }
+}
+
+// A form of the platform holds its short and long strings in Windows-1252; UTF-8 bytes and the
+// wide and UTF-8 tags read as they are.
+TEST_F(FilerTest, StoredStringsReadAsTheirCharacters) {
+    const struct {
+        std::vector<Byte> value;
+        String caption;
+        String text;
+    } cases[] = {
+        {Join(Join(Bytes({vaString, 20}), Chars("Copyright \xA9")), Chars(" Vandrosk")), "Copyright \xC2\xA9 Vandrosk",
+         "'Copyright '#169' Vandrosk'"},
+        {Bytes({vaString, 4, 0x80, 0x9F, 0x81, 0xFF}), "\xE2\x82\xAC\xC5\xB8\xC2\x81\xC3\xBF", "#8364#376#129#255"},
+        {Bytes({vaString, 6, 0x8A, 0x96, 0x99, 0x8C, 0xE4, 0xDF}), "\xC5\xA0\xE2\x80\x93\xE2\x84\xA2\xC5\x92\xC3\xA4\xC3\x9F",
+         "#352#8211#8482#338#228#223"},
+        {Bytes({vaString, 2, 0xC2, 0xA9}), "\xC2\xA9", "#169"},
+        {Bytes({vaLString, 4, 0, 0, 0, 'c', 'a', 'f', 0xE9}), "caf\xC3\xA9", "'caf'#233"},
+        {Bytes({vaWString, 1, 0, 0, 0, 0xA9, 0}), "\xC2\xA9", "#169"},
+        {Bytes({vaUTF8String, 2, 0, 0, 0, 0xC2, 0xA9}), "\xC2\xA9", "#169"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<Byte> stored = FormWithCaption(c.value);
+        TFlForm form(nullptr);
+        Read(stored, &form);
+        EXPECT_EQ(form.FCaption, c.caption);
+        const String text = "object F: TFlForm\n  Caption = " + c.text + "\nend\n";
+        EXPECT_EQ(ToText(stored), text);
+        // What the text form reads back to is what the writer writes for the caption.
+        EXPECT_EQ(ToBinary(text), Write(&form));
+    }
+    TFlForm form(nullptr);
+    try {
+        Read(FormWithCaption(Bytes({vaUTF8String, 1, 0, 0, 0, 0xA9})), &form);
+        ADD_FAILURE() << "no exception";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "The UTF-8 string '\xA9' is not valid UTF-8 (F.Caption, at offset 22)");
+    }
+    EXPECT_EQ(form.FCaption, "");
+}
+
 TEST_F(FilerTest, RegisteredClassesAreFoundByName) {
     EXPECT_EQ(GetClass("TFlGadget"), nullptr);
     EXPECT_THROW(FindClass("TFlGadget"), EClassNotFound);

@@ -133,9 +133,12 @@ TEST(ObjectText, ValuesAreEncodedAsTheClassLibraryEncodesThem) {
         {"'it''s'", Bytes({vaString, 4, 'i', 't', '\'', 's'})},
         {"'it'#39's'", Bytes({vaString, 4, 'i', 't', '\'', 's'})},
         {"'a'#13#10'b'", Bytes({vaString, 4, 'a', 13, 10, 'b'})},
-        {"#169", Bytes({vaString, 2, 0xC2, 0xA9})},
-        {"#$A9", Bytes({vaString, 2, 0xC2, 0xA9})},
-        {"#55357#56832", Bytes({vaString, 4, 0xF0, 0x9F, 0x98, 0x80})},
+        {"#169", Bytes({vaWString, 1, 0, 0, 0, 0xA9, 0})},
+        {"#$A9", Bytes({vaWString, 1, 0, 0, 0, 0xA9, 0})},
+        {"'\xC2\xA9'", Bytes({vaWString, 1, 0, 0, 0, 0xA9, 0})},
+        {"'\xA9'", Bytes({vaWString, 1, 0, 0, 0, 0xA9, 0})},  // the platform's text in Windows-1252
+        {"'\x80'#8364", Bytes({vaWString, 2, 0, 0, 0, 0xAC, 0x20, 0xAC, 0x20})},
+        {"#55357#56832", Bytes({vaWString, 2, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE})},
         {"'a' +\n 'b'", Bytes({vaString, 2, 'a', 'b'})},
         {"''", Bytes({vaString, 0})},
         {"'" + longText + "'", Join(Bytes({vaLString, 0x2C, 0x01, 0, 0}), std::vector<Byte>(300, 'x'))},
@@ -211,7 +214,7 @@ TEST(ObjectText, BadBinaryIsAReadError) {
         std::vector<Byte> bytes;
         const char* message;
     } cases[] = {
-        {FormWithValue(Bytes({vaString, 1, 0xFF})), "The string '\xFF' is not valid UTF-8"},
+        {FormWithValue(Bytes({vaUTF8String, 1, 0, 0, 0, 0xFF})), "The UTF-8 string '\xFF' is not valid UTF-8"},
         {FormWithValue(Bytes({99})), "Invalid value type 99 (at offset 10)"},
         {FormWithValue(Bytes({vaLString, 0xFF, 0xFF, 0xFF, 0x7F})), "Length 2147483647 runs past the end of the stream"},
         {FormWithValue(Bytes({vaWString, 1, 0, 0, 0, 0x00, 0xD8})), "The wide string holds a lone surrogate 55296"},
