@@ -95,6 +95,28 @@ TEST_F(FormFiles, TheExampleFormReadsAndWritesBackByteForByte) {
     document.reset();
 }
 
+// The same through the shell's "save", as qunlyx-ide runs it: no locale's number or currency
+// conventions may reach the stored text.
+TEST_F(FormFiles, TheShellSavesTheExampleUnchangedInEveryLocale) {
+    const String stored = Bytes(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples" / "Demo.dfm");
+    ASSERT_FALSE(stored.empty());
+    for (const char* locale : {"en_US.UTF-8", "en_GB.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        setenv("LC_ALL", locale, 1);
+        ResetFormatSettings();
+        Write(File("Demo.dfm"), stored);
+        THost host(DefaultPackageDir());
+        host.Packages().Load("qunlyxdsgn");
+        std::istringstream in("save\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(RunShell(host, {File("Demo.dfm")}, false, in, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), "Saved " + File("Demo.dfm") + "\n");
+        EXPECT_EQ(Bytes(File("Demo.dfm")), stored);
+    }
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    ResetFormatSettings();
+}
+
 TEST_F(FormFiles, AFileThatCannotBeReadIsReportedWithItsLineAndLeftAlone) {
     const String good = SmallForm;
     const struct {
