@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <unicode/utf8.h>
+
 namespace {
 
 constexpr size_t LineLength = 64;     // characters of a string per line of text
@@ -52,25 +54,15 @@ bool IsDottedIdent(const String& s) {
     }
 }
 
-// The code points of a UTF-8 string; anything else is an error of the binary form.
-std::vector<std::uint32_t> CodePoints(const String& s, TReader& reader) {
+// The code points of a string TReader::ReadString gave, which is always valid UTF-8.
+std::vector<std::uint32_t> CodePoints(const String& s) {
     std::vector<std::uint32_t> cps;
-    for (size_t i = 0; i < s.size();) {
-        const Byte b = static_cast<Byte>(s[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size())
-            reader.Error("The string " + QuotedStr(s.substr(0, 40)) + " is not valid UTF-8");
-        std::uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const Byte c = static_cast<Byte>(s[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) reader.Error("The string " + QuotedStr(s.substr(0, 40)) + " is not valid UTF-8");
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static constexpr std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-            reader.Error("The string " + QuotedStr(s.substr(0, 40)) + " is not valid UTF-8");
-        cps.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        cps.push_back(c < 0 ? 0xFFFD : static_cast<std::uint32_t>(c));
     }
     return cps;
 }
@@ -195,7 +187,7 @@ private:
     }
 
     void ConvertString(const String& s, int level) {
-        const std::vector<std::uint32_t> cps = CodePoints(s, FReader);
+        const std::vector<std::uint32_t> cps = CodePoints(s);
         const size_t length = cps.size();
         if (length == 0) {
             FOut += "''";
