@@ -130,6 +130,7 @@ public:
     Boolean ReadBoolean();
     // vaIdent, and the names of vaFalse, vaTrue, vaNil and vaNull ("False", "True", "nil", "Null").
     String ReadIdent();
+    // Any of the four string tags, in UTF-8 (see the top of this file).
     String ReadString();
     // vaExtended, vaSingle, vaDate, vaCurrency or an integer, as an Extended.
     Extended ReadFloat();
@@ -198,6 +199,8 @@ public:
     void WriteBoolean(Boolean Value);
     // vaIdent, except that False, True, nil and Null (ignoring case) take their own tags.
     void WriteIdent(const String& Ident);
+    // ASCII as vaString or vaLString, anything else as vaWString; bytes that are no UTF-8 are an
+    // EWriteError.
     void WriteString(const String& Value);
     void WriteFloat(Extended Value);
     void WriteSingle(Single Value);
