@@ -18,7 +18,8 @@ namespace {
 const char* const Usage =
     "usage: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...\n"
     "commands:\n"
-    "  palette                          the component palette, page by page\n"
+    "  palette [--pages]                the component palette, page by page with its classes\n"
+    "                                   (--pages: each page with the number of its classes)\n"
     "  editors                          the property and component editor registrations\n"
     "  settings                         the design settings as the loaded package holds them\n"
     "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]...\n"
@@ -60,6 +61,7 @@ struct TRequest {
     std::vector<String> Values;
     std::optional<String> Dialog;
     bool Tree = false;
+    bool Pages = false;
 };
 
 TRequest ParseRequest(const std::vector<String>& args) {
@@ -68,6 +70,8 @@ TRequest ParseRequest(const std::vector<String>& args) {
         const String& a = args[i];
         if (a == "--tree") {
             request.Tree = true;
+        } else if (a == "--pages") {
+            request.Pages = true;
         } else if (a == "--set" || a == "--values" || a == "--dialog") {
             if (i + 1 >= args.size()) throw EConvertError(a + " needs an argument");
             const String& v = args[++i];
@@ -100,6 +104,12 @@ std::vector<TPersistent*> Prepare(THost& host, const std::vector<String>& classe
     const TPropertyGrid inspector(selection, host.Designer());
     for (const auto& [prop, text] : request.Sets) inspector.SetValue(prop, text);
     return selection;
+}
+
+void Palette(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
+    const TRequest request = ParseRequest(args);
+    Need(request, 0, "palette [--pages]");
+    host.PrintPalette(out, json, request.Pages);
 }
 
 void Inspect(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
@@ -220,7 +230,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
             session.Execute(sessionArgs);
             return 0;
         }
-        if (command == "palette") host.PrintPalette(out, json);
+        if (command == "palette") Palette(host, commandArgs, out, json);
         else if (command == "editors") host.PrintEditors(out, json);
         else if (command == "settings") host.PrintSettings(out, json);
         else if (command == "inspect") Inspect(host, commandArgs, out, json);

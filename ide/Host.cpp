@@ -92,13 +92,18 @@ TComponent* THost::AddComponent(TClass ComponentClass) {
     return component;
 }
 
-void THost::PrintPalette(std::ostream& out, bool json) const {
+void THost::PrintPalette(std::ostream& out, bool json, bool pagesOnly) const {
     const std::vector<TPalettePage> pages = FRegistry.Palette();
     if (json) {
         TJsonWriter w;
         w.BeginArray();
         for (const TPalettePage& page : pages) {
-            w.BeginObject().Key("page").Value(page.Name).Key("classes").BeginArray();
+            w.BeginObject().Key("page").Value(page.Name);
+            if (pagesOnly) {
+                w.Key("count").Value(static_cast<Int64>(page.Classes.size())).EndObject();
+                continue;
+            }
+            w.Key("classes").BeginArray();
             for (TClass c : page.Classes) w.Value(c->ClassName());
             w.EndArray().EndObject();
         }
@@ -109,7 +114,8 @@ void THost::PrintPalette(std::ostream& out, bool json) const {
     size_t total = 0;
     for (const TPalettePage& page : pages) {
         out << page.Name << " (" << page.Classes.size() << ")\n";
-        for (TClass c : page.Classes) out << "  " << c->ClassName() << '\n';
+        if (!pagesOnly)
+            for (TClass c : page.Classes) out << "  " << c->ClassName() << '\n';
         total += page.Classes.size();
     }
     out << total << " classes on " << pages.size() << " pages\n";

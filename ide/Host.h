@@ -33,7 +33,8 @@ public:
     // Drops a new component of the class on the form, named as the IDE names it.
     TComponent* AddComponent(TClass ComponentClass);
 
-    void PrintPalette(std::ostream& out, bool json) const;
+    // Each page with its classes in order; with pagesOnly, each page with its number of classes.
+    void PrintPalette(std::ostream& out, bool json, bool pagesOnly = false) const;
     void PrintEditors(std::ostream& out, bool json) const;
     // A class that a loaded package declares, found by name as the IDE finds it: among the
     // palette classes, then among the classes of each package's contained units.

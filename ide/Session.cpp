@@ -32,7 +32,8 @@ const char* const HelpText =
     "  verb NAME INDEX [--dialog SCRIPT] run a verb\n"
     "  dblclick NAME [--dialog SCRIPT]   double-click a component\n"
     "IDE commands:\n"
-    "  palette, editors, settings        as the single commands show them\n"
+    "  palette [--pages]                 the palette, page by page (--pages: only the counts)\n"
+    "  editors, settings                 as the single commands show them\n"
     "  packages                          the loaded packages\n"
     "  load PACKAGE, unload PACKAGE      load or unload a design package\n"
     "  echo TEXT                         print the text (for scripts that say what they do)\n"
@@ -42,13 +43,16 @@ struct TOptions {
     std::vector<String> Positional;
     std::vector<String> Values;
     std::optional<String> Dialog, Name, Parent, At;
+    bool Pages = false;
 };
 
 TOptions ParseOptions(const std::vector<String>& args, size_t from) {
     TOptions options;
     for (size_t i = from; i < args.size(); ++i) {
         const String& a = args[i];
-        if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at") {
+        if (a == "--pages") {
+            options.Pages = true;
+        } else if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at") {
             if (i + 1 >= args.size()) throw EConvertError(a + " needs an argument");
             const String& v = args[++i];
             if (a == "--values") options.Values.push_back(v);
@@ -165,7 +169,8 @@ void TSession::Execute(const std::vector<String>& Args) {
     if (command == "help") {
         FOut << HelpText;
     } else if (command == "palette") {
-        FHost.PrintPalette(FOut, FJson);
+        Need(p.empty(), "palette [--pages]");
+        FHost.PrintPalette(FOut, FJson, o.Pages);
     } else if (command == "editors") {
         FHost.PrintEditors(FOut, FJson);
     } else if (command == "settings") {

@@ -31,6 +31,20 @@ TEST_F(HostCommands, PaletteAsText) {
     EXPECT_NE(r.Out.find("68 classes on 6 pages"), String::npos);
 }
 
+TEST_F(HostCommands, PaletteSummaryCountsEachPage) {
+    const TResult text = Ide({"palette", "--pages"});
+    ASSERT_EQ(text.Code, 0) << text.Err;
+    EXPECT_EQ(text.Out, "QUNLYX (21)\nQUNLYXSpCo (16)\nQUNLYXNV (3)\nQUNLYXVE (3)\nQUNLYXMisc (9)\nQUNLYXConv (16)\n"
+                        "68 classes on 6 pages\n");
+    EXPECT_EQ(Ide({"palette", "--pages", "--json"}).Out.rfind("[{\"page\": \"QUNLYX\", \"count\": 21}, "
+                                                             "{\"page\": \"QUNLYXSpCo\", \"count\": 16}, ",
+                                                             0),
+              0u);
+    const TResult stray = Ide({"palette", "QUNLYX"});
+    EXPECT_EQ(stray.Code, 1);
+    EXPECT_NE(stray.Err.find("usage: qunlyx-ide palette [--pages]"), String::npos) << stray.Err;
+}
+
 TEST_F(HostCommands, EditorsAsJson) {
     const TResult r = Ide({"--json", "editors"});
     ASSERT_EQ(r.Code, 0) << r.Err;
