@@ -44,7 +44,7 @@ case "$mode" in
         cp examples/Demo.dfm build/tour/Demo.dfm
         export VCL40_REGISTRY="$PWD/build/tour/HKEY_CURRENT_USER.reg"
         cd build/tour
-        ../bin/qunlyx-ide shell Demo.dfm < ../../examples/tour.qsh
+        ../bin/qunlyx-ide shell Demo.dfm --echo < ../../examples/tour.qsh
         echo
         echo "The tour's form is $PWD/Demo.dfm; its settings are in $VCL40_REGISTRY."
         ;;

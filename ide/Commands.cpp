@@ -48,10 +48,12 @@ const char* const Usage =
     "  dblclick FILE NAME [--dialog SCRIPT]\n"
     "  inspect, verbs, verb, edit and dblclick act on a form file when their first argument is\n"
     "  an existing file or ends in .dfm, and on new components of the named classes otherwise\n"
-    "  shell [FILE] [--keep-going]      a design session: the form commands without FILE, and\n"
+    "  shell [FILE] [--keep-going] [--echo]\n"
+    "                                   a design session: the form commands without FILE, and\n"
     "                                   open, save, select, packages, load, unload, help;\n"
     "                                   commands come from standard input (a script stops at\n"
-    "                                   the first error unless --keep-going)\n"
+    "                                   the first error unless --keep-going; --echo shows each\n"
+    "                                   command after the prompt before its output)\n"
     "dialog scripts answer modal dialogs: actions separated by ';', such as\n"
     "  click NAME, check NAME, uncheck NAME, type NAME TEXT, key Enter, key Escape, close\n";
 
@@ -134,6 +136,7 @@ void Act(THost& host, const String& command, const std::vector<String>& args, st
     auto* component = static_cast<TComponent*>(Prepare(host, {request.Positional[0]}, request)[0]);
     auto& designer = static_cast<TFormDesigner&>(*host.Designer());
     const int modifiedBefore = designer.ModifiedCount();
+    const THost::TSettingsState settingsBefore = host.SettingsState();
     const std::vector<TPropertyRow> before = TPropertyGrid({component}, host.Designer()).Rows();
     WithDialog(request.Dialog, [&] {
         if (command == "verb") {
@@ -146,7 +149,7 @@ void Act(THost& host, const String& command, const std::vector<String>& args, st
         }
     });
     const bool modified = designer.ModifiedCount() != modifiedBefore;
-    host.PrintActed(out, json, modified, before, TPropertyGrid({component}, host.Designer()).Rows());
+    host.PrintActed(out, json, modified, settingsBefore, before, TPropertyGrid({component}, host.Designer()).Rows());
 }
 
 void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {

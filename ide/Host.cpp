@@ -2,9 +2,11 @@
 
 #include "designintf/ComponentEditors.h"
 #include "Json.h"
+#include "rtl/Registry.h"
 #include "widgetset/WidgetSet.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -167,14 +169,18 @@ TClass THost::FindPackageClass(const String& Name) const {
     throw EClassNotFound("Class " + Name + " is not found in the loaded packages");
 }
 
+Boolean THost::Setting(const char* Name) const {
+    const auto* setting = static_cast<const Boolean*>(FPackages.Symbol("qunlyxdsgn", Name));
+    if (!setting) throw EPackageError("Package qunlyxdsgn is not loaded, or has no setting " + String(Name));
+    return *setting;
+}
+
 void THost::PrintSettings(std::ostream& out, bool json, bool endLine) const {
     TJsonWriter w;
     w.BeginObject();
     for (const char* name : SettingNames) {
-        const auto* setting = static_cast<const Boolean*>(FPackages.Symbol("qunlyxdsgn", name));
-        if (!setting) throw EPackageError("Package qunlyxdsgn is not loaded, or has no setting " + String(name));
-        if (json) w.Key(name).Value(*setting);
-        else out << std::left << std::setw(26) << name << ' ' << (*setting ? "True" : "False") << '\n';
+        if (json) w.Key(name).Value(Setting(name));
+        else out << std::left << std::setw(26) << name << ' ' << (Setting(name) ? "True" : "False") << '\n';
     }
     w.EndObject();
     if (json) out << w.Text() << (endLine ? "\n" : "");
@@ -219,18 +225,37 @@ void Flatten(const std::vector<TPropertyRow>& rows, const String& prefix, std::v
 
 } // namespace
 
-void THost::PrintActed(std::ostream& out, bool json, bool modified, const std::vector<TPropertyRow>& before,
-                       const std::vector<TPropertyRow>& after) const {
+THost::TSettingsState THost::SettingsState() const {
+    TSettingsState state;
+    for (const char* name : SettingNames) state.Values.push_back(Setting(name));
+    std::ifstream file(CurrentUserRegistryFile(), std::ios::binary);
+    if (file) state.File = String((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return state;
+}
+
+void THost::PrintActed(std::ostream& out, bool json, bool modified, const TSettingsState& settingsBefore,
+                       const std::vector<TPropertyRow>& before, const std::vector<TPropertyRow>& after) const {
+    const TSettingsState settingsAfter = SettingsState();
+    const bool saved = settingsAfter.File != settingsBefore.File;
     if (json) {
         out << "{\"modified\": " << (modified ? "true" : "false") << ", \"settings\": ";
         PrintSettings(out, true, false);
-        out << ", \"rows\": ";
+        out << ", \"settingsSaved\": " << (saved ? "true" : "false") << ", \"rows\": ";
         PrintRows(out, true, after, false);
         out << "}\n";
         return;
     }
     out << (modified ? "The designer was told the form was modified.\n" : "The form was not modified.\n");
     PrintSettings(out, false);
+    // The dialog's boxes change the settings as they are clicked; only OK writes them, so after
+    // Cancel they are in force for this session but gone in the next.
+    const String file = CurrentUserRegistryFile();
+    if (settingsAfter.Values != settingsBefore.Values)
+        out << (saved ? "The design settings changed and were saved to " + file + ".\n"
+                      : "The design settings changed in memory only: " + file +
+                            " was not written, so the next session starts with the stored ones.\n");
+    else if (saved)
+        out << "The design settings were saved to " + file + ".\n";
     std::vector<std::pair<String, String>> was, is;
     Flatten(before, "", was);
     Flatten(after, "", is);

@@ -47,12 +47,18 @@ public:
     void PrintRow(std::ostream& out, bool json, const TPropertyRow& row) const;
     // The component editor's class and verbs.
     void PrintVerbs(std::ostream& out, bool json, TComponent* Component, const TFormDesignerRef& Designer) const;
-    // What an action of the IDE (a verb, a dialog, a double click) left: whether the designer was
-    // told of a change, the design settings and the component's rows.
-    // What an action of the IDE changed: whether the designer heard of it, the settings, and
-    // the rows (JSON: all rows after it; text: the rows whose shown value changed).
-    void PrintActed(std::ostream& out, bool json, bool modified, const std::vector<TPropertyRow>& before,
-                    const std::vector<TPropertyRow>& after) const;
+    // The design settings in force and the settings file's text, taken before an action so that
+    // what it changed, and whether it stored that, can be told after it.
+    struct TSettingsState {
+        std::vector<bool> Values;
+        std::optional<String> File;
+    };
+    TSettingsState SettingsState() const;
+    // What an action of the IDE (a verb, a dialog, a double click) changed: whether the designer
+    // heard of it, the design settings and whether the settings file was written, and the rows
+    // (JSON: all rows after it; text: the rows whose shown value changed).
+    void PrintActed(std::ostream& out, bool json, bool modified, const TSettingsState& settingsBefore,
+                    const std::vector<TPropertyRow>& before, const std::vector<TPropertyRow>& after) const;
 
     // The form document being designed, if any; it goes before the packages do.
     TFormDocument* Document() const { return FDocument.get(); }
@@ -61,6 +67,9 @@ public:
     std::vector<TClass> PaletteClasses() const;
 
 private:
+    // A design setting as the loaded package holds it.
+    Boolean Setting(const char* Name) const;
+
     // In this order, so that the form and its components go while the packages that hold their
     // code are still loaded, and the registry outlives the packages that unregister from it.
     TDesignRegistry FRegistry;

@@ -277,6 +277,7 @@ void TSession::Execute(const std::vector<String>& Args) {
             Components(command == "edit" ? std::vector<String>(p.begin(), p.end() - 1) : std::vector<String>{p[0]});
         const TFormDesignerRef& designer = Form().Designer();
         const std::vector<TPropertyRow> before = TPropertyGrid(components, designer).Rows();
+        const THost::TSettingsState settingsBefore = FHost.SettingsState();
         WithDialog(o.Dialog, [&] {
             auto* first = static_cast<TComponent*>(components[0]);
             if (command == "verb") GetComponentEditor(first, designer)->ExecuteVerb(StrToInt(p[1]));
@@ -284,7 +285,7 @@ void TSession::Execute(const std::vector<String>& Args) {
             else GetComponentEditor(first, designer)->Edit();
         });
         const bool modified = Form().FormDesigner().ModifiedCount() != modifiedBefore;
-        FHost.PrintActed(FOut, FJson, modified, before, TPropertyGrid(components, designer).Rows());
+        FHost.PrintActed(FOut, FJson, modified, settingsBefore, before, TPropertyGrid(components, designer).Rows());
     } else {
         throw EConvertError("Unknown command " + QuotedStr(command) + " (help lists the commands)");
     }

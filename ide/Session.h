@@ -52,8 +52,10 @@ private:
 
 std::vector<String> SplitCommandLine(const String& Line);
 
-// qunlyx-ide shell [FILE] [--keep-going]: commands from standard input, interactively on a
-// terminal. The exit code is 0 when every command succeeded.
+// qunlyx-ide shell [FILE] [--keep-going] [--echo]: commands from standard input, interactively
+// on a terminal. A script stops at its first failing line unless --keep-going; with --echo each
+// command is shown after the prompt before its output. The exit code is 0 when every command
+// succeeded.
 int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istream& In, std::ostream& Out,
              std::ostream& Err);
 

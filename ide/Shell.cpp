@@ -22,13 +22,19 @@ void Report(std::ostream& err, const Exception& e, int line) {
     err << e.ClassName() << ": " << e.Message() << '\n';
 }
 
-bool RunLine(TSession& session, const String& line, std::ostream& err, int lineNumber) {
+// With echo, a command is shown as if typed at the prompt before its output, so that a reader
+// can repeat it by hand; the script's echo lines are its narration and show only their text.
+bool RunLine(TSession& session, const String& line, std::ostream& out, std::ostream& err, int lineNumber,
+             bool echo = false) {
     try {
         const std::vector<String> words = SplitCommandLine(line);
         if (words.empty() || words[0].rfind('#', 0) == 0) return true;
+        if (echo && words[0] != "echo") out << "qunlyx> " << Trim(line) << '\n';
         session.Execute(words);
         return true;
     } catch (const Exception& e) {
+        // The error goes to its own stream: what came before it is shown first.
+        out.flush();
         Report(err, e, lineNumber);
         return false;
     }
@@ -84,7 +90,7 @@ int Interactive(TSession& session, std::ostream& err) {
         std::free(raw);
         if (!Trim(line).empty()) add_history(line.c_str());
         if (Trim(line) == "quit" || Trim(line) == "exit") break;
-        RunLine(session, line, err, 0);
+        RunLine(session, line, std::cout, err, 0);
         std::cout.flush();
     }
     if (!history.empty()) write_history(history.c_str());
@@ -97,7 +103,7 @@ int Interactive(TSession& session, std::ostream& err) {
     String line;
     while ((std::cout << "qunlyx> ").flush(), std::getline(std::cin, line)) {
         if (Trim(line) == "quit" || Trim(line) == "exit") break;
-        RunLine(session, line, err, 0);
+        RunLine(session, line, std::cout, err, 0);
     }
     return 0;
 }
@@ -107,14 +113,16 @@ int Interactive(TSession& session, std::ostream& err) {
 
 int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istream& In, std::ostream& Out,
              std::ostream& Err) {
-    bool keepGoing = false;
+    bool keepGoing = false, echo = false;
     std::vector<String> files;
     for (const String& a : Args) {
         if (a == "--keep-going") keepGoing = true;
-        else if (a.rfind("--", 0) == 0) throw EConvertError("Unknown option " + a + " (shell takes [FILE] [--keep-going])");
+        else if (a == "--echo") echo = true;
+        else if (a.rfind("--", 0) == 0)
+            throw EConvertError("Unknown option " + a + " (shell takes [FILE] [--keep-going] [--echo])");
         else files.push_back(a);
     }
-    if (files.size() > 1) throw EConvertError("usage: qunlyx-ide shell [FILE] [--keep-going]");
+    if (files.size() > 1) throw EConvertError("usage: qunlyx-ide shell [FILE] [--keep-going] [--echo]");
     TSession session(Host, Out, Json);
     if (!files.empty()) session.OpenOrCreate(files[0]);
     // Only the process's own terminal is interactive; a test hands its own streams.
@@ -122,7 +130,7 @@ int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istre
     bool failed = false;
     String line;
     for (int number = 1; std::getline(In, line); ++number) {
-        if (RunLine(session, line, Err, number)) continue;
+        if (RunLine(session, line, Out, Err, number, echo)) continue;
         failed = true;
         if (!keepGoing) break;
     }

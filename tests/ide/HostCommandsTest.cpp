@@ -115,11 +115,44 @@ TEST_F(HostCommands, AVerbAnswersItsDialogAndReportsWhatChanged) {
                            "click TabSheet2; uncheck CurrSymbolCB; check ThousandsCB; key Escape"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out.rfind("{\"modified\": true, \"settings\": {\"DesignThousandSeparators\": true, "
-                          "\"DesignCurrencySymbol\": false, \"DesignCalcInFloats\": true}, \"rows\": [",
+                          "\"DesignCurrencySymbol\": false, \"DesignCalcInFloats\": true}, \"settingsSaved\": false, "
+                          "\"rows\": [",
                           0),
               0u)
         << r.Out;
     EXPECT_NE(r.Out.find("\"value\": \"1,234.50\""), String::npos);
+}
+
+// The dialog's boxes change the settings at once; only OK writes them to the settings file.
+TEST_F(HostCommands, AVerbTellsWhetherTheSettingsWereSaved) {
+    const String file = (Folder / "HKEY_CURRENT_USER.reg").string();
+    const struct {
+        const char* dialog;
+        String says;  // empty: no word about the settings
+        bool stored;
+    } cases[] = {
+        {"click TabSheet2; check ThousandsCB; key Enter", "The design settings changed and were saved to " + file + ".\n",
+         true},
+        {"click TabSheet2; check ThousandsCB; key Escape",
+         "The design settings changed in memory only: " + file +
+             " was not written, so the next session starts with the stored ones.\n",
+         false},
+        {"click TabSheet2; key Enter", "The design settings were saved to " + file + ".\n", true},
+        {"key Escape", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        std::filesystem::remove(file);
+        const TResult r = Ide({"verb", "TQUNCurrEdit", "0", "--dialog", c.dialog});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        if (c.says.empty()) EXPECT_EQ(r.Out.find("The design settings"), String::npos) << r.Out;
+        else EXPECT_NE(r.Out.find(c.says), String::npos) << r.Out;
+        EXPECT_EQ(std::filesystem::exists(file), c.stored);
+        std::filesystem::remove(file);
+        const TResult json = Ide({"verb", "TQUNCurrEdit", "0", "--json", "--dialog", c.dialog});
+        EXPECT_NE(json.Out.find(c.stored ? "\"settingsSaved\": true" : "\"settingsSaved\": false"), String::npos)
+            << json.Out;
+    }
 }
 
 TEST_F(HostCommands, DialogScriptsThatDoNotFit) {

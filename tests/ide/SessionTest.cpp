@@ -97,22 +97,58 @@ TEST_F(Shell, UnloadWaitsForTheFormAndLoadReadsTheStoredSettingsAnew) {
               "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}\n");
 }
 
-// The tour that the README's main command runs, on a copy of the example form.
-TEST_F(Shell, TheTourShowsWhatThePackagesDo) {
-    std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/Demo.dfm", Form);
+// The tour that the README's main command runs, on a copy of the example form, as build.sh
+// runs it; it must reach its end in every locale, its amounts shown as that locale writes them.
+TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
     std::ifstream tour(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/tour.qsh");
     const String script((std::istreambuf_iterator<char>(tour)), std::istreambuf_iterator<char>());
-    const TResult r = Run(script);
-    ASSERT_EQ(r.Code, 0) << r.Err;
-    for (const char* line : {"68 classes on 6 pages\n", "Value = $1234567.50\n",
-                             "Value = $1,234,567.50   (was $1234567.50)\n", "Value = 1,234,567.50   (was $1,234,567.50)\n",
-                             "Value = 0.15   (was 0.075)\n", "Australian Eastern Daylight Time\n", "Saved "})
-        EXPECT_NE(r.Out.find(line), String::npos) << line << "\n" << r.Out;
-    std::ifstream saved(Form);
-    const String text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("  object Price: TQUNCurrencyEdit\n"), String::npos) << text;
-    EXPECT_NE(text.find("    Value = 12345675000c\n"), String::npos) << text;
-    EXPECT_NE(text.find("    Value = 0.15\n"), String::npos) << text;
+    const struct {
+        const char* locale;
+        std::vector<String> lines;
+    } cases[] = {
+        {"en_US.UTF-8",
+         {"Value = $1234.5678\n", "Value = $1234567.00\n", "Value = $1,234,567.00   (was $1234567.00)\n",
+          "Value = 1,234,567.00   (was $1,234,567.00)\n", "Value = 0.15   (was 0.075)\n",
+          "\nAustralian Eastern Daylight Time\n"}},
+        {"en_GB.UTF-8",
+         {"Value = \u00A31234567.00\n", "Value = \u00A31,234,567.00   (was \u00A31234567.00)\n",
+          "Value = 1,234,567.00   (was \u00A31,234,567.00)\n", "Value = 0.15   (was 0.075)\n"}},
+        {"de_DE.UTF-8",
+         {"Value = 1234,5678 \u20AC\n", "Value = 1234567,00 \u20AC\n",
+          "Value = 1.234.567,00 \u20AC   (was 1234567,00 \u20AC)\n", "Value = 1.234.567,00   (was 1.234.567,00 \u20AC)\n",
+          "Value = 0,15   (was 0,075)\n", "\nOstaustralische Sommerzeit\n"}},
+        {"fr_FR.UTF-8",
+         {"Value = 1234567,00 \u20AC\n", "Value = 1\u202F234\u202F567,00 \u20AC   (was 1234567,00 \u20AC)\n",
+          "Value = 0,15   (was 0,075)\n", "\nheure d\u2019\u00E9t\u00E9 de l\u2019Est de l\u2019Australie\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        setenv("LC_ALL", c.locale, 1);
+        ResetFormatSettings();
+        std::filesystem::remove(Folder / "HKEY_CURRENT_USER.reg");
+        std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/Demo.dfm", Form,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const TResult r = Run(script, {"--echo"});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        std::vector<String> lines = c.lines;
+        // Each command is echoed before its output, the dialog script included; the script's
+        // own echo lines show only their text.
+        for (const char* shared :
+             {"\nqunlyx> palette --pages\nQUNLYX (21)\nQUNLYXSpCo (16)\n", "68 classes on 6 pages\n",
+              "\nqunlyx> set Price Value 1234567\n",
+              "\nqunlyx> verb Price 0 --dialog \"click TabSheet2; uncheck CurrSymbolCB; key Escape\"\n",
+              "The design settings changed in memory only: ", "\nqunlyx> save\nSaved "})
+            lines.push_back(shared);
+        for (const String& line : lines) EXPECT_NE(r.Out.find(line), String::npos) << line << "\n" << r.Out;
+        EXPECT_EQ(r.Out.find("qunlyx> echo"), String::npos) << r.Out;
+        EXPECT_EQ(r.Out.find("  TQUNLYXEdit\n"), String::npos) << r.Out;
+        // What is stored does not depend on the locale.
+        EXPECT_NE(Saved().find("  object Price: TQUNCurrencyEdit\n"), String::npos) << Saved();
+        EXPECT_NE(Saved().find("    Value = 12345670000c\n"), String::npos) << Saved();
+        EXPECT_NE(Saved().find("    Value = 0.15\n"), String::npos) << Saved();
+    }
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    ResetFormatSettings();
 }
 
 TEST(CommandLine, SplitsAtBlanksAndKeepsQuotedWords) {
