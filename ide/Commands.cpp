@@ -41,6 +41,7 @@ const char* const Usage =
     "  remove FILE NAME\n"
     "  inspect FILE NAME... [--values PROP]...\n"
     "  set FILE NAME... PROP TEXT       PROP may be a sub-property: Font.Name\n"
+    "  get FILE NAME... PROP            what the Object Inspector shows for the property\n"
     "  values FILE NAME... PROP\n"
     "  edit FILE NAME... PROP [--dialog SCRIPT]\n"
     "  verbs FILE NAME\n"
@@ -187,7 +188,8 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
 
 // A form file command, told from the class-based one of the same name by its first argument.
 bool IsFileCommand(const String& command, const std::vector<String>& args) {
-    if (command == "new" || command == "add" || command == "remove" || command == "set" || command == "values") {
+    if (command == "new" || command == "add" || command == "remove" || command == "set" || command == "get" ||
+        command == "values") {
         if (args.empty()) throw EConvertError("usage: qunlyx-ide " + command + " FILE ... (help shows the rest)");
         return true;
     }

@@ -155,6 +155,12 @@ TEST_F(FormFiles, FileCommandsSaveOnlyWhatChanged) {
     const auto stamp = std::filesystem::last_write_time(form);
     EXPECT_EQ(Ide({"inspect", form, "Total", "--json"}).Code, 0);
     EXPECT_EQ(Ide({"values", form, "Total", "Align"}).Out.rfind("alBottom\n", 0), 0u);
+    EXPECT_EQ(Ide({"get", form, "Total", "Value"}).Out, "Value = $12.50\n");
+    EXPECT_EQ(Ide({"get", form, "QUNCurrEdit1", "Total", "Font.Name"}).Out, "Font.Name = MS Sans Serif\n");
+    EXPECT_EQ(Ide({"get", form, "Total", "Value", "--json"}).Out.rfind("{\"name\": \"Value\", \"type\": \"TQUNCurrency\", ", 0),
+              0u);
+    EXPECT_NE(Ide({"get", form, "Total", "NoSuch"}).Err.find("EPropertyError: The selection has no property NoSuch"),
+              String::npos);
     EXPECT_EQ(Ide({"set", form, "Total", "Value", "12x"}).Code, 1);
     EXPECT_EQ(Bytes(form), afterSet);
     EXPECT_EQ(std::filesystem::last_write_time(form), stamp);
