@@ -78,13 +78,13 @@ String HistoryFile() {
     return {};
 }
 
-int Interactive(TSession& session, std::ostream& err) {
+int Interactive(TSession& session, std::ostream& err, const String& greeting) {
     CompletingSession = &session;
     rl_attempted_completion_function = Complete;
     const String history = HistoryFile();
     using_history();
     if (!history.empty()) read_history(history.c_str());
-    std::cout << "qunlyx-ide design session; help lists the commands, Ctrl-D ends.\n";
+    std::cout << greeting;
     while (char* raw = readline("qunlyx> ")) {
         const String line(raw);
         std::free(raw);
@@ -98,8 +98,8 @@ int Interactive(TSession& session, std::ostream& err) {
     return 0;
 }
 #else
-int Interactive(TSession& session, std::ostream& err) {
-    std::cout << "qunlyx-ide design session; help lists the commands, Ctrl-D ends.\n";
+int Interactive(TSession& session, std::ostream& err, const String& greeting) {
+    std::cout << greeting;
     String line;
     while ((std::cout << "qunlyx> ").flush(), std::getline(std::cin, line)) {
         if (Trim(line) == "quit" || Trim(line) == "exit") break;
@@ -124,9 +124,18 @@ int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istre
     }
     if (files.size() > 1) throw EConvertError("usage: qunlyx-ide shell [FILE] [--keep-going] [--echo]");
     TSession session(Host, Out, Json);
+    const bool existed = !files.empty() && std::filesystem::exists(files[0]);
     if (!files.empty()) session.OpenOrCreate(files[0]);
     // Only the process's own terminal is interactive; a test hands its own streams.
-    if (&In == &std::cin && isatty(STDIN_FILENO)) return Interactive(session, Err);
+    if (&In == &std::cin && isatty(STDIN_FILENO)) {
+        // A mistyped file name starts a blank form: the person should see which one they got.
+        String greeting = "qunlyx-ide design session; help lists the commands, quit or Ctrl-D ends.\n";
+        if (const TFormDocument* document = session.Document())
+            greeting += (existed ? "Opened " : "No such file; started a new form ") + document->FileName() + ": " +
+                        document->Root()->Name() + ": " + document->Root()->ClassName() + " with " +
+                        std::to_string(document->Root()->ComponentCount()) + " components\n";
+        return Interactive(session, Err, greeting);
+    }
     bool failed = false;
     String line;
     for (int number = 1; std::getline(In, line); ++number) {
