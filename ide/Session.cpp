@@ -37,7 +37,8 @@ const char* const HelpText =
     "  packages                          the loaded packages\n"
     "  load PACKAGE, unload PACKAGE      load or unload a design package\n"
     "  echo TEXT                         print the text (for scripts that say what they do)\n"
-    "  help                              this text\n";
+    "  help                              this text\n"
+    "  quit, exit                        end the session (so does the end of the input, Ctrl-D)\n";
 
 struct TOptions {
     std::vector<String> Positional;

@@ -139,6 +139,7 @@ int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istre
     bool failed = false;
     String line;
     for (int number = 1; std::getline(In, line); ++number) {
+        if (Trim(line) == "quit" || Trim(line) == "exit") break;
         if (RunLine(session, line, Out, Err, number, echo)) continue;
         failed = true;
         if (!keepGoing) break;

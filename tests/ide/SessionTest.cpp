@@ -72,6 +72,11 @@ TEST_F(Shell, AScriptStopsAtTheFirstErrorUnlessToldToKeepGoing) {
     EXPECT_EQ(go.Code, 1);
     EXPECT_EQ(go.Out, "Value = $7.00\n");
     EXPECT_NE(Saved().find("Value = 700"), String::npos) << Saved();
+    for (const char* end : {"quit", " exit "}) {
+        const TResult quit = Run("set QUNCurrEdit1 Value 8\n" + String(end) + "\nset QUNCurrEdit1 Value 12x\n");
+        EXPECT_EQ(quit.Code, 0) << end << quit.Err;
+        EXPECT_EQ(quit.Out, "Value = $8.00\n");
+    }
 }
 
 TEST_F(Shell, UnloadWaitsForTheFormAndLoadReadsTheStoredSettingsAnew) {
