@@ -45,8 +45,6 @@ case "$mode" in
         export VCL40_REGISTRY="$PWD/build/tour/HKEY_CURRENT_USER.reg"
         cd build/tour
         ../bin/qunlyx-ide shell Demo.dfm --echo < ../../examples/tour.qsh
-        echo
-        echo "The tour's form is $PWD/Demo.dfm; its settings are in $VCL40_REGISTRY."
         ;;
     test)
         install_missing
