@@ -1,8 +1,17 @@
 #include "rtl/Locale.h"
 
 #include <cstdlib>
+#include <unicode/locid.h>
 
 namespace {
+
+// Set when the library loads, before anything in the process asks ICU for locale data.
+struct TRootIcuDefault {
+    TRootIcuDefault() {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale::getRoot(), status);
+    }
+} rootIcuDefault;
 
 const char* CategoryVariable(TLocaleCategory category) {
     switch (category) {

@@ -4,6 +4,12 @@
 // names it shows (time zones) from the user's locale; on this platform that is the POSIX choice
 // (LC_ALL, then the category's own variable, then LANG). The C and POSIX locales have no
 // country of their own; they stand for "en_US_POSIX", whose data is ICU's plain English.
+//
+// Every request to ICU names its locale, and only this unit reads the environment for it. ICU
+// would otherwise read one of its own there: its default locale, which it takes from LANG on
+// first use and whose data it hands out for any locale it has none for (LC_NUMERIC=xx_YY would
+// write German numbers under LANG=de_DE). Loading the class library therefore sets ICU's
+// default to the root locale, so a locale without data reads as root in every environment.
 #pragma once
 
 #include "rtl/System.h"

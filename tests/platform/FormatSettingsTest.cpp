@@ -111,6 +111,17 @@ TEST_F(FormatSettingsEnvironment, TakesMoneyAndNumbersFromTheirOwnCategories) {
     EXPECT_EQ(FormatSettings(), FormatSettingsFor("nl_NL"));
 }
 
+// ICU on its own takes the data of a default locale read from LANG for any locale it has none
+// for; run alone, this test is the first to ask ICU anything, so that default would be German.
+TEST_F(FormatSettingsEnvironment, ALocaleWithoutDataBorrowsNoneFromLang) {
+    setenv("LANG", "de_DE.UTF-8", 1);
+    setenv("LC_MONETARY", "xx_YY.UTF-8", 1);
+    setenv("LC_NUMERIC", "xx_YY.UTF-8", 1);
+    ResetFormatSettings();
+    EXPECT_EQ(FormatSettings(), UsEnglish());
+    EXPECT_EQ(FormatSettingsFor("xx_YY"), UsEnglish());
+}
+
 TEST_F(FormatSettingsEnvironment, CountsAnUnusableLocaleAsTheCLocale) {
     for (const char* value : {"C", "POSIX", "C.UTF-8", "fr_FR!", "de DE"}) {
         SCOPED_TRACE(value);
