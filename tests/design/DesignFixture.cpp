@@ -1,9 +1,26 @@
 #include "DesignFixture.h"
 
+#include "rtl/FormatSettings.h"
+#include "rtl/StringList.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
+namespace {
+
+void UseLocale(const char* value) {
+    if (value) setenv("LC_ALL", value, 1);
+    else unsetenv("LC_ALL");
+    ResetFormatSettings();
+    ResetStringCollation();
+}
+
+} // namespace
+
 void DesignTest::SetUp() {
+    // The editors show and read values in the user's locale; the tests expect en_US text.
+    if (const char* v = std::getenv("LC_ALL")) FSavedLocale = v;
+    UseLocale("en_US.UTF-8");
     FakeRuntime::Reset();
     QUNLYXCurr::QUNUseCurrencySymbol = true;
     QUNLYXDesignGen::DesignThousandSeparators = false;
@@ -21,4 +38,5 @@ void DesignTest::SetUp() {
 void DesignTest::TearDown() {
     unsetenv("VCL40_REGISTRY");
     std::filesystem::remove_all(FFolder);
+    UseLocale(FSavedLocale ? FSavedLocale->c_str() : nullptr);
 }

@@ -1,5 +1,5 @@
-// What the design tests share: a clean fake runtime, the design settings at their initial values
-// and a registry file of the test's own.
+// What the design tests share: the en_US locale, a clean fake runtime, the design settings at
+// their initial values and a registry file of the test's own.
 #pragma once
 
 #include "FakeRuntime.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 class DesignTest : public ::testing::Test {
 protected:
@@ -36,4 +37,5 @@ protected:
 
 private:
     std::filesystem::path FFolder;
+    std::optional<String> FSavedLocale;
 };
