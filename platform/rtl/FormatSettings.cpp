@@ -180,12 +180,10 @@ TMoney MoneyFor(const icu::Locale& loc) {
     throw EConvertError("ICU has no currency format for en_US: its data is missing");
 }
 
-bool IsPosixName(const String& name) { return name == "C" || name == "POSIX" || name == "en_US_POSIX"; }
-
 // ICU's identifiers: a language of letters, then subtags of letters and digits, split by '_'
 // or '-'. ICU accepts nearly any string and falls back to its root data, so we check first.
 bool IsLocaleName(const String& name) {
-    if (IsPosixName(name)) return true;
+    if (IsPosixLocaleName(name)) return true;
     size_t i = 0;
     const auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     const auto alnum = [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); };
@@ -203,7 +201,7 @@ bool IsLocaleName(const String& name) {
 icu::Locale DataLocale(const String& name) {
     // ICU's POSIX locale describes machine text ("$ 1234.50", no grouping); a user on the C
     // locale expects what the class library shows there, US English.
-    if (IsPosixName(name)) return icu::Locale("en", "US");
+    if (IsPosixLocaleName(name)) return icu::Locale("en", "US");
     return icu::Locale(name.c_str());
 }
 

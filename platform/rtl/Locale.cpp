@@ -37,6 +37,8 @@ String UserLocaleName(TLocaleCategory category) {
     String posix = FirstSet({"LC_ALL", CategoryVariable(category), "LANG"});
     // language[_territory][.codeset][@modifier]: ICU wants language_territory.
     posix = posix.substr(0, posix.find_first_of(".@"));
-    if (posix.empty() || posix == "C" || posix == "POSIX") return "en_US_POSIX";
+    if (posix.empty() || IsPosixLocaleName(posix)) return "en_US_POSIX";
     return posix;
 }
+
+bool IsPosixLocaleName(const String& name) { return name == "C" || name == "POSIX" || name == "en_US_POSIX"; }

@@ -18,3 +18,8 @@ enum class TLocaleCategory { Monetary, Numeric, Collate, Messages };
 
 // The ICU locale identifier for the category: "de_DE" for LANG=de_DE.UTF-8@euro.
 String UserLocaleName(TLocaleCategory category);
+
+// True for the names of the C locale: "C", "POSIX" and ICU's "en_US_POSIX". ICU's data for it
+// describes machine text (its collation puts every capital before every small letter, its
+// numbers have no grouping), which is not what the class library shows a user there.
+bool IsPosixLocaleName(const String& name);

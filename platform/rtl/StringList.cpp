@@ -56,11 +56,17 @@ namespace {
 
 // One collator for the process, made on first use from the user's collation locale (and again
 // after ResetStringCollation). Secondary strength ignores case but keeps accents apart, as the
-// class library's case-insensitive comparison does.
+// class library's case-insensitive comparison does in every locale. ICU's POSIX collation tells
+// capitals from small letters at the first level, where no strength can ignore it, so the C
+// locale collates as ICU's root.
+icu::Locale CollationLocale() {
+    const String name = UserLocaleName(TLocaleCategory::Collate);
+    return IsPosixLocaleName(name) ? icu::Locale::getRoot() : icu::Locale(name.c_str());
+}
+
 std::unique_ptr<icu::Collator> MakeCollator() {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> c(
-        icu::Collator::createInstance(icu::Locale(UserLocaleName(TLocaleCategory::Collate).c_str()), status));
+    std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(CollationLocale(), status));
     if (U_FAILURE(status) || !c) {
         status = U_ZERO_ERROR;
         c.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));

@@ -22,12 +22,15 @@ TStringList* Fill(TStringList& list, std::initializer_list<const char*> strings)
 class StringList : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* v = std::getenv("LC_ALL")) FSaved = v;
+        for (auto& [name, value] : FSaved)
+            if (const char* v = std::getenv(name)) value = v;
         Use("en_US");
     }
     void TearDown() override {
-        if (FSaved) setenv("LC_ALL", FSaved->c_str(), 1);
-        else unsetenv("LC_ALL");
+        for (const auto& [name, value] : FSaved) {
+            if (value) setenv(name, value->c_str(), 1);
+            else unsetenv(name);
+        }
         ResetStringCollation();
     }
     static void Use(const char* locale) {
@@ -36,7 +39,7 @@ protected:
     }
 
 private:
-    std::optional<String> FSaved;
+    std::pair<const char*, std::optional<String>> FSaved[3] = {{"LC_ALL", {}}, {"LC_COLLATE", {}}, {"LANG", {}}};
 };
 
 TEST_F(StringList, SortedAddKeepsTheLocalesOrderIgnoringCase) {
@@ -59,6 +62,33 @@ TEST_F(StringList, SortedAddKeepsTheLocalesOrderIgnoringCase) {
             EXPECT_EQ(list[index], s);
         }
         EXPECT_EQ(Contents(list), c.order);
+    }
+}
+
+TEST_F(StringList, IgnoresCaseInEveryLocaleEvenWithoutOne) {
+    // nullptr leaves the variable unset.
+    const struct {
+        const char *all, *collate, *lang;
+    } cases[] = {
+        {nullptr, nullptr, nullptr},    {nullptr, nullptr, "C"},           {nullptr, nullptr, "POSIX"},
+        {nullptr, nullptr, "C.UTF-8"},  {"POSIX", nullptr, "de_DE.UTF-8"}, {nullptr, "C", "de_DE.UTF-8"},
+        {nullptr, nullptr, "en_US.UTF-8"}, {nullptr, "de_DE.UTF-8", "C"}, {"sv_SE.UTF-8", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "LC_ALL=" << (c.all ? c.all : "(unset)") << " LC_COLLATE="
+                                        << (c.collate ? c.collate : "(unset)") << " LANG=" << (c.lang ? c.lang : "(unset)"));
+        for (const auto& [name, value] : {std::pair{"LC_ALL", c.all}, {"LC_COLLATE", c.collate}, {"LANG", c.lang}}) {
+            if (value) setenv(name, value, 1);
+            else unsetenv(name);
+        }
+        ResetStringCollation();
+        EXPECT_LT(TStringList::CompareStrings("Ulaanbaatar Standard Time", "UTC+01:00"), 0);
+        EXPECT_LT(TStringList::CompareStrings("apple", "Banana"), 0);
+        EXPECT_EQ(TStringList::CompareStrings("ZEBRA", "zebra"), 0);
+        TStringList list;
+        list.SetSorted(true);
+        Fill(list, {"UTC+01:00", "zebra", "Banana", "Ulaanbaatar Standard Time", "apple", "ZEBRA"});
+        EXPECT_EQ(Contents(list), (std::vector<String>{"apple", "Banana", "Ulaanbaatar Standard Time", "UTC+01:00", "zebra"}));
     }
 }
 
