@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libedit-dev tzdata)
+          libbenchmark-dev libedit-dev tzdata locales)
 
 install_missing() {
     local missing=()
