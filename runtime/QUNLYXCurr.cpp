@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unicode/uchar.h>
 #include <vector>
 
 namespace QUNLYXCurr {
@@ -147,12 +148,14 @@ bool IsBidiMark(char32_t c) { return c == 0x200E || c == 0x200F || c == 0x061C; 
 bool IsApostrophe(char32_t c) { return c == '\'' || c == 0x2019; }
 bool IsMinus(char32_t c) { return c == '-' || c == 0x2212; }
 
-char32_t FoldAscii(char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+// Symbols are letters of every alphabet ("zł", "Kz", "лв."), and a user types them in any case.
+// Simple folding keeps one character for one, so a match spans as many characters as the word.
+char32_t FoldCase(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)); }
 
 bool MatchesAt(std::u32string_view text, size_t at, std::u32string_view word) {
     if (word.empty() || text.size() - at < word.size()) return false;
     for (size_t i = 0; i < word.size(); ++i)
-        if (FoldAscii(text[at + i]) != FoldAscii(word[i])) return false;
+        if (FoldCase(text[at + i]) != FoldCase(word[i])) return false;
     return true;
 }
 

@@ -19,7 +19,7 @@
 // quotes the text and says what is wrong with it. Digits beyond the type's precision are an
 // error unless they are zeros, never rounded away, and a value never wraps.
 //
-// What a user may type: the symbol (ASCII letters in any case) before or after the number, a
+// What a user may type: the symbol (in any case, "ZŁ" for "zł") before or after the number, a
 // sign before or after it or parentheses around it, blanks anywhere outside the digits. The
 // decimal separator is the locale's, or '.' where '.' does not group the thousands (so "1.5" is
 // an error in de_DE, where it would be a slip for 1.500 or 1,5). Thousands separators are
