@@ -1,10 +1,12 @@
 #include "designintf/DesignRegistry.h"
 #include "Fixtures.h"
 #include "designintf/PropertyEditors.h"
+#include "rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -28,16 +30,25 @@ public:
     int ModifiedCount = 0;
 };
 
+// The float editors read and show the user's decimal separator; these tests type en_US text.
 class PropertyEditors : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* v = std::getenv("LC_ALL")) FSavedLocale = v;
         setenv("LC_ALL", "en_US.UTF-8", 1);
+        // The settings are read once and kept, so an earlier test's locale would stay in them.
+        ResetFormatSettings();
         Root.SetName("Form1");
         A = new TGadget(&Root);
         A->SetName("GadgetA");
         B = new TGadget(&Root);
         B->SetName("GadgetB");
         Designer = std::make_shared<TTestDesigner>(&Root);
+    }
+    void TearDown() override {
+        if (FSavedLocale) setenv("LC_ALL", FSavedLocale->c_str(), 1);
+        else unsetenv("LC_ALL");
+        ResetFormatSettings();
     }
 
     std::unique_ptr<TPropertyEditor> Editor(std::vector<TPersistent*> selection, const String& name) {
@@ -59,6 +70,9 @@ protected:
     TGadget* A = nullptr;
     TGadget* B = nullptr;
     std::shared_ptr<TTestDesigner> Designer;
+
+private:
+    std::optional<String> FSavedLocale;
 };
 
 TEST_F(PropertyEditors, TextRoundTripsThroughEachDefaultEditor) {
