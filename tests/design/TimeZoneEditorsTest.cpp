@@ -9,7 +9,6 @@ namespace {
 class TimeZoneEditors : public DesignTest {
 protected:
     void SetUp() override {
-        setenv("LC_ALL", "en_US.UTF-8", 1);
         DesignTest::SetUp();
         auto& s = FakeRuntime::State();
         s.KeyNames = {"Europe/Berlin", "america/Chicago", "Australia/Sydney", "Asia/Kolkata"};
