@@ -61,7 +61,8 @@ public:
     // Where S is or would go in the sorted list; true when it is there.
     bool Find(const String& S, int& Index) const;
 
-    // The platform's collation of two strings: negative, zero or positive.
+    // The platform's collation of two strings without regard to case, in every locale (the C
+    // locale collates as ICU's root): negative, zero or positive.
     static int CompareStrings(const String& A, const String& B);
 
 private:
