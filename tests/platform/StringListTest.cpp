@@ -73,6 +73,7 @@ TEST_F(StringList, IgnoresCaseInEveryLocaleEvenWithoutOne) {
         {nullptr, nullptr, nullptr},    {nullptr, nullptr, "C"},           {nullptr, nullptr, "POSIX"},
         {nullptr, nullptr, "C.UTF-8"},  {"POSIX", nullptr, "de_DE.UTF-8"}, {nullptr, "C", "de_DE.UTF-8"},
         {nullptr, nullptr, "en_US.UTF-8"}, {nullptr, "de_DE.UTF-8", "C"}, {"sv_SE.UTF-8", nullptr, nullptr},
+        {nullptr, "en_US_POSIX", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "LC_ALL=" << (c.all ? c.all : "(unset)") << " LC_COLLATE="
