@@ -46,6 +46,12 @@ bool TypeMatches(const TTypeInfo* registered, const TTypeInfo* actual) {
     return registered->Kind == tkClass && actual->Kind == tkClass && actual->ClassType->InheritsFrom(registered->ClassType);
 }
 
+// A matching class type is closer the more derived it is, the property's own type the closest.
+// Any other type matches only itself, so all its matches rank alike.
+int TypeRank(const TTypeInfo* registered) {
+    return registered->Kind == tkClass ? Depth(registered->ClassType) : 0;
+}
+
 } // namespace
 
 TDesignRegistry::~TDesignRegistry() {
@@ -132,7 +138,7 @@ TPropertyEditorClass TDesignRegistry::EditorClassFor(const TPropInfo* Prop, TCla
         if (r.ComponentClass && !(ComponentClass && ComponentClass->InheritsFrom(r.ComponentClass))) continue;
         if (!r.PropertyName.empty() && !SameText(r.PropertyName, Prop->Name)) continue;
         const std::tuple<int, int, int> rank{r.PropertyName.empty() ? 0 : 1, r.ComponentClass ? Depth(r.ComponentClass) : 0,
-                                             r.PropertyType == type ? 1 : 0};
+                                             TypeRank(r.PropertyType)};
         if (!best || rank >= bestRank) {  // equal rank: the later registration wins
             best = &r;
             bestRank = rank;

@@ -13,7 +13,8 @@
 //   Among the matches, in this order of precedence:
 //     1. a registration that names the property beats one with an empty name;
 //     2. a more derived component class beats a less derived one, and any class beats none;
-//     3. an exact property type beats an ancestor class type.
+//     3. a more derived registered class type beats a less derived one, P itself beating
+//        every ancestor.
 //   Among registrations equal on all three, the one made later wins.
 //   With no match, the platform's editor of P's type kind serves (PropertyEditors.h).
 // Choosing a component editor for a component of class C: the registration for the most

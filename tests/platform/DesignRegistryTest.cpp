@@ -54,6 +54,8 @@ TEST(DesignRegistry, ChoosesThePropertyEditorByRankInEitherOrder) {
          {{TypeInfo<Longint>(), super, "", a}, {TypeInfo<Longint>(), gadget, "", b}}, super, "Count", a},
         {"the exact type beats an ancestor class type",
          {{TypeInfo<TPen*>(), nullptr, "", a}, {TypeInfo<TPersistent*>(), nullptr, "", b}}, gadget, "Pen", a},
+        {"a more derived ancestor class type beats a less derived one",
+         {{TypeInfo<TPersistent*>(), nullptr, "", a}, {TypeInfo<TObject*>(), nullptr, "", b}}, gadget, "Pen", a},
         {"a class beats the exact type",
          {{TypeInfo<TPen*>(), nullptr, "", a}, {TypeInfo<TPersistent*>(), gadget, "", b}}, gadget, "Pen", b},
         {"names compare ignoring case", {{TypeInfo<Longint>(), nullptr, "COUNT", a}}, gadget, "Count", a},
