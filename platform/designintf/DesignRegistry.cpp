@@ -10,6 +10,7 @@ namespace {
 TDesignRegistry* InstalledTarget = nullptr;
 const void* InstalledOwner = nullptr;
 TDesignRegistry* CurrentRegistry = nullptr;
+std::vector<TDesignRegistry::TInstallation*> LiveInstallations;
 
 TDesignRegistry& Target() {
     if (!InstalledTarget) throw EComponentError("Unable to register: no designer is listening");
@@ -56,6 +57,12 @@ int TypeRank(const TTypeInfo* registered) {
 
 TDesignRegistry::~TDesignRegistry() {
     if (CurrentRegistry == this) CurrentRegistry = nullptr;
+    // An installation made on top of this one would bring it back when it ends.
+    for (TInstallation* installation : LiveInstallations)
+        if (installation->FPrevious == this) {
+            installation->FPrevious = nullptr;
+            installation->FPreviousOwner = nullptr;
+        }
     if (InstalledTarget == this) {
         InstalledTarget = nullptr;
         SetHooks(false);
@@ -67,9 +74,11 @@ TDesignRegistry::TInstallation::TInstallation(TDesignRegistry* registry, const v
     InstalledTarget = registry;
     InstalledOwner = owner;
     SetHooks(true);
+    LiveInstallations.push_back(this);
 }
 
 TDesignRegistry::TInstallation::~TInstallation() {
+    std::erase(LiveInstallations, this);
     InstalledTarget = FPrevious;
     InstalledOwner = FPreviousOwner;
     SetHooks(FPrevious != nullptr);

@@ -25,6 +25,9 @@
 // properties that every selected object has (same name and type), each with the editor chosen
 // for the first object's class; with several objects selected a row stays only when its editor
 // has paMultiSelect and every object's class resolves to the same editor class.
+//
+// A registry that goes takes its part with it: it stops being current, and the registration
+// procedures lose it as their target, also when it was installed beneath another installation.
 #pragma once
 
 #include "designintf/DsgnIntf.h"

@@ -139,6 +139,69 @@ TEST(DesignRegistry, InstalledRegistryReceivesRegistrationsTaggedWithTheirOwner)
     EXPECT_EQ(registry.ComponentEditors().size(), 1u);
 }
 
+const TComponentClass OneGadget[] = {ClassRef<TGadget>()};
+
+// Whether each registration procedure reaches a registry (true) or finds none listening (false).
+std::vector<bool> ProceduresListened() {
+    std::vector<bool> listened;
+    const auto attempt = [&listened](auto registration) {
+        try {
+            registration();
+            listened.push_back(true);
+        } catch (const EComponentError&) {
+            listened.push_back(false);
+        }
+    };
+    attempt([] { RegisterComponents("Tools", OneGadget, 0); });
+    attempt([] { RegisterPropertyEditor(TypeInfo<Longint>(), nullptr, "", ClassRef<TEditorA>()); });
+    attempt([] { RegisterComponentEditor(ClassRef<TGadget>(), ClassRef<TEditorB>()); });
+    return listened;
+}
+
+TEST(DesignRegistry, DestroyingTheCurrentRegistryLeavesNoneCurrentAndNoneListening) {
+    auto registry = std::make_unique<TDesignRegistry>();
+    registry->MakeCurrent();
+    const auto installed = registry->Install(nullptr);  // as the IDE has it while a package loads
+    registry.reset();
+    EXPECT_EQ(TDesignRegistry::Current(), nullptr);
+    EXPECT_EQ(ProceduresListened(), (std::vector<bool>{false, false, false}));
+}
+
+TEST(DesignRegistry, AnInstallationAboveADestroyedRegistryEndsWithNoneListening) {
+    auto below = std::make_unique<TDesignRegistry>();
+    TDesignRegistry above;
+    const auto outer = below->Install(nullptr);
+    {
+        const auto inner = above.Install(nullptr);
+        below.reset();
+        EXPECT_EQ(ProceduresListened(), (std::vector<bool>{true, true, true}));
+    }
+    EXPECT_EQ(ProceduresListened(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(above.PaletteRegistrations().size(), 1u);
+}
+
+TEST(DesignRegistry, DestroyingAnotherRegistryLeavesTheCurrentOneAlone) {
+    TDesignRegistry ide;
+    ide.MakeCurrent();
+    const auto installed = ide.Install(&ide);
+    std::make_unique<TDesignRegistry>().reset();  // never installed
+    {
+        auto package = std::make_unique<TDesignRegistry>();
+        { const auto during = package->Install(package.get()); }
+        package.reset();
+    }
+    {
+        auto package = std::make_unique<TDesignRegistry>();
+        const auto during = package->Install(package.get());
+        package.reset();  // before its installation ends
+    }
+    EXPECT_EQ(TDesignRegistry::Current(), &ide);
+    EXPECT_EQ(ProceduresListened(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(ide.PaletteRegistrations().size(), 1u);
+    EXPECT_EQ(ide.PropertyEditors().size(), 1u);
+    EXPECT_EQ(ide.ComponentEditors().size(), 1u);
+}
+
 TEST(DesignRegistry, RefusesWhatIsNotAComponentOrAnEditor) {
     TDesignRegistry registry;
     const TComponentClass notComponents[] = {ClassRef<TPen>()};
