@@ -84,9 +84,7 @@ std::vector<String> SplitPath(const String& path) {
 } // namespace
 
 TPropertyGrid::TPropertyGrid(std::vector<TPersistent*> Selection, TFormDesignerRef Designer)
-    : FSelection(std::move(Selection)), FDesigner(std::move(Designer)) {
-    if (FSelection.empty()) throw EInvalidOperation("Nothing is selected");
-}
+    : FSelection(std::move(Selection)), FDesigner(std::move(Designer)) {}
 
 std::vector<TPropertyRow> TPropertyGrid::Rows(const std::vector<String>& WithValues) const {
     std::vector<TPropertyRow> rows;

@@ -6,7 +6,8 @@
 // as rows of its own. A value list is GetValues in the editor's order, sorted by the IDE when
 // the editor says sort list. Typed text goes to the row's SetValue, refused first when the row
 // is read-only or the text longer than the row's edit limit. A property is named by its path
-// from the selection: "Value", or "Font.Name" for a sub-property.
+// from the selection: "Value", or "Font.Name" for a sub-property. With nothing selected the
+// grid is empty, and naming a property in it is an error like naming one the selection lacks.
 #pragma once
 
 #include "designintf/DsgnIntf.h"

@@ -24,7 +24,8 @@
 // GetComponentProperties builds the Object Inspector's rows for a selection: the published
 // properties that every selected object has (same name and type), each with the editor chosen
 // for the first object's class; with several objects selected a row stays only when its editor
-// has paMultiSelect and every object's class resolves to the same editor class.
+// has paMultiSelect and every object's class resolves to the same editor class. An empty
+// selection has no rows.
 //
 // A registry that goes takes its part with it: it stops being current, and the registration
 // procedures lose it as their target, also when it was installed beneath another installation.
@@ -116,6 +117,6 @@ private:
 TPropertyEditorClass GetEditorClass(const TPropInfo* Prop, const TPersistent* Instance);
 
 // Creates the editors for a selection (see the top of this file) and hands each to Proc in the
-// objects' published order. Objects must not be empty.
+// objects' published order.
 void GetComponentProperties(const std::vector<TPersistent*>& Objects, const TFormDesignerRef& Designer,
                             const TGetPropEditProc& Proc);

@@ -215,6 +215,13 @@ std::vector<String> RowNames(const std::vector<TPersistent*>& selection) {
     return names;
 }
 
+TEST(DesignRegistry, AnEmptySelectionHasNoRows) {
+    TDesignRegistry registry;
+    registry.MakeCurrent();
+    registry.AddPropertyEditor(TypeInfo<String>(), nullptr, "", ClassRef<TEditorA>(), nullptr);
+    EXPECT_TRUE(RowNames({}).empty());
+}
+
 TEST(DesignRegistry, SelectionKeepsCommonMultiSelectRowsOfOneEditorClass) {
     TDesignRegistry registry;
     registry.MakeCurrent();
