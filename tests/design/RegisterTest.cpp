@@ -4,6 +4,8 @@
 #include "QUNLYXDesignTZ.h"
 #include "QUNLYXReg.h"
 
+#include <algorithm>
+
 using namespace QUNLYXDesignGen;
 using namespace QUNLYXDesignTZ;
 
@@ -176,6 +178,63 @@ TEST_F(Registration, AFailingRegistrationEndsRegister) {
     Registry.AddComponents("Elsewhere", taken, 0, nullptr);
     EXPECT_THROW(Register(), EComponentError);  // page QUNLYX meets a class already on the palette
     EXPECT_TRUE(Registry.PropertyEditors().empty());
+}
+
+// Every registration call in the order Register makes it, one letter a call (p for a palette
+// page, e for a property editor, c for a component editor), passed on to the registry; the
+// property-editor call numbered RefusedEditor (from 1) is refused instead.
+TDesignRegistry* CallTarget = nullptr;
+String Calls;
+int RefusedEditor = 0;
+
+void LogPage(const String& Page, const TComponentClass* Classes, int High) {
+    Calls += 'p';
+    CallTarget->AddComponents(Page, Classes, High, nullptr);
+}
+void LogPropertyEditor(const TTypeInfo* Type, TClass ComponentClass, const String& Name, TPropertyEditorClass Editor) {
+    Calls += 'e';
+    if (static_cast<int>(std::count(Calls.begin(), Calls.end(), 'e')) == RefusedEditor)
+        throw EComponentError("Property editor refused");
+    CallTarget->AddPropertyEditor(Type, ComponentClass, Name, Editor, nullptr);
+}
+void LogComponentEditor(TClass ComponentClass, TComponentEditorClass Editor) {
+    Calls += 'c';
+    CallTarget->AddComponentEditor(ComponentClass, Editor, nullptr);
+}
+
+TEST_F(Registration, PropertyEditorsComeBeforeComponentEditorsAndARefusalKeepsWhatCameBefore) {
+    const struct {
+        bool calc;
+        int refused;  // 0: none
+    } cases[] = {{true, 0}, {false, 0}, {true, 1}, {true, 11}, {false, 1}, {false, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.calc ? "calculator on" : "calculator off") + ", refused " + std::to_string(c.refused));
+        TDesignRegistry registry;
+        CallTarget = &registry;
+        Calls.clear();
+        RefusedEditor = c.refused;
+        DesignCalcInFloats = c.calc;
+        String raised = "nothing";
+        {
+            const auto installed = registry.Install(this);
+            RegisterComponentsProc = &LogPage;
+            RegisterPropertyEditorProc = &LogPropertyEditor;
+            RegisterComponentEditorProc = &LogComponentEditor;
+            try {
+                QUNLYXReg::Register();
+            } catch (const EComponentError& e) {
+                raised = e.Message();
+            }
+        }
+        const size_t editors = c.calc ? 11 : 8;
+        EXPECT_EQ(raised, c.refused ? "Property editor refused" : "nothing");
+        EXPECT_EQ(Calls, String(6, 'p') + String(c.refused ? static_cast<size_t>(c.refused) : editors, 'e') +
+                             String(c.refused ? 0 : 11, 'c'));
+        EXPECT_EQ(registry.PaletteRegistrations().size(), 68u);
+        EXPECT_EQ(registry.PropertyEditors().size(), c.refused ? static_cast<size_t>(c.refused - 1) : editors);
+        EXPECT_EQ(registry.ComponentEditors().size(), c.refused ? 0u : 11u);
+    }
+    CallTarget = nullptr;
 }
 
 } // namespace
