@@ -1,6 +1,7 @@
 #include "designintf/ComponentEditors.h"
 #include "PackageFixture.h"
 #include "rtl/StringList.h"
+#include "vcl/StdCtrls.h"
 #include "widgetset/WidgetSet.h"
 
 #include <sstream>
@@ -97,6 +98,44 @@ TEST_F(AboutDialog, TheStoredFormHoldsTheLayout) {
     EXPECT_EQ(text("ThousandsCB", "Checked"), "False");
     EXPECT_EQ(text("CurrSymbolCB", "Checked"), "True");
     EXPECT_EQ(text("AllowCalcCB", "Checked"), "True");
+}
+
+// Notes what the opened dialog shows, as the user first sees it, and cancels it.
+class TDialogReader : public TWidgetSet {
+public:
+    TModalResult ShowModal(TCustomForm& Form) override {
+        for (const char* box : {"ThousandsCB", "CurrSymbolCB", "AllowCalcCB"})
+            Ticked.push_back(dynamic_cast<TCheckBox&>(*Form.FindComponent(box)).Checked());
+        Form.SetModalResult(mrCancel);
+        return mrCancel;
+    }
+    TRect FormFrame(TFormBorderStyle Style) const override { return HeadlessWidgetSet().FormFrame(Style); }
+    TRect ScreenRect() const override { return HeadlessWidgetSet().ScreenRect(); }
+    std::vector<bool> Ticked;
+};
+
+struct TUseWidgetSet {
+    explicit TUseWidgetSet(TWidgetSet* w) : FPrevious(SetWidgetSet(w)) {}
+    ~TUseWidgetSet() { SetWidgetSet(FPrevious); }
+    TWidgetSet* FPrevious;
+};
+
+TEST_F(AboutDialog, TheBoxesShowTheSettingsInMemoryNotTheStoredOnes) {
+    // The store holds false, true, true; each case ticks one box only.
+    const std::vector<bool> cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+    const char* const settings[] = {"DesignThousandSeparators", "DesignCurrencySymbol", "DesignCalcInFloats"};
+    for (const std::vector<bool>& memory : cases) {
+        SCOPED_TRACE(::testing::PrintToString(memory));
+        for (size_t i = 0; i < 3; ++i) Setting(settings[i]) = memory[i];
+        TDialogReader reader;
+        {
+            const TUseWidgetSet use(&reader);
+            GetComponentEditor(Edit, Host->Designer())->ExecuteVerb(0);
+        }
+        EXPECT_EQ(reader.Ticked, memory);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Setting(settings[i]), memory[i]) << settings[i];
+    }
+    EXPECT_EQ(StoredValue("ThousSep"), Dword(false));
 }
 
 TEST_F(AboutDialog, OkWithoutChangesStillSavesAllThree) {
