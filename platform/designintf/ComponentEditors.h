@@ -22,10 +22,19 @@ public:
     DECLARE_METACLASS(TComponentEditor);
 
     // The virtual operations, in the class library's slot order (the constructor is the first).
+    // When the user double-clicks the component; the default runs verb 0 when there is one.
     virtual void Edit();
+    // When the user chooses a verb of the context menu, with its index, 0 .. GetVerbCount-1;
+    // the default does nothing.
     virtual void ExecuteVerb(Integer Index);
+    // For the caption of each verb, 0 .. GetVerbCount-1, as the menu shows it ("&" marks its
+    // accelerator); the default is empty.
     virtual String GetVerb(Integer Index);
+    // When the IDE builds the component's context menu: how many verbs the editor adds to it;
+    // the default adds none.
     virtual Integer GetVerbCount();
+    // After the IDE has copied the component to the clipboard, so the editor can add formats of
+    // its own (the headless host has no clipboard and never calls it); the default adds none.
     virtual void Copy();
 
     TComponent* Component() const { return FComponent; }
@@ -43,7 +52,9 @@ public:
     DECLARE_METACLASS(TDefaultEditor);
 
     void Edit() override;
-    // Offered each event's editor in turn: keeps the best so far in Best. Continue false stops.
+    // By Edit, with each event's editor in the component's published order: keeps the best so
+    // far in Best and clears Continue to stop; the default keeps the highest ranked (OnCreate,
+    // OnChange, OnClick, then any other; the earlier among equals) and stops at OnCreate.
     virtual void EditProperty(std::unique_ptr<TPropertyEditor>& Editor, std::unique_ptr<TPropertyEditor>& Best,
                               Boolean& Continue);
 };

@@ -79,17 +79,43 @@ public:
     DECLARE_METACLASS(TPropertyEditor);
 
     // The virtual operations, in the class library's slot order.
+    // When the row becomes the selected one in a windowed Object Inspector (the headless grid
+    // selects no row and never calls it); the default does nothing.
     virtual void Activate();
+    // Before the row's value is shown: the value shows only when true, else the row is blank;
+    // the default is true for one selected component only.
     virtual Boolean AllEqual();
+    // Whether a windowed Object Inspector completes typed text from the paValueList list (the
+    // headless grid takes typed text as it is and never asks); the default allows it.
     virtual Boolean AutoFill();
+    // When the user presses the row's dialog button, which only paDialog rows have (and for the
+    // event that TDefaultEditor's double-click picks); the default steps a paValueList row to
+    // the list's value after the current one (the first when the current one is last or not
+    // listed), and does nothing without paValueList or with an empty list.
     virtual void Edit();
+    // Whenever the IDE needs the row's flags (TPropertyAttribute): to show them, to keep the
+    // row in a multiple selection, and before it sorts the list, opens the dialog, expands the
+    // row or takes typed text; the default is paMultiSelect and paRevertable.
     virtual TPropertyAttributes GetAttributes();
+    // Before typed text goes to SetValue: longer text, in characters, is refused unsent; the
+    // default is 255.
     virtual Integer GetEditLimit();
+    // For the row's caption, which also orders the rows and names them in a path; the default
+    // is the property's name.
     virtual String GetName();
+    // When a paSubProperties row is expanded: hands Proc one editor per sub-row; the default
+    // hands none.
     virtual void GetProperties(const TGetPropEditProc& Proc);
+    // For the row's text, asked only when AllEqual holds; the default is "(unknown)".
     virtual String GetValue();
+    // For the drop-down list that paValueList offers, in this order unless paSortList has the
+    // IDE sort it; the default lists nothing.
     virtual void GetValues(const TGetStrProc& Proc);
+    // Once, after the IDE has set every entry and before it calls anything else; the default
+    // does nothing.
     virtual void Initialize();
+    // With the text the user typed or picked from the list, never for a paReadOnly row nor
+    // beyond GetEditLimit; the default ignores it, so the value stays.
     virtual void SetValue(const String& Value);
 
     TPersistent* GetComponent(Integer Index) const;

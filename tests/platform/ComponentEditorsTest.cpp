@@ -47,6 +47,18 @@ public:
     int ModifiedCount = 0;
 };
 
+// An editor with a number of verbs that records which ones ran.
+class TVerbEditor : public TComponentEditor {
+public:
+    DECLARE_METACLASS(TVerbEditor);
+    using TComponentEditor::TComponentEditor;
+    void ExecuteVerb(Integer Index) override { Ran.push_back(Index); }
+    Integer GetVerbCount() override { return Verbs; }
+    Integer Verbs = 0;
+    std::vector<Integer> Ran;
+};
+IMPLEMENT_METACLASS(TVerbEditor, TComponentEditor)
+
 class ComponentEditors : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +96,16 @@ TEST_F(ComponentEditors, NoEventNoHandler) {
     EXPECT_EQ(editor->GetVerbCount(), 0);
     editor->Edit();  // TGadget's only event is OnChange
     EXPECT_EQ(Designer->Names, (std::vector<String>{"PlainChange"}));
+}
+
+TEST_F(ComponentEditors, ADoubleClickRunsTheFirstVerbWhenThereIsOne) {
+    for (const Integer verbs : {0, 1, 3}) {
+        SCOPED_TRACE(verbs);
+        TVerbEditor editor(&Root, Designer);
+        editor.Verbs = verbs;
+        editor.Edit();
+        EXPECT_EQ(editor.Ran, verbs ? std::vector<Integer>{0} : std::vector<Integer>{});
+    }
 }
 
 TEST_F(ComponentEditors, TheDesignerReferenceIsCounted) {

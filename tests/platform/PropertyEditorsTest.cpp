@@ -130,6 +130,28 @@ TEST_F(PropertyEditors, ValueListsAndAttributes) {
     }
 }
 
+TEST_F(PropertyEditors, TheDefaultEditStepsToTheNextValueOfTheList) {
+    const struct {
+        const char* prop;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"Shade", "shLight", "shMedium"}, {"Shade", "shDark", "shLight"}, {"Active", "True", "False"},
+        {"Buddy", "", "GadgetA"},  // not in the list: the first
+        {"Buddy", "GadgetB", "GadgetA"},
+        {"Count", "7", "7"},  // no list: nothing happens
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.prop) + " " + c.before);
+        const auto editor = Editor({A}, c.prop);
+        editor->SetValue(c.before);
+        const int modified = Designer->ModifiedCount;
+        editor->Edit();
+        EXPECT_EQ(editor->GetValue(), c.after);
+        EXPECT_EQ(Designer->ModifiedCount, modified + (SameText(c.before, c.after) ? 0 : 1));
+    }
+}
+
 TEST_F(PropertyEditors, SetsAndObjectsOpenIntoSubProperties) {
     A->FShades = {shDark};
     std::vector<std::unique_ptr<TPropertyEditor>> elements;
