@@ -150,18 +150,15 @@ TEST_F(Registration, TheIdeChoosesThePackagesEditors) {
 class TForeignWidget : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TForeignWidget, TComponent>("TForeignWidget")
-            .Property("Price", &TForeignWidget::FPrice)
-            .Property("KeyName", &TForeignWidget::FKeyName)
-            .Property("Ratio", &TForeignWidget::FRatio);
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TForeignWidget);
     Currency FPrice;
     String FKeyName;
     Double FRatio = 0;
 };
+IMPLEMENT_METACLASS(TForeignWidget, TComponent,
+    .Property("Price", &TForeignWidget::FPrice)
+    .Property("KeyName", &TForeignWidget::FKeyName)
+    .Property("Ratio", &TForeignWidget::FRatio))
 
 TEST_F(Registration, ComponentsFromOutsideTheSuite) {
     DesignCalcInFloats = false;

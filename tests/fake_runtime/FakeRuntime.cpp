@@ -162,12 +162,9 @@ IMPLEMENT_METACLASS(TQUNTimeStatusLabel, TQUNCustomLabel,
     class Name : public Parent {                                         \
     public:                                                              \
         using Parent::Parent;                                            \
-        static const TMetaClass& Class() {                               \
-            static const auto meta = MetaClass<Name, Parent>(#Name);     \
-            return meta;                                                 \
-        }                                                                \
-        TClass ClassType() const override { return &Class(); }          \
+        DECLARE_METACLASS(Name);                                         \
     };                                                                   \
+    IMPLEMENT_METACLASS(Name, Parent)                                    \
     }
 
 #define CLASS_REF(Unit, Name) \

@@ -8,11 +8,7 @@ namespace {
 class TWatcher : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TWatcher, TComponent>("TWatcher");
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TWatcher);
     std::vector<TComponent*> Removed;
 
 protected:
@@ -21,6 +17,7 @@ protected:
         if (Operation == opRemove) Removed.push_back(AComponent);
     }
 };
+IMPLEMENT_METACLASS(TWatcher, TComponent)
 
 TEST(Component, OwnerDestroysWhatItOwns) {
     auto owner = std::make_unique<TGadget>(nullptr);

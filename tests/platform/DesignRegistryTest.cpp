@@ -10,13 +10,10 @@ namespace {
     class Name : public TPropertyEditor {                                   \
     public:                                                                 \
         using TPropertyEditor::TPropertyEditor;                             \
-        static const TMetaClass& Class() {                                  \
-            static const auto meta = MetaClass<Name, TPropertyEditor>(#Name); \
-            return meta;                                                    \
-        }                                                                   \
-        TClass ClassType() const override { return &Class(); }             \
+        DECLARE_METACLASS(Name);                                            \
         TPropertyAttributes GetAttributes() override { return Attributes; } \
-    };
+    };                                                                      \
+    IMPLEMENT_METACLASS(Name, TPropertyEditor)
 TEST_EDITOR(TEditorA, (TPropertyAttributes{paMultiSelect}))
 TEST_EDITOR(TEditorB, (TPropertyAttributes{paMultiSelect}))
 TEST_EDITOR(TSoloEditor, (TPropertyAttributes{paDialog}))

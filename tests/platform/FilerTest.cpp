@@ -40,16 +40,13 @@ std::vector<String> LoadedLog;
 // A sub-object, as a font is to a control.
 class TFlPen : public TPersistent {
 public:
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TFlPen, TPersistent>("TFlPen")
-            .Property("Width", &TFlPen::FWidth, 1)
-            .Property("Style", &TFlPen::FStyle);
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TFlPen);
     Longint FWidth = 1;
     String FStyle;
 };
+IMPLEMENT_METACLASS(TFlPen, TPersistent,
+    .Property("Width", &TFlPen::FWidth, 1)
+    .Property("Style", &TFlPen::FStyle))
 
 // A component that sits in a parent component, as a control in its parent.
 class TFlWidget : public TComponent {
@@ -60,30 +57,7 @@ public:
         if (FParent) std::erase(FParent->FKids, this);
         delete FPen;
     }
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TFlWidget, TComponent>("TFlWidget")
-            .Property("Count", &TFlWidget::FCount)
-            .Property("Limit", &TFlWidget::FLimit, 10)
-            .Property("Small", &TFlWidget::FSmall, 0)
-            .Property("Big", &TFlWidget::FBig)
-            .Property("Active", &TFlWidget::FActive, false)
-            .Property("Tone", &TFlWidget::FTone, toMid)
-            .Property("Tones", &TFlWidget::FTones, TFlTones{})
-            .Property("Color", &TFlWidget::FColor, fcRed)
-            .Property("Ratio", &TFlWidget::FRatio)
-            .Property("Gain", &TFlWidget::FGain)
-            .Property("Exact", &TFlWidget::FExact)
-            .Property("Price", &TFlWidget::FPrice)
-            .Property("Caption", &TFlWidget::FCaption)
-            .Property("Secret", &TFlWidget::FSecret).Stored(&TFlWidget::IsSecretStored)
-            .Property("Pen", &TFlWidget::Pen)
-            .Property("Buddy", &TFlWidget::FBuddy)
-            .Property("Host", &TFlWidget::FHost)
-            .Property("OnPing", &TFlWidget::FOnPing)
-            .Property("OnCount", &TFlWidget::FOnCount);
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TFlWidget);
 
     TFlPen* Pen() const { return FPen; }
     bool IsSecretStored() const { return FSecret != "hide"; }
@@ -129,51 +103,50 @@ public:
     bool FReadingWhenParented = false;
     bool FLoadingInLoaded = false;
 };
+IMPLEMENT_METACLASS(TFlWidget, TComponent,
+    .Property("Count", &TFlWidget::FCount)
+    .Property("Limit", &TFlWidget::FLimit, 10)
+    .Property("Small", &TFlWidget::FSmall, 0)
+    .Property("Big", &TFlWidget::FBig)
+    .Property("Active", &TFlWidget::FActive, false)
+    .Property("Tone", &TFlWidget::FTone, toMid)
+    .Property("Tones", &TFlWidget::FTones, TFlTones{})
+    .Property("Color", &TFlWidget::FColor, fcRed)
+    .Property("Ratio", &TFlWidget::FRatio)
+    .Property("Gain", &TFlWidget::FGain)
+    .Property("Exact", &TFlWidget::FExact)
+    .Property("Price", &TFlWidget::FPrice)
+    .Property("Caption", &TFlWidget::FCaption)
+    .Property("Secret", &TFlWidget::FSecret).Stored(&TFlWidget::IsSecretStored)
+    .Property("Pen", &TFlWidget::Pen)
+    .Property("Buddy", &TFlWidget::FBuddy)
+    .Property("Host", &TFlWidget::FHost)
+    .Property("OnPing", &TFlWidget::FOnPing)
+    .Property("OnCount", &TFlWidget::FOnCount))
 
 // A descendant that stores an inherited property only when it is set.
 class TFlQuiet : public TFlWidget {
 public:
     using TFlWidget::TFlWidget;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TFlQuiet, TFlWidget>("TFlQuiet")
-            .Stored("Count", &TFlQuiet::IsCountStored)
-            .Stored("Limit", false);
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TFlQuiet);
     bool IsCountStored() const { return FCount != 0; }
 };
+IMPLEMENT_METACLASS(TFlQuiet, TFlWidget,
+    .Stored("Count", &TFlQuiet::IsCountStored)
+    .Stored("Limit", false))
 
 // A class that no field of the form names: found only through the registry.
 class TFlGadget : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TFlGadget, TComponent>("TFlGadget");
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TFlGadget);
 };
+IMPLEMENT_METACLASS(TFlGadget, TComponent)
 
 class TFlForm : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TFlForm, TComponent>("TFlForm")
-            .Property("Caption", &TFlForm::FCaption)
-            .Property("Focus", &TFlForm::FFocus)
-            .Property("OnPing", &TFlForm::FOnPing)
-            .Field("Panel", &TFlForm::Panel)
-            .Field("Inner", &TFlForm::Inner)
-            .Field("Deep", &TFlForm::Deep)
-            .Field("Side", &TFlForm::Side)
-            .Field("Gadget", &TFlForm::Gadget)
-            .Field("WrongKind", &TFlForm::WrongKind)
-            .Method<&TFlForm::PanelPing>("PanelPing")
-            .Method<&TFlForm::CountChanged>("CountChanged");
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TFlForm);
     void Loaded() override {
         LoadedLog.push_back(Name());
         TComponent::Loaded();
@@ -194,6 +167,18 @@ public:
     std::vector<TObject*> Pings;
     Integer LastCount = 0;
 };
+IMPLEMENT_METACLASS(TFlForm, TComponent,
+    .Property("Caption", &TFlForm::FCaption)
+    .Property("Focus", &TFlForm::FFocus)
+    .Property("OnPing", &TFlForm::FOnPing)
+    .Field("Panel", &TFlForm::Panel)
+    .Field("Inner", &TFlForm::Inner)
+    .Field("Deep", &TFlForm::Deep)
+    .Field("Side", &TFlForm::Side)
+    .Field("Gadget", &TFlForm::Gadget)
+    .Field("WrongKind", &TFlForm::WrongKind)
+    .Method<&TFlForm::PanelPing>("PanelPing")
+    .Method<&TFlForm::CountChanged>("CountChanged"))
 
 std::vector<Byte> ToBinary(const String& text) {
     TMemoryStream in(std::vector<Byte>(text.begin(), text.end()));

@@ -290,12 +290,9 @@ TEST(Forms, StoredFormReadsIntoAWorkingDialogAndWritesBackTheSame) {
 class TUnstoredForm : public TForm {
 public:
     using TForm::TForm;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TUnstoredForm, TForm>("TUnstoredForm");
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TUnstoredForm);
 };
+IMPLEMENT_METACLASS(TUnstoredForm, TForm)
 
 TEST(Forms, FormClassWithoutAStoredFormIsNotBuilt) {
     const int before = Application->ComponentCount();
@@ -322,16 +319,13 @@ int DestroyedForms = 0;
 class TGoodbyeForm : public TForm {
 public:
     using TForm::TForm;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TGoodbyeForm, TForm>("TGoodbyeForm").Method<&TGoodbyeForm::FormDestroy>("FormDestroy");
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TGoodbyeForm);
     void FormDestroy(TObject*) {
         EXPECT_EQ(ClassType(), &Class());  // still whole
         ++DestroyedForms;
     }
 };
+IMPLEMENT_METACLASS(TGoodbyeForm, TForm, .Method<&TGoodbyeForm::FormDestroy>("FormDestroy"))
 
 TEST(FormDestruction, OnDestroyRunsWhileTheFormIsWhole) {
     DestroyedForms = 0;
