@@ -76,7 +76,7 @@ TRequest ParseRequest(const std::vector<String>& args) {
         } else if (a == "--pages") {
             request.Pages = true;
         } else if (a == "--set" || a == "--values" || a == "--dialog") {
-            if (i + 1 >= args.size()) throw EConvertError(a + " needs an argument");
+            if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
             const String& v = args[++i];
             if (a == "--values") {
                 request.Values.push_back(v);
@@ -88,7 +88,7 @@ TRequest ParseRequest(const std::vector<String>& args) {
                 request.Sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
             }
         } else if (a.rfind("--", 0) == 0) {
-            throw EConvertError("Unknown option " + a);
+            throw EUsageError("Unknown option " + a);
         } else {
             request.Positional.push_back(a);
         }
@@ -97,7 +97,7 @@ TRequest ParseRequest(const std::vector<String>& args) {
 }
 
 void Need(const TRequest& request, size_t count, const char* usage) {
-    if (request.Positional.size() != count) throw EConvertError(String("usage: qunlyx-ide ") + usage);
+    if (request.Positional.size() != count) throw EUsageError(String("usage: qunlyx-ide ") + usage);
 }
 
 // Drops the components and types the --set values into them, as the developer would first.
@@ -141,8 +141,7 @@ void Act(THost& host, const String& command, const std::vector<String>& args, st
     const std::vector<TPropertyRow> before = TPropertyGrid({component}, host.Designer()).Rows();
     WithDialog(request.Dialog, [&] {
         if (command == "verb") {
-            const Integer index = StrToInt(request.Positional[1]);
-            GetComponentEditor(component, host.Designer())->ExecuteVerb(index);
+            ExecuteVerb(component, host.Designer(), request.Positional[1]);
         } else if (command == "edit") {
             TPropertyGrid({component}, host.Designer()).Edit(request.Positional[1]);
         } else {
@@ -179,8 +178,12 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
     input.LoadFromFile(request.Positional[0]);
     const bool binary = IsBinaryForm(input);
     input.SetPosition(0);
-    if (binary) ObjectBinaryToText(input, output);
-    else ObjectTextToBinary(input, output);
+    try {
+        if (binary) ObjectBinaryToText(input, output);
+        else ObjectTextToBinary(input, output);
+    } catch (const Exception& e) {
+        RethrowForFile(e, request.Positional[0]);
+    }
     output.SaveToFile(request.Positional[1]);
     out << "Wrote the " << (binary ? "text" : "binary") << " form of " << request.Positional[0] << " to "
         << request.Positional[1] << '\n';
@@ -190,7 +193,7 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
 bool IsFileCommand(const String& command, const std::vector<String>& args) {
     if (command == "new" || command == "add" || command == "remove" || command == "set" || command == "get" ||
         command == "values") {
-        if (args.empty()) throw EConvertError("usage: qunlyx-ide " + command + " FILE ... (help shows the rest)");
+        if (args.empty()) throw EUsageError("usage: qunlyx-ide " + command + " FILE ... (help shows the rest)");
         return true;
     }
     if (command != "inspect" && command != "verbs" && command != "verb" && command != "edit" && command != "dblclick")
@@ -211,7 +214,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         else if (args[i] == "--package-dir" && i + 1 < args.size()) packageDir = args[++i];
         else rest.push_back(args[i]);
     }
-    if (rest.empty() || rest[0] == "help" || rest[0] == "--help") {
+    if (rest.empty() || rest[0] == "help" || rest[0] == "--help" || rest[0] == "-h") {
         (rest.empty() ? err : out) << Usage;
         return rest.empty() ? 2 : 0;
     }
@@ -248,6 +251,9 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
             return 2;
         }
         return 0;
+    } catch (const EUsageError& e) {
+        err << "qunlyx-ide: " << e.Message() << '\n';
+        return 2;
     } catch (const Exception& e) {
         err << "qunlyx-ide: " << e.ClassName() << ": " << e.Message() << '\n';
         return 1;

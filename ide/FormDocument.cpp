@@ -223,6 +223,12 @@ TFormDocument::~TFormDocument() {
     FRoot.reset();
 }
 
+void RethrowForFile(const Exception& E, const String& FileName) {
+    String message = E.Message();
+    if (StartsWith(message, "Line ")) message[0] = 'l';
+    Rethrow(E, FileName + ", " + message);
+}
+
 std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName, const std::vector<TClass>& Classes) {
     TMemoryStream text;
     text.LoadFromFile(FileName);
@@ -235,9 +241,7 @@ std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName, const
         binary.SetPosition(0);
         outline = Outline(binary);
     } catch (const Exception& e) {
-        String message = e.Message();
-        if (StartsWith(message, "Line ")) message[0] = 'l';
-        Rethrow(e, FileName + ", " + message);
+        RethrowForFile(e, FileName);
     }
     const auto where = [&](const Exception& e, Int64 offset) {
         const int line = LineOf(offset, outline.Offsets, TextOutline(source));

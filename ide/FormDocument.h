@@ -69,4 +69,8 @@ private:
     String FSavedText;
 };
 
+// The error again, of the same kind, told of the form file it came from: "Line 2, column 13: x"
+// becomes "bad.dfm, line 2, column 13: x", as every command names the file it read.
+[[noreturn]] void RethrowForFile(const Exception& E, const String& FileName);
+
 } // namespace QunlyxIde

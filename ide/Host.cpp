@@ -279,7 +279,8 @@ std::vector<TClass> THost::PaletteClasses() const {
 
 void WithDialog(const std::optional<String>& Script, const std::function<void()>& Action) {
     THeadlessWidgetSet& widgets = HeadlessWidgetSet();
-    widgets.SetScript(Script.value_or(""));
+    if (Script) widgets.SetScript(*Script);
+    else widgets.ClearScript("answer it with --dialog SCRIPT");
     try {
         Action();
     } catch (...) {
@@ -289,6 +290,16 @@ void WithDialog(const std::optional<String>& Script, const std::function<void()>
     const std::vector<String> left = widgets.PendingActions();
     widgets.ClearScript();
     if (!left.empty()) throw EInvalidOperation("No dialog took the action " + QuotedStr(left.front()));
+}
+
+void ExecuteVerb(TComponent* Component, const TFormDesignerRef& Designer, const String& Index) {
+    const Integer index = StrToInt(Index);
+    const auto editor = GetComponentEditor(Component, Designer);
+    const Integer count = editor->GetVerbCount();
+    if (index < 0 || index >= count)
+        throw ERangeError("Verb " + IntToStr(index) + " is out of range: " + editor->ClassName() + " has " +
+                          (count == 0 ? String("no verbs") : "the verbs 0 .. " + IntToStr(count - 1)));
+    editor->ExecuteVerb(index);
 }
 
 void THost::PrintRows(std::ostream& out, bool json, const std::vector<TPropertyRow>& rows, bool endLine) const {

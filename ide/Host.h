@@ -4,7 +4,7 @@
 // packages, and a form (a root component) on which components are dropped for inspection.
 // Commands print a readable text, or with --json one JSON value; failures are reported as the
 // IDE reports them ("EConvertError: 'x' is not a valid currency value") on standard error with a
-// non-zero exit.
+// non-zero exit; a command line that does not say what to do by its message alone, with exit 2.
 #pragma once
 
 #include "FormDesigner.h"
@@ -17,6 +17,10 @@
 #include <optional>
 
 namespace QunlyxIde {
+
+// A command line that does not say what to do: an unknown command or option, arguments missing
+// or left over. The host's own word on how it was called, so it is reported without a class name.
+class EUsageError : public Exception { public: using Exception::Exception; };
 
 class THost {
 public:
@@ -80,8 +84,14 @@ private:
 };
 
 // Runs an action of the IDE with the dialog script in force, then checks that the script was
-// used up: actions left over mean a dialog that was expected never came.
+// used up: actions left over mean a dialog that was expected never came. Without a script a
+// dialog that opens is an error that points at --dialog.
 void WithDialog(const std::optional<String>& Script, const std::function<void()>& Action);
+
+// Runs a verb of the component's editor as the IDE's context menu does, which offers only the
+// editor's own verbs: an index outside 0 .. GetVerbCount-1 is an ERangeError that gives the
+// range, and nothing runs (an editor's ExecuteVerb need not look at the index).
+void ExecuteVerb(TComponent* Component, const TFormDesignerRef& Designer, const String& Index);
 
 // The command line: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...
 int Main(int argc, char** argv);

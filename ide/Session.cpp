@@ -54,7 +54,7 @@ TOptions ParseOptions(const std::vector<String>& args, size_t from) {
         if (a == "--pages") {
             options.Pages = true;
         } else if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at") {
-            if (i + 1 >= args.size()) throw EConvertError(a + " needs an argument");
+            if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
             const String& v = args[++i];
             if (a == "--values") options.Values.push_back(v);
             else if (a == "--dialog") options.Dialog = v;
@@ -62,7 +62,7 @@ TOptions ParseOptions(const std::vector<String>& args, size_t from) {
             else if (a == "--parent") options.Parent = v;
             else options.At = v;
         } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
-            throw EConvertError("Unknown option " + a);
+            throw EUsageError("Unknown option " + a);
         } else {
             options.Positional.push_back(a);
         }
@@ -71,7 +71,7 @@ TOptions ParseOptions(const std::vector<String>& args, size_t from) {
 }
 
 void Need(bool ok, const char* usage) {
-    if (!ok) throw EConvertError(String("usage: ") + usage);
+    if (!ok) throw EUsageError(String("usage: ") + usage);
 }
 
 std::pair<Longint, Longint> ParsePosition(const String& text) {
@@ -281,14 +281,14 @@ void TSession::Execute(const std::vector<String>& Args) {
         const THost::TSettingsState settingsBefore = FHost.SettingsState();
         WithDialog(o.Dialog, [&] {
             auto* first = static_cast<TComponent*>(components[0]);
-            if (command == "verb") GetComponentEditor(first, designer)->ExecuteVerb(StrToInt(p[1]));
+            if (command == "verb") ExecuteVerb(first, designer, p[1]);
             else if (command == "edit") TPropertyGrid(components, designer).Edit(p.back());
             else GetComponentEditor(first, designer)->Edit();
         });
         const bool modified = Form().FormDesigner().ModifiedCount() != modifiedBefore;
         FHost.PrintActed(FOut, FJson, modified, settingsBefore, before, TPropertyGrid(components, designer).Rows());
     } else {
-        throw EConvertError("Unknown command " + QuotedStr(command) + " (help lists the commands)");
+        throw EUsageError("Unknown command " + QuotedStr(command) + "; help lists the commands");
     }
     SaveIfChanged(modifiedBefore);
 }

@@ -19,7 +19,8 @@ namespace {
 void Report(std::ostream& err, const Exception& e, int line) {
     err << "qunlyx-ide: ";
     if (line > 0) err << "line " << line << ": ";
-    err << e.ClassName() << ": " << e.Message() << '\n';
+    if (!dynamic_cast<const EUsageError*>(&e)) err << e.ClassName() << ": ";
+    err << e.Message() << '\n';
 }
 
 // With echo, a command is shown as if typed at the prompt before its output, so that a reader
@@ -119,10 +120,10 @@ int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istre
         if (a == "--keep-going") keepGoing = true;
         else if (a == "--echo") echo = true;
         else if (a.rfind("--", 0) == 0)
-            throw EConvertError("Unknown option " + a + " (shell takes [FILE] [--keep-going] [--echo])");
+            throw EUsageError("Unknown option " + a + " (shell takes [FILE] [--keep-going] [--echo])");
         else files.push_back(a);
     }
-    if (files.size() > 1) throw EConvertError("usage: qunlyx-ide shell [FILE] [--keep-going] [--echo]");
+    if (files.size() > 1) throw EUsageError("usage: qunlyx-ide shell [FILE] [--keep-going] [--echo]");
     TSession session(Host, Out, Json);
     const bool existed = !files.empty() && std::filesystem::exists(files[0]);
     if (!files.empty()) session.OpenOrCreate(files[0]);

@@ -108,6 +108,8 @@ void TQUNCalcForm::PressKey(TCalcKey Key) {
     ShowEngine();
 }
 
+String TQUNCalcForm::ShownError() const { return FEngine.Failed() ? FEngine.Display() : String(); }
+
 void TQUNCalcForm::ShowEngine() {
     Display->SetCaption(FEngine.Display());
     OKBtn->SetEnabled(!FEngine.Failed());

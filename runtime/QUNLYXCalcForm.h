@@ -52,6 +52,8 @@ public:
     Extended Result() const { return FEngine.Value(); }
     // A key as the calculator's buttons press it.
     void PressKey(QUNLYXCalcEngine::TCalcKey Key);
+    // What the display shows while the engine has failed ("Cannot divide by zero").
+    String ShownError() const override;
 
     TPanel* DisplayPanel = nullptr;
     QUNLYXLabels::TQUNLYXLabel* Display = nullptr;

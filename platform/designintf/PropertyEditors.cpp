@@ -21,8 +21,9 @@ IMPLEMENT_METACLASS(TMethodProperty, TPropertyEditor)
 
 namespace {
 
-[[noreturn]] void InvalidValue(const String& value) {
-    throw EPropertyError(QuotedStr(value) + " is not a valid value for this property");
+// The Object Inspector shows no row for a message, so it names the property itself.
+[[noreturn]] void InvalidValue(TPropertyEditor& editor, const String& value) {
+    throw EPropertyError(QuotedStr(value) + " is not a valid value for property " + editor.GetName());
 }
 
 // Every selected component compared with the first by the value the accessor reads.
@@ -78,7 +79,8 @@ void TIntegerProperty::SetValue(const String& Value) {
         }
     if (!parsed) number = StrToInt64(text);
     if (number < type->MinValue || number > type->MaxValue)
-        throw EPropertyError("Value must be between " + IntToStr(type->MinValue) + " and " + IntToStr(type->MaxValue));
+        throw EPropertyError(QuotedStr(Value) + " is out of range for property " + GetName() + " (" +
+                             IntToStr(type->MinValue) + " .. " + IntToStr(type->MaxValue) + ")");
     for (Integer i = 0; i < PropCount(); ++i) SetOrdProp(Entry(i).Instance, Entry(i).PropInfo, static_cast<NativeInt>(number));
     Modified();
 }
@@ -101,7 +103,7 @@ void TCharProperty::SetValue(const String& Value) {
             return;
         }
     }
-    InvalidValue(Value);
+    InvalidValue(*this, Value);
 }
 
 TPropertyAttributes TEnumProperty::GetAttributes() { return {paMultiSelect, paValueList, paSortList, paRevertable}; }
@@ -115,7 +117,7 @@ void TEnumProperty::GetValues(const TGetStrProc& Proc) {
 
 void TEnumProperty::SetValue(const String& Value) {
     const Longint ordinal = GetEnumValue(GetPropType(), Trim(Value));
-    if (ordinal < 0) InvalidValue(Value);
+    if (ordinal < 0) InvalidValue(*this, Value);
     SetOrdValue(ordinal);
 }
 
@@ -154,7 +156,7 @@ void TSetElementProperty::GetValues(const TGetStrProc& Proc) {
 
 void TSetElementProperty::SetValue(const String& Value) {
     const Longint flag = GetEnumValue(TypeInfo<Boolean>(), Trim(Value));
-    if (flag < 0) InvalidValue(Value);
+    if (flag < 0) InvalidValue(*this, Value);
     for (Integer i = 0; i < PropCount(); ++i) {
         const Longint mask = GetOrdValueAt(i);
         const Longint bit = static_cast<Longint>(1U << FElement);
@@ -238,7 +240,7 @@ void TComponentProperty::SetValue(const String& Value) {
     TComponent* component = nullptr;
     if (!name.empty()) {
         component = Designer() ? Designer()->GetComponent(name) : nullptr;
-        if (!component || !component->InheritsFrom(GetPropType()->ClassType)) InvalidValue(Value);
+        if (!component || !component->InheritsFrom(GetPropType()->ClassType)) InvalidValue(*this, Value);
     }
     for (Integer i = 0; i < PropCount(); ++i) SetObjectProp(Entry(i).Instance, Entry(i).PropInfo, component);
     Modified();

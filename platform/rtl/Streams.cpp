@@ -90,7 +90,8 @@ void TMemoryStream::LoadFromFile(const String& FileName) {
 void TMemoryStream::SaveToFile(const String& FileName) const {
     const String temporary = FileName + ".tmp-" + std::to_string(getpid());
     FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) throw EInOutError("Cannot create file " + temporary + ": " + std::strerror(errno));
+    // The temporary is ours; the user knows only the file they named.
+    if (!f) throw EInOutError("Cannot create file " + FileName + ": " + std::strerror(errno));
     const bool written = FBytes.empty() || std::fwrite(FBytes.data(), 1, FBytes.size(), f) == FBytes.size();
     const bool synced = written && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     const bool closed = std::fclose(f) == 0;

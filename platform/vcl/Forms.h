@@ -99,6 +99,9 @@ public:
     // OnClose, then hides.
     void Close();
     virtual bool CloseQuery();
+    // The error the form shows its user at the moment (a calculator's "Cannot divide by zero"),
+    // or empty: a host without windows names it when a dialog it answers is left open.
+    virtual String ShownError() const { return {}; }
 
     // A key as the window system delivers it; Character is the UTF-8 text the key types (empty
     // for none). See the top of this file.

@@ -187,6 +187,13 @@ void THeadlessWidgetSet::SetScript(const String& Script) {
         actions.push_back(action);
     }
     FActions = std::move(actions);
+    FScripted = true;
+}
+
+void THeadlessWidgetSet::ClearScript(const String& Hint) {
+    FActions.clear();
+    FScripted = false;
+    FNoScriptHint = Hint;
 }
 
 TRect THeadlessWidgetSet::FormFrame(TFormBorderStyle Style) const {
@@ -224,9 +231,15 @@ TModalResult THeadlessWidgetSet::ShowModal(TCustomForm& Form) {
             Form.CloseModal();
             if (Form.ModalResult() != mrNone) break;
         }
-        if (FActions.empty())
+        if (FActions.empty() && !FScripted)
+            throw EInvalidOperation("The dialog " + DescribeDialog(Form) + " opened, but no script was given to answer it" +
+                                    (FNoScriptHint.empty() ? String() : "; " + FNoScriptHint));
+        if (FActions.empty()) {
+            const String error = Form.ShownError();
             throw EInvalidOperation("The script ended " + (last.empty() ? String("before any action") : "after " + QuotedStr(last)) +
-                                    " with the dialog " + DescribeDialog(Form) + " still open");
+                                    " with the dialog " + DescribeDialog(Form) + " still open" +
+                                    (error.empty() ? String() : ", showing the error " + QuotedStr(error)));
+        }
         last = FActions.front();
         FActions.pop_front();
         Perform(Form, last);

@@ -24,8 +24,9 @@
 // acted on. A dialog opened by an action (a handler calling ShowModal) takes the actions after
 // the one that opened it, and when it closes the outer dialog takes the rest. Every failure is an
 // EInvalidOperation that quotes the action: a name that is not there or cannot be reached, the
-// script ending while a dialog is still open, actions left over once the outermost dialog has
-// closed. After a failure the rest of the script is dropped.
+// script ending while a dialog is still open (with the error the dialog shows, if any: the user
+// would be looking at it), a dialog opening while no script is set, actions left over once the
+// outermost dialog has closed. After a failure the rest of the script is dropped.
 #pragma once
 
 #include "vcl/Forms.h"
@@ -56,7 +57,9 @@ public:
     // Replaces the script; an action with an unknown verb or missing arguments is an
     // EInvalidOperation quoting it, and leaves no script.
     void SetScript(const String& Script);
-    void ClearScript() { FActions.clear(); }
+    // Sets no script: a dialog that opens then is an error saying so, ended by Hint when there
+    // is one (how the caller's user gives a script).
+    void ClearScript(const String& Hint = {});
     // The actions not yet performed, as written.
     std::vector<String> PendingActions() const { return {FActions.begin(), FActions.end()}; }
 
@@ -76,6 +79,8 @@ private:
     void Perform(TCustomForm& Form, const String& Action);
 
     std::deque<String> FActions;
+    bool FScripted = false;
+    String FNoScriptHint;
     int FDepth = 0;
     TRect FScreen{0, 0, 1024, 768};
 };

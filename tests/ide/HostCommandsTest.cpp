@@ -41,7 +41,7 @@ TEST_F(HostCommands, PaletteSummaryCountsEachPage) {
                                                              0),
               0u);
     const TResult stray = Ide({"palette", "QUNLYX"});
-    EXPECT_EQ(stray.Code, 1);
+    EXPECT_EQ(stray.Code, 2);
     EXPECT_NE(stray.Err.find("usage: qunlyx-ide palette [--pages]"), String::npos) << stray.Err;
 }
 
@@ -91,6 +91,12 @@ TEST_F(HostCommands, ErrorsAreReportedAsTheIdeReportsThem) {
         {{"inspect", "TQUNCurrEdit", "--set", "Nothing=1"}, "no property Nothing"},
         {{"inspect"}, "needs at least one class"},
         {{"--package-dir", "/nonexistent", "palette"}, "EPackageError: Package qunlyxdsgn not found"},
+        // The context menu offers only the editor's verbs; another index opens nothing.
+        {{"verb", "TQUNCurrEdit", "1", "--dialog", "key Escape"},
+         "ERangeError: Verb 1 is out of range: TQUNAboutEditor has the verbs 0 .. 0"},
+        {{"verb", "TQUNCurrEdit", "-1", "--dialog", "key Escape"},
+         "ERangeError: Verb -1 is out of range: TQUNAboutEditor has the verbs 0 .. 0"},
+        {{"verb", "TQUNSpeedBtn", "0"}, "ERangeError: Verb 0 is out of range: TDefaultEditor has no verbs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -101,7 +107,30 @@ TEST_F(HostCommands, ErrorsAreReportedAsTheIdeReportsThem) {
     }
     EXPECT_EQ(Ide({"frobnicate"}).Code, 2);
     EXPECT_EQ(Ide({}).Code, 2);
-    EXPECT_EQ(Ide({"help"}).Code, 0);
+}
+
+TEST_F(HostCommands, HelpAndUsageErrors) {
+    for (const char* help : {"help", "--help", "-h"}) {
+        SCOPED_TRACE(help);
+        const TResult r = Ide({help});
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(r.Out.rfind("usage: qunlyx-ide ", 0), 0u) << r.Out;
+        EXPECT_TRUE(r.Err.empty()) << r.Err;
+    }
+    // How the host was called, not what a package raised: no class name, and exit code 2.
+    const struct {
+        std::vector<String> args;
+        const char* message;
+    } cases[] = {
+        {{"verb", "TQUNCurrEdit"}, "qunlyx-ide: usage: qunlyx-ide verb CLASS INDEX [--dialog SCRIPT]\n"},
+        {{"inspect", "TQUNCurrEdit", "--bogus"}, "qunlyx-ide: Unknown option --bogus\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const TResult r = Ide(c.args);
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, c.message);
+    }
 }
 
 TEST_F(HostCommands, VerbsOfTheComponentEditor) {
@@ -160,7 +189,12 @@ TEST_F(HostCommands, DialogScriptsThatDoNotFit) {
         std::vector<String> args;
         const char* message;
     } cases[] = {
-        {{"verb", "TQUNCurrEdit", "0"}, "EInvalidOperation"},
+        {{"verb", "TQUNCurrEdit", "0"},
+         "EInvalidOperation: The dialog DesAboutForm (TDesAboutForm, 'About QUNLYX') opened, but no script was given "
+         "to answer it; answer it with --dialog SCRIPT\n"},
+        {{"edit", "TQUNFloatEdit", "Value", "--dialog", "type 5/0=; key Enter"},
+         "EInvalidOperation: The script ended after 'key Enter' with the dialog QUNCalcForm (TQUNCalcForm, 'QUN Calc') "
+         "still open, showing the error 'Cannot divide by zero'\n"},
         {{"verb", "TQUNCurrEdit", "0", "--dialog", "check NoSuchBox"}, "NoSuchBox"},
         {{"verb", "TQUNCurrEdit", "0", "--dialog", "key Enter; key Enter"}, "key Enter"},
         {{"dblclick", "TQUNCurrEdit", "--dialog", "key Enter"}, "No dialog took the action 'key Enter'"},
@@ -210,6 +244,11 @@ TEST_F(HostCommands, ConvertGoesBothWays) {
     const TResult bad = Ide({"convert", (Folder / "missing.dfm").string(), text});
     EXPECT_EQ(bad.Code, 1);
     EXPECT_NE(bad.Err.find("missing.dfm"), String::npos);
+    const String unreadable = (Folder / "bad.dfm").string();
+    std::ofstream(unreadable) << "object Form1: TForm1\n  Left = \"x\nend\n";
+    const TResult parse = Ide({"convert", unreadable, binary});
+    EXPECT_EQ(parse.Code, 1);
+    EXPECT_EQ(parse.Err, "qunlyx-ide: EParserError: " + unreadable + ", line 2, column 10: expected a value but found '\"'\n");
 }
 
 TEST_F(HostCommands, TheInstalledHostRuns) {

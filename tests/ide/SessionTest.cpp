@@ -79,6 +79,38 @@ TEST_F(Shell, AScriptStopsAtTheFirstErrorUnlessToldToKeepGoing) {
     }
 }
 
+TEST_F(Shell, ErrorsNameWhatTheUserNamed) {
+    const TResult r = Run(
+        "add TQUNFloatEdit --name Rate\n"
+        "set Rate Align alBogus\n"
+        "verb Rate 1 --dialog \"key Escape\"\n"
+        "verb Rate -1 --dialog \"key Escape\"\n"
+        "frobnicate\n"
+        "verb Rate 0\n",
+        {"--keep-going"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, "Added Rate: TQUNFloatEdit\n");  // no dialog opened, nothing changed
+    EXPECT_EQ(r.Err,
+              "qunlyx-ide: line 2: EPropertyError: 'alBogus' is not a valid value for property Align\n"
+              "qunlyx-ide: line 3: ERangeError: Verb 1 is out of range: TQUNAboutEditor has the verbs 0 .. 0\n"
+              "qunlyx-ide: line 4: ERangeError: Verb -1 is out of range: TQUNAboutEditor has the verbs 0 .. 0\n"
+              "qunlyx-ide: line 5: Unknown command 'frobnicate'; help lists the commands\n"
+              "qunlyx-ide: line 6: EInvalidOperation: The dialog DesAboutForm (TDesAboutForm, 'About QUNLYX') opened, "
+              "but no script was given to answer it; answer it with --dialog SCRIPT\n");
+}
+
+TEST_F(Shell, AFileThatCannotBeCreatedIsTheOneTheUserNamed) {
+    Form = (Folder / "missing_dir" / "x.dfm").string();
+    try {
+        Run("");
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message().rfind("Cannot create file " + Form + ": ", 0), 0u) << e.Message();
+        EXPECT_EQ(e.Message().find(".tmp"), String::npos) << e.Message();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder / "missing_dir"));
+}
+
 TEST_F(Shell, UnloadWaitsForTheFormAndLoadReadsTheStoredSettingsAnew) {
     const TResult r = Run(
         "add TQUNCurrEdit\n"

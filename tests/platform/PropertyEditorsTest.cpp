@@ -97,16 +97,31 @@ TEST_F(PropertyEditors, TextRoundTripsThroughEachDefaultEditor) {
 TEST_F(PropertyEditors, BadTextIsRefusedAndChangesNothing) {
     A->FCount = 5;
     A->FShade = shLight;
+    // The message quotes the text, and names the property where the text alone does not say what was wanted.
     const struct {
         const char* prop;
         const char* typed;
+        const char* message;
     } cases[] = {
-        {"Count", "12x"}, {"Count", "2147483648"}, {"Mask", "-1"}, {"Shade", "shPurple"}, {"Active", "yes"},
-        {"DoubleValue", "abc"}, {"SingleValue", "1e39"}, {"Price", "1e300"}, {"Buddy", "NoSuchComponent"}, {"Buddy", "Form1"},
+        {"Count", "12x", "'12x'"},
+        {"Count", "2147483648", "'2147483648' is out of range for property Count (-2147483648 .. 2147483647)"},
+        {"Mask", "-1", "'-1' is out of range for property Mask (0 .. 4294967295)"},
+        {"Shade", "shPurple", "'shPurple' is not a valid value for property Shade"},
+        {"Active", "yes", "'yes' is not a valid value for property Active"},
+        {"DoubleValue", "abc", "'abc'"},
+        {"SingleValue", "1e39", "1e39"},
+        {"Price", "1e300", "1e300"},
+        {"Buddy", "NoSuchComponent", "'NoSuchComponent' is not a valid value for property Buddy"},
+        {"Buddy", "Form1", "'Form1' is not a valid value for property Buddy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prop + String(" <- ") + c.typed);
-        EXPECT_THROW(Editor({A}, c.prop)->SetValue(c.typed), Exception);
+        try {
+            Editor({A}, c.prop)->SetValue(c.typed);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find(c.message), String::npos) << e.Message();
+        }
     }
     EXPECT_EQ(A->FCount, 5);
     EXPECT_EQ(A->FShade, shLight);

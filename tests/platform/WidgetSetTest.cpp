@@ -46,6 +46,9 @@ public:
         return c;
     }
 
+    // A user typing x into the edit is shown an error, as a calculator shows one after /0.
+    String ShownError() const override { return Edit->Text() == "x" ? "Not a number" : String(); }
+
     void BoxClick(TObject*) { ++BoxClicks; }
     void YesClick(TObject*) { SetModalResult(mrYes); }
     // The second dialog takes the actions after the click that opened it.
@@ -136,6 +139,8 @@ TEST_F(WidgetSetTest, ScriptFailuresSayWhatWentWrongAndDropTheRest) {
         {"check OK", "Script action 'check OK': OK is a TBitBtn, not a check box"},
         {"check Box", "The script ended after 'check Box' with the dialog Dialog (TForm, 'Scripted') still open"},
         {"", "The script ended before any action with the dialog Dialog"},
+        {"type Edit x", "The script ended after 'type Edit x' with the dialog Dialog (TForm, 'Scripted') still open, "
+                        "showing the error 'Not a number'"},
         {"key Enter; click Box; close", "closed with actions left in the script: 'click Box', 'close'"},
         // The error of the inner dialog ends the outer one too.
         {"click More; click Nope; key Enter", "the dialog Inner (TForm, 'Scripted') has no component named Nope"},
@@ -155,6 +160,28 @@ TEST_F(WidgetSetTest, ScriptFailuresSayWhatWentWrongAndDropTheRest) {
     // The dialog can be shown again after a failure (the focus is still on More, which Enter
     // would press).
     EXPECT_EQ(Run("click OK"), mrOk);
+}
+
+TEST_F(WidgetSetTest, ADialogOpenedWithoutAScriptSaysSoAndHowToGiveOne) {
+    const struct {
+        const char* hint;
+        const char* message;
+    } cases[] = {
+        {"", "The dialog Dialog (TForm, 'Scripted') opened, but no script was given to answer it"},
+        {"pass --dialog", "The dialog Dialog (TForm, 'Scripted') opened, but no script was given to answer it; pass --dialog"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        HeadlessWidgetSet().SetScript("key Enter");
+        HeadlessWidgetSet().ClearScript(c.hint);
+        try {
+            Dialog->ShowModal();
+            ADD_FAILURE() << "no error";
+        } catch (const EInvalidOperation& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_FALSE(Dialog->Modal());
+    }
 }
 
 TEST(HeadlessScript, ActionsThatCannotBeParsedAreRefusedWhenSet) {

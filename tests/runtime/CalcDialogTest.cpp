@@ -137,6 +137,11 @@ TEST_F(CalcDialog, FailuresFreeTheDialogAndLeaveTheValue) {
         {4, "type 12", "EInvalidOperation: "},
         {4, "click MemoryStoreBtn; key Enter", "EInvalidOperation: "},
         {4, "click NoSuchBtn", "EInvalidOperation: "},
+        // Left open on an error, the dialog says which: the user would be looking at it.
+        {4, "type 5/0=", "EInvalidOperation: The script ended after 'type 5/0=' with the dialog QUNCalcForm (TQUNCalcForm, "
+                         "'QUN Calc') still open, showing the error 'Cannot divide by zero'"},
+        {4, "type 8/0; key Enter", "EInvalidOperation: The script ended after 'key Enter' with the dialog QUNCalcForm "
+                                   "(TQUNCalcForm, 'QUN Calc') still open, showing the error 'Cannot divide by zero'"},
         {8, "key Enter", "ERangeError: Calculator option '8' is not valid: only 1 (start cleared), 2 (memory keys) and 4 "
                          "(evaluate on OK) are defined"},
         {255, "key Enter", "ERangeError: Calculator option '255' is not valid"},
