@@ -87,8 +87,7 @@ IMPLEMENT_METACLASS(TQUNAboutEditor, TDefaultEditor)
 
 void TQUNAboutEditor::ExecuteVerb(Integer) {
     QUNDoAbout();
-    const TFormDesignerRef designer = GetDesigner();  // released however we leave
-    if (designer) designer->Modified();
+    GetDesigner()->Modified();
 }
 
 String TQUNAboutEditor::GetVerb(Integer) { return "Abo&ut/Config QUNLYX"; }

@@ -3,7 +3,14 @@
 #include "designintf/DesignRegistry.h"
 
 TComponentEditor::TComponentEditor(TComponent* AComponent, TFormDesignerRef ADesigner)
-    : FComponent(AComponent), FDesigner(std::move(ADesigner)) {}
+    : FComponent(AComponent), FDesigner(std::move(ADesigner)) {
+    if (!FDesigner) {
+        const String who = !AComponent ? String("nil")
+                           : AComponent->Name().empty() ? AComponent->ClassName()
+                                                        : AComponent->Name() + " (" + AComponent->ClassName() + ")";
+        throw EInvalidOperation("The component editor of " + who + " was given no form designer");
+    }
+}
 
 TComponentEditor::~TComponentEditor() = default;
 

@@ -3,7 +3,9 @@
 // A component editor adds verbs to the component's context menu and decides what a
 // double-click does. The IDE creates one for the selected component through the class
 // reference registered for its class (the most derived registration wins), with the form's
-// designer, and frees it when done; editors keep no state between calls.
+// designer, and frees it when done; editors keep no state between calls. An editor always has
+// its designer: constructing one without a designer is an EInvalidOperation, so a verb that
+// changed the form can always tell the designer (Modified).
 //
 // TDefaultEditor's double-click binds the component's default event, OnCreate, else OnChange,
 // else OnClick, else its first event, to a handler named after the component and the event

@@ -2,6 +2,7 @@
 // their initial values and a registry file of the test's own.
 #pragma once
 
+#include "designintf/DsgnIntf.h"
 #include "FakeRuntime.h"
 #include "QUNLYXDesignGen.h"
 
@@ -9,6 +10,21 @@
 
 #include <filesystem>
 #include <optional>
+
+// A form designer with no form, for editors that only need to tell it of a change.
+class TCountingDesigner : public IFormDesigner {
+public:
+    void Modified() override { ++ModifiedCount; }
+    TComponent* GetRoot() override { return nullptr; }
+    void GetComponentNames(const TTypeInfo*, const TGetStrProc&) override {}
+    TComponent* GetComponent(const String&) override { return nullptr; }
+    String GetComponentName(TComponent*) override { return {}; }
+    void GetMethods(const TTypeInfo*, const TGetStrProc&) override {}
+    String GetMethodName(const TMethod&) override { return {}; }
+    TMethod CreateMethod(const String& Name, const TTypeInfo*) override { throw EPropertyError("No form for " + Name); }
+    Boolean MethodExists(const String&) override { return false; }
+    int ModifiedCount = 0;
+};
 
 class DesignTest : public ::testing::Test {
 protected:

@@ -279,9 +279,11 @@ TEST_F(Registration, AboutEditorReachesDescendantsAndNothingElse) {
 
 TEST_F(Registration, AboutEditorHasOneVerbForEveryIndex) {
     auto* edit = Make<QUNLYXEdits::TQUNCurrEdit>();
-    TQUNAboutEditor editor(edit, nullptr);
+    TQUNAboutEditor editor(edit, std::make_shared<TCountingDesigner>());
     EXPECT_EQ(editor.GetVerbCount(), 1);
     for (Integer i : {0, 1, -1, 99}) EXPECT_EQ(editor.GetVerb(i), "Abo&ut/Config QUNLYX");
+    // Its verb always tells the designer, so it is never without one.
+    EXPECT_THROW(TQUNAboutEditor(edit, nullptr), EInvalidOperation);
 }
 
 } // namespace

@@ -108,6 +108,29 @@ TEST_F(ComponentEditors, ADoubleClickRunsTheFirstVerbWhenThereIsOne) {
     }
 }
 
+TEST_F(ComponentEditors, AnEditorWithoutADesignerIsRefused) {
+    TGadget unnamed(nullptr);
+    const struct {
+        TComponent* component;
+        const char* message;
+    } cases[] = {
+        {&Root, "The component editor of Form1 (TEventful) was given no form designer"},
+        {&unnamed, "The component editor of TGadget was given no form designer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (const bool byRegistry : {false, true}) {
+            try {
+                if (byRegistry) GetComponentEditor(c.component, nullptr);
+                else TComponentEditor(c.component, nullptr);
+                ADD_FAILURE() << "no error";
+            } catch (const EInvalidOperation& e) {
+                EXPECT_EQ(e.Message(), c.message);
+            }
+        }
+    }
+}
+
 TEST_F(ComponentEditors, TheDesignerReferenceIsCounted) {
     TComponentEditor editor(&Root, Designer);
     const long before = Designer.use_count();
