@@ -42,6 +42,16 @@
 // root's published method of that name whose event type is the property's. At the end every
 // component read, the root first, is told Loaded() in creation order.
 //
+// A rule of this platform, stricter than the class library's: a named child needs a published
+// field of its name on the root. Where the class library leaves a component without a field
+// unassigned and reads on, this reader stops with EReadError "Field TForm1.Name not found": for
+// a root whose class is compiled, a stored form naming a component its class does not declare
+// is a form that does not match its class, and reading on would leave code that expects the
+// field looking at nil. A root whose fields are known only from the stored form (the IDE's design
+// class for a form file) declares a field for every name before it reads, and so must any root
+// that holds components made from stored data alone (a data-aware form's dataset fields). A child
+// with an empty name, or flagged ffInherited, needs no field.
+//
 // Errors. A wrong signature, a truncated stream, an unknown property, identifier, field or
 // method, a value of the wrong type or out of range, an unresolved reference: EReadError,
 // naming what was wrong, the component and property and the stream offset. An unknown class:
