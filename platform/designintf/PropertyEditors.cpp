@@ -21,7 +21,8 @@ IMPLEMENT_METACLASS(TMethodProperty, TPropertyEditor)
 
 namespace {
 
-// The Object Inspector shows no row for a message, so it names the property itself.
+// The message reaches the user away from the row it came from (a script line, the host's error
+// output), so it names the property.
 [[noreturn]] void InvalidValue(TPropertyEditor& editor, const String& value) {
     throw EPropertyError(QuotedStr(value) + " is not a valid value for property " + editor.GetName());
 }
