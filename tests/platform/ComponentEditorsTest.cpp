@@ -10,16 +10,13 @@ namespace {
 class TEventful : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TEventful, TComponent>("TEventful")
-            .Property("OnAfter", &TEventful::FOnAfter)
-            .Property("OnClick", &TEventful::FOnClick)
-            .Property("OnChange", &TEventful::FOnChange);
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TEventful);
     TNotifyEvent FOnAfter, FOnClick, FOnChange;
 };
+IMPLEMENT_METACLASS(TEventful, TComponent,
+    .Property("OnAfter", &TEventful::FOnAfter)
+    .Property("OnClick", &TEventful::FOnClick)
+    .Property("OnChange", &TEventful::FOnChange))
 
 // Names handlers and binds to a stand-in code address, as far as the editor needs.
 class TNamingDesigner : public IFormDesigner {
