@@ -1,6 +1,7 @@
 #include "designintf/ComponentEditors.h"
 #include "Host.h"
 #include "Json.h"
+#include "ResourcesCommand.h"
 #include "Session.h"
 #include "rtl/ObjectText.h"
 #include "rtl/Filer.h"
@@ -35,6 +36,10 @@ const char* const Usage =
     "  show-form CLASS [--tree]         builds a package's form up to its OnCreate and prints\n"
     "                                   it in the text form (--tree: as laid out on screen)\n"
     "  convert INPUT OUTPUT             a text form into the binary form, or back\n"
+    "  resources PACKAGE [--extract TYPE/NAME FILE] [--res FILE]\n"
+    "                                   the resources of a package (a name or a file), read\n"
+    "                                   without loading it; --extract writes one (a bitmap as\n"
+    "                                   a .bmp file), --res the whole section as a .res file\n"
     "form files (the file is saved after a command that changed a component or the form):\n"
     "  new FILE                         a new form, Form1: TForm1\n"
     "  add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
@@ -219,7 +224,13 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         return rest.empty() ? 2 : 0;
     }
     try {
-        THost host(packageDir.empty() ? DefaultPackageDir() : packageDir);
+        if (packageDir.empty()) packageDir = DefaultPackageDir();
+        // Reads the package's file only: a package need not be loadable to be looked into.
+        if (rest[0] == "resources") {
+            ResourcesCommand(packageDir, std::vector<String>(rest.begin() + 1, rest.end()), out, json);
+            return 0;
+        }
+        THost host(packageDir);
         host.Packages().Load("qunlyxdsgn");
         const String& command = rest[0];
         const std::vector<String> commandArgs(rest.begin() + 1, rest.end());

@@ -1,0 +1,196 @@
+#include "ResourcesCommand.h"
+
+#include "Json.h"
+
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+namespace QunlyxIde {
+
+namespace {
+
+// The resource compiler's names for the standard types.
+const struct {
+    Word Id;
+    const char* Name;
+} StandardTypes[] = {
+    {1, "CURSOR"},        {2, "BITMAP"},     {3, "ICON"},          {4, "MENU"},     {5, "DIALOG"},
+    {6, "STRING"},        {7, "FONTDIR"},    {8, "FONT"},          {9, "ACCELERATOR"}, {10, "RCDATA"},
+    {11, "MESSAGETABLE"}, {12, "GROUP_CURSOR"}, {14, "GROUP_ICON"}, {16, "VERSION"}, {17, "DLGINCLUDE"},
+    {19, "PLUGPLAY"},     {20, "VXD"},       {21, "ANICURSOR"},    {22, "ANIICON"}, {23, "HTML"},
+    {24, "MANIFEST"},
+};
+
+String Hex4(Word w) {
+    std::ostringstream s;
+    s << "0x" << std::uppercase << std::hex << std::setw(4) << std::setfill('0') << w;
+    return s.str();
+}
+
+Cardinal DwordAt(const std::vector<Byte>& b, size_t at) {
+    return b[at] | Cardinal(b[at + 1]) << 8 | Cardinal(b[at + 2]) << 16 | Cardinal(b[at + 3]) << 24;
+}
+Word WordAt(const std::vector<Byte>& b, size_t at) { return static_cast<Word>(b[at] | b[at + 1] << 8); }
+
+void PutDword(std::vector<Byte>& out, Cardinal d) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<Byte>(d >> shift));
+}
+
+String PackageFile(const String& packageDir, const String& package) {
+    if (package.find('/') != String::npos || std::filesystem::exists(package)) return package;
+    for (const char c : package)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            throw EPackageError("Package name " + QuotedStr(package) + " is neither a file nor a plain name");
+    const String file = (std::filesystem::path(packageDir) / ("lib" + package + ".so")).string();
+    if (!std::filesystem::exists(file)) throw EPackageError("Package " + package + " not found: no file " + file);
+    return file;
+}
+
+void List(const String& file, const std::vector<TResEntry>& entries, std::ostream& out, bool json) {
+    if (json) {
+        TJsonWriter w;
+        w.BeginArray();
+        for (const TResEntry& e : entries)
+            w.BeginObject()
+                .Key("type").Value(ResourceTypeText(e.Type))
+                .Key("name").Value(e.Name.Text())
+                .Key("language").Value(static_cast<Int64>(e.LanguageId))
+                .Key("size").Value(static_cast<Int64>(e.Data.size()))
+                .EndObject();
+        w.EndArray();
+        out << w.Text() << '\n';
+        return;
+    }
+    out << file << ": " << entries.size() << (entries.size() == 1 ? " resource\n" : " resources\n");
+    for (const TResEntry& e : entries)
+        out << "  " << std::left << std::setw(12) << ResourceTypeText(e.Type) << ' ' << std::setw(24) << e.Name.Text() << ' '
+            << Hex4(e.LanguageId) << ' ' << std::right << std::setw(8) << e.Data.size() << '\n';
+}
+
+const TResEntry& Find(const String& file, const std::vector<TResEntry>& entries, const String& what) {
+    const size_t slash = what.find('/');
+    if (slash == String::npos || slash == 0 || slash + 1 == what.size())
+        throw EConvertError("--extract takes TYPE/NAME, such as RCDATA/TDESABOUTFORM, not " + QuotedStr(what));
+    const TResourceId type = ParseResourceType(what.substr(0, slash));
+    const TResourceId name = ParseResourceName(what.substr(slash + 1));
+    const TResEntry* found = nullptr;
+    for (const TResEntry& e : entries) {
+        if (!(e.Type == type && e.Name == name)) continue;
+        if (found)
+            throw EResNotFound("Resource " + ResourceTypeText(type) + "/" + name.Text() + " of " + file +
+                               " comes in more than one language");
+        found = &e;
+    }
+    if (!found) throw EResNotFound("Resource " + ResourceTypeText(type) + "/" + name.Text() + " not found in " + file);
+    return *found;
+}
+
+void Save(const std::vector<Byte>& bytes, const String& target) { TMemoryStream(bytes).SaveToFile(target); }
+
+} // namespace
+
+String ResourceTypeText(const TResourceId& Type) {
+    if (Type.IsId())
+        for (const auto& t : StandardTypes)
+            if (t.Id == Type.Id()) return t.Name;
+    return Type.Text();
+}
+
+TResourceId ParseResourceType(const String& Text) {
+    for (const auto& t : StandardTypes)
+        if (SameText(Text, t.Name)) return t.Id;
+    return ParseResourceName(Text);
+}
+
+TResourceId ParseResourceName(const String& Text) {
+    if (Text.empty()) throw EConvertError("A resource type or name cannot be empty");
+    if (Text.find_first_not_of("0123456789") == String::npos) {
+        if (Text.size() > 5 || StrToInt64(Text) > 0xFFFF) throw EConvertError("Resource id " + QuotedStr(Text) + " is larger than 65535");
+        return static_cast<Word>(StrToInt64(Text));
+    }
+    return TResourceId(Text);
+}
+
+std::vector<Byte> BitmapFileOf(const TResEntry& Bitmap) {
+    const std::vector<Byte>& data = Bitmap.Data;
+    const auto fail = [&](const String& what) -> void {
+        throw EReadError("Bitmap " + Bitmap.Name.Text() + " is malformed: " + what);
+    };
+    if (data.size() < 12) fail("its " + IntToStr(static_cast<Int64>(data.size())) + " bytes hold no bitmap header");
+    const Cardinal headerSize = DwordAt(data, 0);
+    size_t colours = 0, entrySize = 4, masks = 0;
+    if (headerSize == 12) {
+        const Word bits = WordAt(data, 10);
+        colours = bits <= 8 ? size_t(1) << bits : 0;
+        entrySize = 3;
+    } else if (headerSize >= 40 && headerSize <= data.size()) {
+        const Word bits = WordAt(data, 14);
+        const Cardinal compression = DwordAt(data, 16);
+        const Cardinal used = DwordAt(data, 32);
+        if (used > 256) fail("its colour table of " + IntToStr(used) + " entries is larger than 256");
+        colours = used ? used : bits <= 8 ? size_t(1) << bits : 0;
+        // The colour masks of a bit-field bitmap follow an information header that has no room for them.
+        if (headerSize == 40 && compression == 3) masks = 12;
+        if (headerSize == 40 && compression == 6) masks = 16;
+    } else {
+        fail("its header size " + IntToStr(headerSize) + " is no bitmap header's size");
+    }
+    const size_t pixelsAt = headerSize + masks + colours * entrySize;
+    if (pixelsAt > data.size())
+        fail("its header and colour table (" + IntToStr(static_cast<Int64>(pixelsAt)) + " bytes) do not fit in its " +
+             IntToStr(static_cast<Int64>(data.size())) + " bytes");
+    if (data.size() > 0xFFFFFFFFu - 14) fail("it is too large for a bitmap file");
+    std::vector<Byte> file = {'B', 'M'};
+    PutDword(file, static_cast<Cardinal>(14 + data.size()));
+    PutDword(file, 0);  // two reserved words
+    PutDword(file, static_cast<Cardinal>(14 + pixelsAt));
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+void ResourcesCommand(const String& PackageDir, const std::vector<String>& Args, std::ostream& out, bool json) {
+    const char* const usage = "usage: qunlyx-ide resources PACKAGE [--json] [--extract TYPE/NAME FILE] [--res FILE]";
+    String package, extract, extractTo, resTo;
+    for (size_t i = 0; i < Args.size(); ++i) {
+        const String& a = Args[i];
+        if (a == "--json") {
+            json = true;
+        } else if (a == "--extract") {
+            if (i + 2 >= Args.size()) throw EConvertError(String("--extract needs TYPE/NAME and FILE; ") + usage);
+            extract = Args[++i];
+            extractTo = Args[++i];
+        } else if (a == "--res") {
+            if (i + 1 >= Args.size()) throw EConvertError(String("--res needs FILE; ") + usage);
+            resTo = Args[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            throw EConvertError("Unknown option " + a + "; " + usage);
+        } else if (package.empty()) {
+            package = a;
+        } else {
+            throw EConvertError(usage);
+        }
+    }
+    if (package.empty()) throw EConvertError(usage);
+    const String file = PackageFile(PackageDir, package);
+    const auto section = ReadElfSection(file, ResourceSectionName);
+    if (!section) throw EPackageError(file + " has no resource section (" + ResourceSectionName + "): it is not a package");
+    // Read before anything is written, so that a damaged section writes no file at all.
+    const std::vector<TResEntry> entries = ReadResFile(*section, file + ", section " + ResourceSectionName);
+    if (!extract.empty()) {
+        const TResEntry& entry = Find(file, entries, extract);
+        const bool bitmap = entry.Type.IsId() && entry.Type.Id() == RT_BITMAP;
+        Save(bitmap ? BitmapFileOf(entry) : entry.Data, extractTo);
+        out << "Wrote " << ResourceTypeText(entry.Type) << '/' << entry.Name.Text() << (bitmap ? " as a bitmap file" : "")
+            << " to " << extractTo << '\n';
+    }
+    if (!resTo.empty()) {
+        Save(*section, resTo);
+        out << "Wrote the " << entries.size() << " resources of " << file << " to " << resTo << '\n';
+    }
+    if (extract.empty() && resTo.empty()) List(file, entries, out, json);
+}
+
+} // namespace QunlyxIde
