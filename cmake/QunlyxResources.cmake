@@ -8,10 +8,13 @@
 #                    BITMAP TQUNCURREDIT=images/TQUNCurrEdit.bmp
 #                    ICON MAINICON=images/qunlyx.ico
 #                    VERSION version.txt
+#                    PACKAGEOPTIONS qunlyxdsgn.options
 #                    RESOURCE PNG,LOGO=images/logo.png)
 #
-# LANGUAGE applies to every entry; VERSION names a description of the version information
-# (tools/qunlyx-rc.cpp shows its lines); a relative FILE is taken from the current source directory.
+# LANGUAGE applies to every entry; VERSION names a description of the version information and
+# PACKAGEOPTIONS one of the package's build options (tools/qunlyx-rc.cpp shows their lines; the
+# compiler and the configuration are added to the build options here); a relative FILE is taken
+# from the current source directory.
 # A .dfm given as RCDATA is stored in the binary form. Call it once per target, in the directory
 # that defines the target. Include this file from the top-level list file (it defines the tool
 # qunlyx-rc, which links vcl40).
@@ -24,7 +27,7 @@ if(NOT TARGET qunlyx-rc)
 endif()
 
 function(qunlyx_resources)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;LANGUAGE;VERSION" "RCDATA;UTF16;BITMAP;ICON;RESOURCE")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;LANGUAGE;VERSION;PACKAGEOPTIONS" "RCDATA;UTF16;BITMAP;ICON;RESOURCE")
   if(NOT arg_TARGET)
     message(FATAL_ERROR "qunlyx_resources: TARGET is missing")
   endif()
@@ -60,6 +63,13 @@ function(qunlyx_resources)
     get_filename_component(file "${arg_VERSION}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND inputs ${file})
     list(APPEND options --version ${file})
+  endif()
+  if(DEFINED arg_PACKAGEOPTIONS)
+    get_filename_component(file "${arg_PACKAGEOPTIONS}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND inputs ${file})
+    list(APPEND options --build-option "Compiler=${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}"
+                        --build-option "Configuration=$<CONFIG>"
+                        --package-options ${file})
   endif()
   foreach(entry IN LISTS arg_UTF16)
     list(APPEND options --utf16 ${entry})

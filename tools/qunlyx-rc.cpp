@@ -14,10 +14,16 @@
 //                                   LANGUAGE 0x0C09 1252     (the string table's language, code page)
 //                                   CompanyName = Vandrosk   (a string, in the order given)
 //                                 blank lines and lines starting with # are skipped
+//     --build-option NAME=VALUE   a build option that the build itself knows (the compiler, the
+//                                 configuration), recorded by the next --package-options
+//     --package-options FILE      PACKAGEOPTIONS, the record of the build options
+//                                 (packages/PackageOptions.h), from lines Name = Value:
+//                                 UnitAliases and Description, then further options in order
 //
 // Names are stored upper-cased, as the resource compiler stores them. The output is replaced
 // whole or not at all, so an interrupted build never leaves half a file.
 #include "rtl/ObjectText.h"
+#include "packages/PackageOptions.h"
 #include "packages/Resources.h"
 
 #include <algorithm>
@@ -202,9 +208,51 @@ public:
         Add(RT_VERSION, Word(1), WriteVersionInfo(info));
     }
 
+    void BuildOption(const String& name, const String& value) { FBuildOptions.emplace_back(name, value); }
+
+    void PackageOptions(const String& fileName) {
+        TPackageOptions options;
+        bool aliases = false, description = false;
+        ForEachLine(fileName, [&](const String& line, const auto& fail) {
+            const size_t equals = line.find('=');
+            const String name = equals == String::npos ? String() : Trim(line.substr(0, equals));
+            if (name.empty()) fail("expected Name = Value, not " + QuotedStr(line));
+            const String value = Trim(line.substr(equals + 1));
+            if (name == "UnitAliases") {
+                options.UnitAliases = value;
+                aliases = true;
+            } else if (name == "Description") {
+                options.Description = value;
+                description = true;
+            } else {
+                options.Options.emplace_back(name, value);
+            }
+        });
+        if (!aliases || !description) throw EConvertError(fileName + ": UnitAliases and Description are both needed");
+        options.Options.insert(options.Options.begin(), FBuildOptions.begin(), FBuildOptions.end());
+        FBuildOptions.clear();
+        Add(RT_RCDATA, TResourceId::FromName("PACKAGEOPTIONS"), WritePackageOptions(options));
+    }
+
     void Save(const String& fileName) const { TMemoryStream(WriteResFile(FEntries)).SaveToFile(fileName); }
 
 private:
+    // Calls back for each line, trimmed, that is neither blank nor a # comment, with a function
+    // that reports an error at that line.
+    template <typename TLine>
+    static void ForEachLine(const String& fileName, TLine onLine) {
+        const std::vector<Byte> bytes = ReadFile(fileName);
+        size_t lineNumber = 0;
+        for (size_t at = 0; at <= bytes.size();) {
+            const size_t end = std::min<size_t>(std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '\n') - bytes.begin(), bytes.size());
+            const String line = Trim(String(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end)));
+            at = end + 1;
+            ++lineNumber;
+            if (line.empty() || line[0] == '#') continue;
+            onLine(line, [&](const String& what) { throw EConvertError(fileName + ", line " + IntToStr(static_cast<Int64>(lineNumber)) + ": " + what); });
+        }
+    }
+
     void Add(const TResourceId& type, const TResourceId& name, std::vector<Byte> data, Word flags = rfMoveable | rfPure) {
         for (const TResEntry& e : FEntries)
             if (e.Type == type && e.Name == name && e.LanguageId == FLanguage)
@@ -219,13 +267,15 @@ private:
     }
 
     std::vector<TResEntry> FEntries;
+    std::vector<std::pair<String, String>> FBuildOptions;
     Word FLanguage = 0;
     Word FLastIconId = 0;
 };
 
 const char* const Usage =
     "usage: qunlyx-rc OUT.res [--lang LANG] [--rcdata NAME=FILE] [--utf16 NAME=TEXT] [--bitmap NAME=FILE.bmp]\n"
-    "                 [--icon NAME=FILE.ico] [--resource TYPE,NAME=FILE] [--version FILE] ...\n";
+    "                 [--icon NAME=FILE.ico] [--resource TYPE,NAME=FILE] [--version FILE]\n"
+    "                 [--build-option NAME=VALUE]... [--package-options FILE] ...\n";
 
 void Run(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-') throw EUsage("the output file comes first");
@@ -242,6 +292,10 @@ void Run(int argc, char** argv) {
             compiler.Version(value);
             continue;
         }
+        if (option == "--package-options") {
+            compiler.PackageOptions(value);
+            continue;
+        }
         const size_t equals = value.find('=');
         if (equals == String::npos || equals == 0) throw EUsage(option + " expects NAME=..., not " + QuotedStr(value));
         const String name = value.substr(0, equals);
@@ -251,6 +305,7 @@ void Run(int argc, char** argv) {
         else if (option == "--bitmap") compiler.Bitmap(name, argument);
         else if (option == "--icon") compiler.Icon(name, argument);
         else if (option == "--resource") compiler.Resource(name, argument);
+        else if (option == "--build-option") compiler.BuildOption(name, argument);
         else throw EUsage("unknown option " + QuotedStr(option));
     }
     compiler.Save(argv[1]);
