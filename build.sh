@@ -9,8 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# binutils-mingw-w64-x86-64 brings windres, which the tests use to decompile the packages' .res files.
 packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libedit-dev tzdata locales)
+          libbenchmark-dev libedit-dev tzdata locales binutils-mingw-w64-x86-64)
 
 install_missing() {
     local missing=()
