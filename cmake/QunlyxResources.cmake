@@ -26,14 +26,14 @@ if(NOT TARGET qunlyx-rc)
   set_target_properties(qunlyx-rc PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
 endif()
 
-function(qunlyx_resources)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;LANGUAGE;VERSION;PACKAGEOPTIONS" "RCDATA;UTF16;BITMAP;ICON;RESOURCE")
-  if(NOT arg_TARGET)
-    message(FATAL_ERROR "qunlyx_resources: TARGET is missing")
-  endif()
+# The .res file of the entries and the assembler source that carries it into section .qunlyx.res;
+# sets qunlyx_res and qunlyx_src in the caller. caller names the call in messages.
+function(_qunlyx_resource_files caller name)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LANGUAGE;VERSION;PACKAGEOPTIONS" "RCDATA;UTF16;BITMAP;ICON;RESOURCE")
   if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "qunlyx_resources(${arg_TARGET}): unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
+    message(FATAL_ERROR "${caller}: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
+  set(arg_TARGET ${name})
 
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET}.resources)
   set(res ${dir}/${arg_TARGET}.res)
@@ -49,7 +49,7 @@ function(qunlyx_resources)
     foreach(entry IN LISTS arg_${kind})
       string(FIND "${entry}" "=" equals)
       if(equals LESS 1)
-        message(FATAL_ERROR "qunlyx_resources(${arg_TARGET}): expected NAME=FILE after ${kind}, not '${entry}'")
+        message(FATAL_ERROR "${caller}: expected NAME=FILE after ${kind}, not '${entry}'")
       endif()
       string(SUBSTRING "${entry}" 0 ${equals} name)
       math(EXPR start "${equals} + 1")
@@ -84,7 +84,7 @@ function(qunlyx_resources)
   # The path is spliced into an assembler string inside a C++ string literal; rather than
   # escape it twice, such paths are refused.
   if(res MATCHES "[\"\\\\\n]")
-    message(FATAL_ERROR "qunlyx_resources(${arg_TARGET}): the build path '${res}' holds a quote or a backslash")
+    message(FATAL_ERROR "${caller}: the build path '${res}' holds a quote or a backslash")
   endif()
   # "R" keeps the section when the linker drops unreferenced sections: nothing refers to it.
   file(CONFIGURE OUTPUT ${src} CONTENT [[
@@ -97,5 +97,40 @@ __asm__(".pushsection .qunlyx.res,\"aR\",@progbits\n"
   # The assembler reads the .res itself, so no dependency scanner sees it.
   set_source_files_properties(${src} PROPERTIES OBJECT_DEPENDS ${res})
   set_source_files_properties(${res} PROPERTIES HEADER_FILE_ONLY ON)
-  target_sources(${arg_TARGET} PRIVATE ${src} ${res})
+  set(qunlyx_res ${res} PARENT_SCOPE)
+  set(qunlyx_src ${src} PARENT_SCOPE)
+endfunction()
+
+function(qunlyx_resources)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET" "")
+  if(NOT arg_TARGET)
+    message(FATAL_ERROR "qunlyx_resources: TARGET is missing")
+  endif()
+  _qunlyx_resource_files("qunlyx_resources(${arg_TARGET})" ${arg_TARGET} ${arg_UNPARSED_ARGUMENTS})
+  target_sources(${arg_TARGET} PRIVATE ${qunlyx_src} ${qunlyx_res})
+endfunction()
+
+# A language resource module: an ELF file that holds the section .qunlyx.res and nothing else,
+# relocatable and without program headers, so that it can never be loaded as code. It is built
+# as a package's resources are (the same arguments after OUTPUT), then everything but the
+# section is stripped from the object file.
+#
+#   qunlyx_resource_module(TARGET qunlyxdsgn_de OUTPUT ${dir}/libqunlyxdsgn.so.de LANGUAGE 0x0407
+#                          RCDATA TDESABOUTFORM=de/QUNLYXDesignAbout.dfm)
+function(qunlyx_resource_module)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;OUTPUT" "")
+  if(NOT arg_TARGET OR NOT arg_OUTPUT)
+    message(FATAL_ERROR "qunlyx_resource_module: TARGET and OUTPUT are needed")
+  endif()
+  if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "qunlyx_resource_module(${arg_TARGET}): no objcopy was found to make the module")
+  endif()
+  _qunlyx_resource_files("qunlyx_resource_module(${arg_TARGET})" ${arg_TARGET} ${arg_UNPARSED_ARGUMENTS})
+  add_library(${arg_TARGET}_object OBJECT ${qunlyx_src} ${qunlyx_res})
+  add_custom_command(OUTPUT ${arg_OUTPUT}
+    COMMAND ${CMAKE_OBJCOPY} --only-section=.qunlyx.res --strip-all $<TARGET_OBJECTS:${arg_TARGET}_object> ${arg_OUTPUT}
+    DEPENDS $<TARGET_OBJECTS:${arg_TARGET}_object>
+    COMMENT "Making the language resource module ${arg_OUTPUT}"
+    VERBATIM)
+  add_custom_target(${arg_TARGET} ALL DEPENDS ${arg_OUTPUT})
 endfunction()

@@ -1,5 +1,6 @@
 #include "packages/Resources.h"
 
+#include "packages/LanguageModules.h"
 #include "rtl/MetaClass.h"
 
 #include <algorithm>
@@ -266,16 +267,27 @@ struct TModuleFileKey {
 };
 
 // Entries stay where they are for the life of the process: handles point into them.
-const std::vector<TResEntry>& ModuleResources(HINSTANCE instance) {
+const std::vector<TResEntry>& FileResources(const String& path, bool languageModule) {
     static std::map<TModuleFileKey, std::unique_ptr<const std::vector<TResEntry>>> cache;
-    const String path = GetModuleFileName(instance);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw EInOutError("Cannot read the resources of " + path + ": " + std::strerror(errno));
     TModuleFileKey key{path, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
     auto found = cache.find(key);
     if (found == cache.end())
-        found = cache.emplace(std::move(key), std::make_unique<const std::vector<TResEntry>>(ReadPackageResources(path))).first;
+        found = cache.emplace(std::move(key), std::make_unique<const std::vector<TResEntry>>(
+                                                  languageModule ? ReadLanguageModule(path) : ReadPackageResources(path)))
+                    .first;
     return *found->second;
+}
+
+// Where a module's resources are looked up, in order: its language module for the user's
+// language, if one sits beside it, then the module's own file.
+std::vector<const std::vector<TResEntry>*> ModuleResources(HINSTANCE instance) {
+    const String path = GetModuleFileName(instance);
+    std::vector<const std::vector<TResEntry>*> lists;
+    if (const String module = FindLanguageModule(path); !module.empty()) lists.push_back(&FileResources(module, true));
+    lists.push_back(&FileResources(path, false));
+    return lists;
 }
 
 } // namespace
@@ -619,18 +631,22 @@ String GetModuleFileName(HINSTANCE Instance) {
 }
 
 HRSRC FindResource(HINSTANCE Instance, const TResourceId& Name, const TResourceId& Type) {
-    HRSRC found = nullptr;
-    for (const TResEntry& e : ModuleResources(Instance)) {
-        if (!(e.Type == Type && e.Name == Name)) continue;
-        if (e.LanguageId == 0) return &e;
-        if (!found) found = &e;
+    for (const std::vector<TResEntry>* entries : ModuleResources(Instance)) {
+        HRSRC found = nullptr;
+        for (const TResEntry& e : *entries) {
+            if (!(e.Type == Type && e.Name == Name)) continue;
+            if (e.LanguageId == 0) return &e;
+            if (!found) found = &e;
+        }
+        if (found) return found;
     }
-    return found;
+    return nullptr;
 }
 
 HRSRC FindResourceEx(HINSTANCE Instance, const TResourceId& Type, const TResourceId& Name, Word Language) {
-    for (const TResEntry& e : ModuleResources(Instance))
-        if (e.LanguageId == Language && e.Type == Type && e.Name == Name) return &e;
+    for (const std::vector<TResEntry>* entries : ModuleResources(Instance))
+        for (const TResEntry& e : *entries)
+            if (e.LanguageId == Language && e.Type == Type && e.Name == Name) return &e;
     return nullptr;
 }
 

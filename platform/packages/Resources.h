@@ -16,6 +16,9 @@
 // is checked before it is used; what does not hold is an EReadError that names the file and
 // the offset.
 //
+// A module's resources are looked up first in its language resource module, when one for the
+// user's language sits beside its file (packages/LanguageModules.h), then in the module's file.
+//
 // A module handle (HINSTANCE) is a dynamic loader handle, as LoadPackage returns it, or
 // MainInstance() for the program; nullptr stands for the program too. Parsed resources are
 // cached per module file (path, device, inode, modification time and size), so a rebuilt file
