@@ -2,6 +2,7 @@
 
 #include "Json.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <iomanip>

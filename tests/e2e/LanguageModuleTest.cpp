@@ -5,7 +5,6 @@
 #include "packages/Resources.h"
 #include "widgetset/WidgetSet.h"
 
-#include <regex>
 #include <sstream>
 
 using namespace QunlyxIde;
@@ -74,8 +73,18 @@ private:
     TWidgetSet* FPrevious = nullptr;
 };
 
-// The dialog without its texts: the layout, the pages and the check states.
-String WithoutCaptions(const String& tree) { return std::regex_replace(tree, std::regex("caption '.*'"), "caption ..."); }
+// The dialog without its texts: the layout, the pages and the check states. A caption runs from
+// its first quote to the line's last one ('a'#13#10'b').
+String WithoutCaptions(const String& tree) {
+    std::istringstream lines(tree);
+    String result;
+    for (String line; std::getline(lines, line);) {
+        const size_t caption = line.find(" caption '");
+        if (caption != String::npos) line.replace(caption, line.rfind('\'') + 1 - caption, " caption ...");
+        result += line + "\n";
+    }
+    return result;
+}
 
 TEST_F(LanguageModule, TheDialogSpeaksTheUsersLanguage) {
     const struct {
