@@ -1,6 +1,7 @@
 #include "vcl/Graphics.h"
 
 #include "rtl/MetaClass.h"
+#include "vcl/Dib.h"
 
 #include <algorithm>
 #include <charconv>
@@ -241,6 +242,24 @@ void TBitmap::LoadFromArt(std::initializer_list<const char*> Rows, std::initiali
         ++y;
     }
     Assign(&bitmap);
+}
+
+void TBitmap::LoadFromStream(TStream& Stream) {
+    const Int64 count = Stream.Size() - Stream.Position();
+    std::vector<Byte> bytes(static_cast<size_t>(std::max<Int64>(count, 0)));
+    Stream.ReadBuffer(bytes.data(), static_cast<Int64>(bytes.size()));
+    ReadBitmapFile(bytes, "The bitmap stream", *this);
+}
+
+void TBitmap::LoadFromFile(const String& FileName) {
+    TMemoryStream file;
+    file.LoadFromFile(FileName);
+    ReadBitmapFile(file.Bytes(), FileName, *this);
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
+    TResourceStream resource(Instance, ResName, RT_BITMAP);
+    ReadDib(resource.Bytes(), "Bitmap resource " + UpperCase(ResName), *this);
 }
 
 void TBitmap::Assign(const TPersistent* Source) {

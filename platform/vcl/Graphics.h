@@ -13,6 +13,7 @@
 // Height -11 (8 points), clWindowText, DEFAULT_CHARSET, no style, fpDefault.
 #pragma once
 
+#include "packages/Resources.h"
 #include "rtl/Classes.h"
 
 struct TPoint {
@@ -84,8 +85,16 @@ enum TFontCharset : Byte {
 };
 template <> const TTypeInfo* TypeInfo<TFontCharset>();
 
+// A picture that cannot be read: what is wrong with it, and where.
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A picture of Width x Height pixels, each a colour (clNone where it is transparent, as a
 // glyph's background is). Pixels outside the picture are an ERangeError naming the position.
+// It reads 4- and 8-bit uncompressed Windows bitmaps (vcl/Dib.h); a load that fails with an
+// EInvalidGraphic leaves the picture as it was.
 class TBitmap : public TPersistent {
 public:
     DECLARE_METACLASS(TBitmap);
@@ -103,6 +112,12 @@ public:
 
     // Draws the picture from rows of characters, each character a colour of the legend.
     void LoadFromArt(std::initializer_list<const char*> Rows, std::initializer_list<std::pair<char, TColor>> Legend);
+
+    // A .bmp file, its file header first, from the stream's position to its end.
+    void LoadFromStream(TStream& Stream);
+    void LoadFromFile(const String& FileName);
+    // The bitmap resource (RT_BITMAP) of that name in the module; EResNotFound when it has none.
+    void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
 
     void Assign(const TPersistent* Source) override;
     friend bool operator==(const TBitmap& A, const TBitmap& B) {
