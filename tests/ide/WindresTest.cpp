@@ -151,7 +151,18 @@ const struct {
 } QunlyxdsgnResources[] = {
     {"RCDATA", "TDESABOUTFORM", 0x0C09},
     {"RCDATA", "PACKAGEOPTIONS", 0x0C09},
+    {"GROUP_ICON", "MAINICON", 0x0C09},
+    {"ICON", "#1", 0x0C09},
 };
+
+// Besides those, one palette bitmap per palette class, named by the class in upper case.
+std::vector<String> PaletteBitmapNames(const String& paletteText) {
+    std::vector<String> names;
+    std::istringstream lines(paletteText);
+    for (String line; std::getline(lines, line);)
+        if (line.rfind("  ", 0) == 0) names.push_back(UpperCase(Trim(line.substr(0, line.find("  (")))));
+    return names;
+}
 
 class WindresCheck : public IdeTest {
 protected:
@@ -172,6 +183,11 @@ TEST_F(WindresCheck, DecompilesThePackageToExactlyItsResources) {
         if (resource.Type == "VERSION") ExpectTheVersionInformation(resource);
     }
     for (const auto& e : QunlyxdsgnResources) expected.emplace_back(e.Type, e.Name, e.Language);
+    const TResult palette = Ide({"palette"});
+    ASSERT_EQ(palette.Code, 0) << palette.Err;
+    const std::vector<String> bitmaps = PaletteBitmapNames(palette.Out);
+    EXPECT_EQ(bitmaps.size(), 68u);
+    for (const String& name : bitmaps) expected.emplace_back("BITMAP", name, Word(0x0C09));
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected) << script;

@@ -1,0 +1,96 @@
+#include "PackageFixture.h"
+#include "vcl/Dib.h"
+
+#include <set>
+
+using namespace QunlyxIde;
+
+namespace {
+
+using PaletteBitmaps = PackageTest;
+
+constexpr Word Australian = 0x0C09;
+
+Word WordAt(std::span<const Byte> b, size_t at) { return static_cast<Word>(b[at] | b[at + 1] << 8); }
+Cardinal DwordAt(std::span<const Byte> b, size_t at) { return WordAt(b, at) | static_cast<Cardinal>(WordAt(b, at + 2)) << 16; }
+
+HINSTANCE ModuleOf(THost& host, const String& package) {
+    for (const TLoadedPackage& p : host.Packages().Packages())
+        if (p.Name == package) return p.Module;
+    throw EPackageError(package + " is not loaded");
+}
+
+TEST_F(PaletteBitmaps, EveryPaletteClassHasItsBitmapAndNoBitmapIsWithoutOne) {
+    THost& host = StartHost();
+    const HINSTANCE module = ModuleOf(host, "qunlyxdsgn");
+    std::set<String> classes;
+    std::set<std::vector<Byte>> pictures;
+    for (const TPaletteRegistration& r : host.Registry().PaletteRegistrations()) {
+        const String name = UpperCase(r.ComponentClass->ClassName());
+        SCOPED_TRACE(name);
+        classes.insert(name);
+        const HRSRC found = FindResourceEx(module, RT_BITMAP, TResourceId::FromName(name), Australian);
+        if (!found) {
+            ADD_FAILURE() << "no bitmap";
+            continue;
+        }
+        const std::span<const Byte> dib = LoadResource(module, found);
+        ASSERT_GE(dib.size(), 40u + 64);
+        EXPECT_EQ(DwordAt(dib, 0), 40u);    // the information header
+        EXPECT_EQ(DwordAt(dib, 4), 24u);    // width
+        EXPECT_EQ(DwordAt(dib, 8), 24u);    // height, bottom-up
+        EXPECT_EQ(WordAt(dib, 14), 4);      // bits per pixel
+        EXPECT_EQ(DwordAt(dib, 16), 0u);    // uncompressed
+        EXPECT_EQ(DwordAt(dib, 32), 16u);   // colours in the table
+        for (size_t i = 0; i < 16; ++i) {  // the classic palette, in its order
+            const size_t at = 40 + 4 * i;
+            EXPECT_EQ(static_cast<TColor>(dib[at + 2] | dib[at + 1] << 8 | dib[at] << 16), StandardColors[i]) << "entry " << i;
+        }
+        EXPECT_EQ(dib.size(), 40u + 64 + 12 * 24);
+        pictures.emplace(dib.begin() + 40 + 64, dib.end());
+
+        TBitmap bitmap;
+        bitmap.LoadFromResourceName(module, r.ComponentClass->ClassName());
+        EXPECT_EQ(bitmap.Width(), 24);
+        EXPECT_EQ(bitmap.Height(), 24);
+    }
+    EXPECT_EQ(classes.size(), 68u);
+    EXPECT_EQ(pictures.size(), classes.size()) << "two classes share a picture";
+
+    size_t bitmaps = 0;
+    for (const TResEntry& e : ReadPackageResources(GetModuleFileName(module))) {
+        if (!(e.Type == TResourceId(RT_BITMAP))) continue;
+        ++bitmaps;
+        EXPECT_TRUE(classes.count(e.Name.Name())) << "bitmap " << e.Name.Text() << " has no palette class";
+        EXPECT_EQ(e.LanguageId, Australian) << e.Name.Text();
+    }
+    EXPECT_EQ(bitmaps, classes.size());
+}
+
+TEST_F(PaletteBitmaps, TheMainIconIsOne32By32SixteenColourImage) {
+    THost& host = StartHost();
+    const HINSTANCE module = ModuleOf(host, "qunlyxdsgn");
+    const HRSRC group = FindResourceEx(module, RT_GROUP_ICON, TResourceId::FromName("MAINICON"), Australian);
+    ASSERT_NE(group, nullptr);
+    const std::span<const Byte> dir = LoadResource(module, group);
+    ASSERT_EQ(dir.size(), 6u + 14);
+    EXPECT_EQ(WordAt(dir, 2), 1);  // an icon
+    ASSERT_EQ(WordAt(dir, 4), 1);  // one image
+    EXPECT_EQ(dir[6], 32);         // width
+    EXPECT_EQ(dir[7], 32);         // height
+    EXPECT_EQ(dir[8], 16);         // colours
+    EXPECT_EQ(WordAt(dir, 12), 4);  // bits per pixel
+
+    const HRSRC image = FindResourceEx(module, RT_ICON, WordAt(dir, 18), Australian);
+    ASSERT_NE(image, nullptr);
+    const std::span<const Byte> dib = LoadResource(module, image);
+    EXPECT_EQ(DwordAt(dir, 14), dib.size());
+    // The colour pixels and the transparency mask below them: twice the height.
+    ASSERT_EQ(dib.size(), 40u + 64 + 16 * 32 + 4 * 32);
+    EXPECT_EQ(DwordAt(dib, 4), 32u);
+    EXPECT_EQ(DwordAt(dib, 8), 64u);
+    EXPECT_EQ(WordAt(dib, 14), 4);
+    EXPECT_EQ(DwordAt(dib, 16), 0u);
+}
+
+} // namespace
