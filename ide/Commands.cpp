@@ -19,8 +19,8 @@ namespace {
 const char* const Usage =
     "usage: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...\n"
     "commands:\n"
-    "  palette [--pages]                the component palette, page by page with its classes\n"
-    "                                   (--pages: each page with the number of its classes)\n"
+    "  palette [--pages]                the component palette, page by page with its classes and\n"
+    "                                   their bitmaps (--pages: each page with the number of its classes)\n"
     "  editors                          the property and component editor registrations\n"
     "  settings                         the design settings as the loaded package holds them\n"
     "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]...\n"

@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "ComponentPalette.h"
 #include "designintf/ComponentEditors.h"
 #include "Json.h"
 #include "rtl/Registry.h"
@@ -95,18 +96,23 @@ TComponent* THost::AddComponent(TClass ComponentClass) {
 }
 
 void THost::PrintPalette(std::ostream& out, bool json, bool pagesOnly) const {
-    const std::vector<TPalettePage> pages = FRegistry.Palette();
+    const TComponentPalette palette(FRegistry, FPackages);
     if (json) {
         TJsonWriter w;
         w.BeginArray();
-        for (const TPalettePage& page : pages) {
+        for (const TComponentPalette::TPage& page : palette.Pages()) {
             w.BeginObject().Key("page").Value(page.Name);
             if (pagesOnly) {
-                w.Key("count").Value(static_cast<Int64>(page.Classes.size())).EndObject();
+                w.Key("count").Value(static_cast<Int64>(page.Items.size())).EndObject();
                 continue;
             }
             w.Key("classes").BeginArray();
-            for (TClass c : page.Classes) w.Value(c->ClassName());
+            for (const TComponentPalette::TItem& item : page.Items) w.Value(item.ComponentClass->ClassName());
+            w.EndArray().Key("bitmaps").BeginArray();
+            for (const TComponentPalette::TItem& item : page.Items) {
+                if (item.Bitmap) w.Value(item.BitmapName);
+                else w.Null();
+            }
             w.EndArray().EndObject();
         }
         w.EndArray();
@@ -114,13 +120,14 @@ void THost::PrintPalette(std::ostream& out, bool json, bool pagesOnly) const {
         return;
     }
     size_t total = 0;
-    for (const TPalettePage& page : pages) {
-        out << page.Name << " (" << page.Classes.size() << ")\n";
+    for (const TComponentPalette::TPage& page : palette.Pages()) {
+        out << page.Name << " (" << page.Items.size() << ")\n";
         if (!pagesOnly)
-            for (TClass c : page.Classes) out << "  " << c->ClassName() << '\n';
-        total += page.Classes.size();
+            for (const TComponentPalette::TItem& item : page.Items)
+                out << "  " << item.ComponentClass->ClassName() << (item.Bitmap ? "" : "  (no bitmap)") << '\n';
+        total += page.Items.size();
     }
-    out << total << " classes on " << pages.size() << " pages\n";
+    out << total << " classes on " << palette.Pages().size() << " pages\n";
 }
 
 void THost::PrintEditors(std::ostream& out, bool json) const {

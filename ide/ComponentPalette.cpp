@@ -1,0 +1,37 @@
+#include "ComponentPalette.h"
+
+#include "packages/Resources.h"
+
+#include <algorithm>
+
+namespace QunlyxIde {
+
+namespace {
+
+// The module of the package that made the registration, or nullptr when no loaded package did.
+HINSTANCE RegisteringModule(const TPaletteRegistration& r, const TPackageManager& packages) {
+    for (const TLoadedPackage& p : packages.Packages())
+        if (p.Module == r.Owner) return p.Module;
+    return nullptr;
+}
+
+} // namespace
+
+TComponentPalette::TComponentPalette(const TDesignRegistry& Registry, const TPackageManager& Packages) {
+    for (const TPaletteRegistration& r : Registry.PaletteRegistrations()) {
+        auto page = std::find_if(FPages.begin(), FPages.end(), [&r](const TPage& p) { return p.Name == r.Page; });
+        if (page == FPages.end()) page = FPages.insert(FPages.end(), TPage{r.Page, {}});
+        TItem item;
+        item.ComponentClass = r.ComponentClass;
+        const String name = UpperCase(r.ComponentClass->ClassName());
+        if (const HINSTANCE module = RegisteringModule(r, Packages);
+            module && FindResource(module, TResourceId::FromName(name), RT_BITMAP)) {
+            item.Bitmap = std::make_unique<TBitmap>();
+            item.Bitmap->LoadFromResourceName(module, name);
+            item.BitmapName = name;
+        }
+        page->Items.push_back(std::move(item));
+    }
+}
+
+} // namespace QunlyxIde

@@ -1,0 +1,39 @@
+// ComponentPalette: the component palette as the IDE shows it, page by page, each class with
+// its picture.
+//
+// A class's picture is the bitmap resource named by the class name in upper case in the
+// package that registered the class: the design package carries the palette bitmaps, not the
+// runtime package that defines the classes. A class whose package carries no such bitmap stays
+// on the palette without a picture; a bitmap that cannot be read is an EInvalidGraphic naming
+// it, since the package is then broken rather than plain.
+#pragma once
+
+#include "PackageManager.h"
+#include "vcl/Graphics.h"
+
+#include <memory>
+
+namespace QunlyxIde {
+
+class TComponentPalette {
+public:
+    struct TItem {
+        TClass ComponentClass = nullptr;
+        String BitmapName;  // empty when there is no picture
+        std::unique_ptr<TBitmap> Bitmap;
+    };
+    struct TPage {
+        String Name;
+        std::vector<TItem> Items;
+    };
+
+    // The pages in the order they were created, each with its classes in the order registered.
+    TComponentPalette(const TDesignRegistry& Registry, const TPackageManager& Packages);
+
+    const std::vector<TPage>& Pages() const { return FPages; }
+
+private:
+    std::vector<TPage> FPages;
+};
+
+} // namespace QunlyxIde
