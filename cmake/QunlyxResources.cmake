@@ -17,13 +17,13 @@
 # from the current source directory.
 # A .dfm given as RCDATA is stored in the binary form. Call it once per target, in the directory
 # that defines the target. Include this file from the top-level list file (it defines the tool
-# qunlyx-rc, which links vcl40).
+# qunlyx-rc, which links the class library's objects).
 include_guard(GLOBAL)
 
 if(NOT TARGET qunlyx-rc)
   add_executable(qunlyx-rc ${CMAKE_CURRENT_LIST_DIR}/../tools/qunlyx-rc.cpp)
-  target_link_libraries(qunlyx-rc PRIVATE vcl40)
-  set_target_properties(qunlyx-rc PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
+  # The class library's objects, not libvcl40.so: vcl40's own resources are made by this tool.
+  target_link_libraries(qunlyx-rc PRIVATE vcl40_objects)
 endif()
 
 # The .res file of the entries and the assembler source that carries it into section .qunlyx.res;

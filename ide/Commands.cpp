@@ -2,6 +2,7 @@
 #include "Host.h"
 #include "Json.h"
 #include "ResourcesCommand.h"
+#include "PackageReport.h"
 #include "Session.h"
 #include "rtl/ObjectText.h"
 #include "rtl/Filer.h"
@@ -40,6 +41,9 @@ const char* const Usage =
     "                                   the resources of a package (a name or a file), read\n"
     "                                   without loading it; --extract writes one (a bitmap as\n"
     "                                   a .bmp file), --res the whole section as a .res file\n"
+    "  packages                         the loaded packages in load order, installed or\n"
+    "                                   come along with another\n"
+    "  package-info FILE                a package file's information, read without loading it\n"
     "form files (the file is saved after a command that changed a component or the form):\n"
     "  new FILE                         a new form, Form1: TForm1\n"
     "  add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
@@ -230,6 +234,12 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
             ResourcesCommand(packageDir, std::vector<String>(rest.begin() + 1, rest.end()), out, json);
             return 0;
         }
+        // Before any package is loaded: the file must never reach the dynamic loader.
+        if (rest[0] == "package-info") {
+            if (rest.size() != 2) throw EUsageError("usage: qunlyx-ide package-info FILE [--json]");
+            PrintPackageFile(out, json, rest[1]);
+            return 0;
+        }
         THost host(packageDir);
         host.Packages().Load("qunlyxdsgn");
         const String& command = rest[0];
@@ -252,6 +262,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         if (command == "palette") Palette(host, commandArgs, out, json);
         else if (command == "editors") host.PrintEditors(out, json);
         else if (command == "settings") host.PrintSettings(out, json);
+        else if (command == "packages") PrintPackages(out, json, host.Packages());
         else if (command == "inspect") Inspect(host, commandArgs, out, json);
         else if (command == "verbs") Verbs(host, commandArgs, out, json);
         else if (command == "verb" || command == "edit" || command == "dblclick") Act(host, command, commandArgs, out, json);

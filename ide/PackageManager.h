@@ -1,14 +1,23 @@
 // PackageManager: the IDE's loaded packages.
 //
-// Loading a package loads its file (which brings the packages it links against), runs its
-// units' initialisations, and then calls the Register procedure of each unit it contains that
-// has one, with the IDE's registry installed and tagged with the package, so that every
-// registration remembers which package made it. Unloading drops exactly those registrations,
-// then runs the package's finalisations and unloads the file.
+// Installing a package (Load) reads its PACKAGEINFO from the file before anything is loaded,
+// and so, depth first, that of every package it requires, found as lib<name>.so in the package
+// folder. A missing package or a cycle is reported with the chain of requirements that led to
+// it before any file is loaded. Then the packages are loaded in that order, each once, each
+// running its units' initialisations (counted per unit across packages), and finally the
+// installed package's units' Register procedures are called, with the IDE's registry tagged
+// with the package so that every registration remembers which package made it. A package that
+// is loaded only because another requires it "came along": its units are initialised, but its
+// Register is not called until the user installs it too. A load that fails part way unloads
+// again, in reverse, what it had loaded.
+//
+// Unloading a package drops its registrations, runs its finalisations and unloads its file, and
+// then does the same, in reverse load order, for every package that came along with it and that
+// no remaining package requires. A package that another loaded package requires stays loaded.
 #pragma once
 
 #include "designintf/DesignRegistry.h"
-#include "packages/Packages.h"
+#include "packages/PackageInfo.h"
 
 namespace QunlyxIde {
 
@@ -16,20 +25,33 @@ struct TLoadedPackage {
     String Name;
     String FileName;
     HMODULE Module = nullptr;
+    // Installed by the user (its Register ran), rather than loaded only because another
+    // package requires it.
+    bool Installed = false;
+    // What the file said of the package when it was read before loading.
+    TPackageFileInfo File;
 };
 
 class TPackageManager {
 public:
-    // Packages are looked up as lib<name>.so in the folder.
+    // Packages are looked up as lib<name>.so, the name lower-cased, in the folder.
     TPackageManager(TDesignRegistry& Registry, String PackageDir);
     ~TPackageManager();
     TPackageManager(const TPackageManager&) = delete;
     TPackageManager& operator=(const TPackageManager&) = delete;
 
+    // Installs the package, loading it and what it requires when they are not loaded yet.
     const TLoadedPackage& Load(const String& Name);
+    // Unloads the package and what came along with it only; an EPackageError, with nothing
+    // unloaded, when another loaded package requires it.
     void Unload(const String& Name);
+    // The packages Unload would unload, in the order it would unload them.
+    std::vector<const TLoadedPackage*> UnloadOrder(const String& Name) const;
     bool IsLoaded(const String& Name) const;
+    // In load order: every package after the packages it requires.
     const std::vector<TLoadedPackage>& Packages() const { return FPackages; }
+    // The loaded packages that name the package among their requirements, in load order.
+    std::vector<String> RequiredBy(const String& Name) const;
     // An exported symbol of a loaded package, or nullptr.
     void* Symbol(const String& Package, const String& Name) const;
 
@@ -37,7 +59,16 @@ public:
     String FileNameOf(const String& Name) const;
 
 private:
+    struct TPlanned {
+        String Name;
+        String FileName;
+        TPackageFileInfo File;
+    };
+
     const TLoadedPackage* Find(const String& Name) const;
+    void Plan(const String& Name, std::vector<String>& chain, std::vector<TPlanned>& plan) const;
+    void Register(const TLoadedPackage& Package);
+    void UnloadOne(const String& Name);
 
     TDesignRegistry& FRegistry;
     String FPackageDir;

@@ -2,6 +2,7 @@
 
 #include "designintf/ComponentEditors.h"
 #include "Json.h"
+#include "PackageReport.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -34,7 +35,7 @@ const char* const HelpText =
     "IDE commands:\n"
     "  palette [--pages]                 the palette, page by page (--pages: only the counts)\n"
     "  editors, settings                 as the single commands show them\n"
-    "  packages                          the loaded packages\n"
+    "  packages                          the loaded packages, in load order\n"
     "  load PACKAGE, unload PACKAGE      load or unload a design package\n"
     "  echo TEXT                         print the text (for scripts that say what they do)\n"
     "  help                              this text\n"
@@ -315,41 +316,16 @@ void TSession::PrintRowAt(const TPropertyGrid& Inspector, const String& Path) co
     FHost.PrintRow(FOut, FJson, shown);
 }
 
-void TSession::PrintPackages() const {
-    const std::vector<TLoadedPackage>& packages = FHost.Packages().Packages();
-    TJsonWriter w;
-    w.BeginArray();
-    for (const TLoadedPackage& package : packages) {
-        const TPackageInfo& info = GetPackageInfo(package.Module);
-        if (FJson) {
-            w.BeginObject().Key("name").Value(package.Name).Key("file").Value(package.FileName).Key("requires").BeginArray();
-            for (const String& r : info.Requires) w.Value(r);
-            w.EndArray().EndObject();
-            continue;
-        }
-        FOut << package.Name << "  " << package.FileName << "\n  requires";
-        for (size_t i = 0; i < info.Requires.size(); ++i) FOut << (i ? ", " : " ") << info.Requires[i];
-        FOut << '\n';
-    }
-    w.EndArray();
-    if (FJson) FOut << w.Text() << '\n';
-    else if (packages.empty()) FOut << "No packages are loaded\n";
-}
+void TSession::PrintPackages() const { QunlyxIde::PrintPackages(FOut, FJson, FHost.Packages()); }
 
-// A package takes the packages it requires with it when nothing else holds them; the form's
-// components must not lose the code of their classes.
+// A package takes the packages that came along with it when nothing else requires them; the
+// form's components must not lose the code of their classes.
 void TSession::Unload(const String& Package) {
     TPackageManager& packages = FHost.Packages();
-    if (!packages.IsLoaded(Package)) throw EPackageError("Package " + Package + " is not loaded");
-    std::set<String> leaving = {"lib" + Package + ".so"};
-    for (const TLoadedPackage& package : packages.Packages())
-        if (SameText(package.Name, Package))
-            for (const String& required : GetPackageInfo(package.Module).Requires) leaving.insert("lib" + required + ".so");
-    for (const TLoadedPackage& package : packages.Packages())
-        if (!SameText(package.Name, Package)) {
-            leaving.erase("lib" + package.Name + ".so");
-            for (const String& required : GetPackageInfo(package.Module).Requires) leaving.erase("lib" + required + ".so");
-        }
+    std::set<String> leaving;
+    for (const TLoadedPackage* p : packages.UnloadOrder(Package)) leaving.insert(std::filesystem::path(p->FileName).filename().string());
+    // The host is built on the class library, so its code stays however often it is unloaded.
+    leaving.erase(ModuleFileOf(&TComponent::Class()));
     std::vector<TComponent*> inUse;
     if (Document()) inUse = Document()->Components();
     for (int i = 0; i < FHost.Form()->ComponentCount(); ++i) inUse.push_back(FHost.Form()->Components(i));

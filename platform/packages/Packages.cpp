@@ -1,6 +1,7 @@
 #include "packages/Packages.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 void TUnitInitialization::Enter() {
     if (FCount == 0 && FCode) FCode();  // a raising unit stays uninitialised
@@ -35,8 +36,17 @@ String LoaderError() {
 
 using TPackageProc = void (*)();
 
+// dlsym also searches the module's dependencies, and every package has the same entry names:
+// a procedure counts only when it is the module's own.
 TPackageProc PackageProc(HMODULE module, const char* name) {
-    return reinterpret_cast<TPackageProc>(dlsym(module, name));
+    void* proc = dlsym(module, name);
+    link_map* own = nullptr;
+    link_map* defining = nullptr;
+    Dl_info info;
+    if (!proc || dlinfo(module, RTLD_DI_LINKMAP, &own) != 0 ||
+        !dladdr1(proc, &info, reinterpret_cast<void**>(&defining), RTLD_DL_LINKMAP) || defining != own)
+        return nullptr;
+    return reinterpret_cast<TPackageProc>(proc);
 }
 
 } // namespace
@@ -45,7 +55,7 @@ HMODULE LoadPackage(const String& FileName) {
     HMODULE module = dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) throw EPackageError("Can't load package " + FileName + ": " + LoaderError());
     const TPackageProc initialize = PackageProc(module, "Initialize");
-    if (!initialize || !dlsym(module, "GetPackageInfoTable") || !PackageProc(module, "Finalize")) {
+    if (!initialize || !PackageProc(module, "Finalize")) {
         dlclose(module);
         throw EPackageError("Can't load package " + FileName + ": it is not a package (no package entry points)");
     }
@@ -62,12 +72,6 @@ void UnloadPackage(HMODULE Module) {
     if (!Module) return;
     if (const TPackageProc finalize = PackageProc(Module, "Finalize")) finalize();
     dlclose(Module);
-}
-
-const TPackageInfo& GetPackageInfo(HMODULE Module) {
-    const auto table = reinterpret_cast<TGetPackageInfoTable>(dlsym(Module, "GetPackageInfoTable"));
-    if (!table) throw EPackageError("The module is not a package: it has no package information");
-    return *table();
 }
 
 void* GetProcAddress(HMODULE Module, const String& Symbol) { return dlsym(Module, Symbol.c_str()); }

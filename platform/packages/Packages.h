@@ -1,9 +1,12 @@
 // Packages: loading design and runtime packages, and the counted unit initialisation.
 //
-// A package is a shared library. It exports, with C linkage, GetPackageInfoTable (what it
-// requires and the units it contains), Initialize and Finalize (its units' initialisations in
-// the package's fixed order, and the finalisations in reverse); and, with C++ linkage, each of
-// its units' Initialization and Finalization entries and, for a registration unit, Register.
+// A package is a shared library. What it requires and the units it contains are its PACKAGEINFO
+// resource (PackageInfo.h), which the host reads before it loads the file. It exports, with C
+// linkage, Initialize and Finalize (its units' initialisations in the package's fixed order,
+// and the finalisations in reverse); and, with C++ linkage, each of its units' Initialization
+// and Finalization entries and, for a registration unit, Register. The unit list, the
+// initialisation order and PACKAGEINFO come from one declaration, the package's .package file,
+// which the build turns into both (tools/qunlyx-package.cpp).
 // The IDE finds a unit's procedure by its linker name (UnitProcName), as it finds a Delphi
 // unit's "@Unit@Register" export.
 //
@@ -62,17 +65,18 @@ struct TPackageInfo {
 constexpr Cardinal pfNeverBuild = 0x00000001;
 constexpr Cardinal pfDesignOnly = 0x00000002;
 constexpr Cardinal pfRunOnly = 0x00000004;
+constexpr Cardinal pfIgnoreDupUnits = 0x00000008;
+constexpr Cardinal pfProducerMask = 0x0C000000;      // bits 26 and 27: the tools that made it
+constexpr Cardinal pfVersion4Produced = 0x0C000000;  // producer 3: the version-4 tools
 constexpr Cardinal pfPackageModule = 0x40000000;
-constexpr Cardinal pfProducerMask = 0x0C000000;
+constexpr Cardinal pfLibraryModule = 0x80000000;
 
-using TGetPackageInfoTable = const TPackageInfo* (*)();
-
-// Loads the package file and runs its initialisations; a file that is not a package, or whose
-// initialisation raises, is unloaded again and reported as an EPackageError naming the file.
+// Loads the package file and runs its initialisations; a file without its own package entry
+// points, or whose initialisation raises, is unloaded again and reported as an EPackageError
+// naming the file. The caller has read the file's PACKAGEINFO first (PackageInfo.h).
 HMODULE LoadPackage(const String& FileName);
 // Runs the package's finalisations and unloads it.
 void UnloadPackage(HMODULE Module);
-const TPackageInfo& GetPackageInfo(HMODULE Module);
 // The address of an exported symbol, or nullptr.
 void* GetProcAddress(HMODULE Module, const String& Symbol);
 // The linker name of the procedure Proc, without arguments, of the unit: what GetProcAddress

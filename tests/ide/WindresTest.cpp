@@ -151,6 +151,9 @@ const struct {
 } QunlyxdsgnResources[] = {
     {"RCDATA", "TDESABOUTFORM", 0x0C09},
     {"RCDATA", "PACKAGEOPTIONS", 0x0C09},
+    {"RCDATA", "PACKAGEINFO", 0x0C09},
+    {"RCDATA", "DESCRIPTION", 0x0C09},
+    {"VERSION", "#1", 0x0C09},
     {"GROUP_ICON", "MAINICON", 0x0C09},
     {"ICON", "#1", 0x0C09},
 };

@@ -1,0 +1,127 @@
+#include "PackageReport.h"
+
+#include "Json.h"
+
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+namespace QunlyxIde {
+
+namespace {
+
+String VersionText(const std::array<Word, 4>& v) {
+    return IntToStr(v[0]) + "." + IntToStr(v[1]) + "." + IntToStr(v[2]) + "." + IntToStr(v[3]);
+}
+
+String HexFlags(Cardinal flags) {
+    std::ostringstream s;
+    s << "0x" << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << flags;
+    return s.str();
+}
+
+String HexByte(Byte b) {
+    std::ostringstream s;
+    s << "0x" << std::uppercase << std::hex << std::setw(2) << std::setfill('0') << int(b);
+    return s.str();
+}
+
+String Joined(const std::vector<String>& names) {
+    String text;
+    for (const String& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text.empty() ? "(none)" : text;
+}
+
+// libqunlyxdsgn.so is the package qunlyxdsgn.
+String NameOfFile(const String& fileName) {
+    String name = std::filesystem::path(fileName).filename().string();
+    if (name.rfind("lib", 0) == 0) name.erase(0, 3);
+    if (const size_t so = name.find(".so"); so != String::npos) name.erase(so);
+    return name;
+}
+
+} // namespace
+
+void WritePackage(TJsonWriter& Json, const TPackageReport& Package) {
+    const TPackageFileInfo& file = *Package.File;
+    Json.BeginObject()
+        .Key("name").Value(Package.Name)
+        .Key("file").Value(Package.FileName)
+        .Key("installed").Value(Package.Installed)
+        .Key("requiredBy").BeginArray();
+    for (const String& by : Package.RequiredBy) Json.Value(by);
+    Json.EndArray()
+        .Key("description").Value(file.Description)
+        .Key("flags").Value(static_cast<Int64>(file.Info.Flags))
+        .Key("flagNames").BeginArray();
+    for (const String& flag : PackageFlagNames(file.Info.Flags)) Json.Value(flag);
+    Json.EndArray().Key("requires").BeginArray();
+    for (const String& r : file.Info.Requires) Json.Value(r);
+    Json.EndArray().Key("contains").BeginArray();
+    for (const TPackageUnitInfo& unit : file.Info.Contains)
+        Json.BeginObject().Key("name").Value(unit.Name).Key("flags").Value(static_cast<Int64>(unit.Flags)).EndObject();
+    Json.EndArray().Key("version");
+    if (!file.Version) {
+        Json.Null();
+    } else {
+        Json.BeginObject()
+            .Key("fileVersion").Value(VersionText(file.Version->FileVersion))
+            .Key("productVersion").Value(VersionText(file.Version->ProductVersion))
+            .Key("strings").BeginObject();
+        for (const auto& [name, value] : file.Version->Strings) Json.Key(name).Value(value);
+        Json.EndObject().EndObject();
+    }
+    Json.EndObject();
+}
+
+void PrintPackage(std::ostream& Out, const TPackageReport& Package) {
+    const TPackageFileInfo& file = *Package.File;
+    Out << Package.Name << "  " << Package.FileName << '\n';
+    if (!file.Description.empty()) Out << "  description  " << file.Description << '\n';
+    Out << "  flags        " << HexFlags(file.Info.Flags) << ' ' << Joined(PackageFlagNames(file.Info.Flags)) << '\n'
+        << "  requires     " << Joined(file.Info.Requires) << '\n'
+        << "  contains    ";
+    for (const TPackageUnitInfo& unit : file.Info.Contains) {
+        Out << ' ' << unit.Name;
+        if (unit.Flags) Out << " (" << HexByte(unit.Flags) << ')';
+    }
+    Out << '\n';
+    if (file.Version) {
+        Out << "  version      file " << VersionText(file.Version->FileVersion) << ", product "
+            << VersionText(file.Version->ProductVersion) << '\n';
+        for (const auto& [name, value] : file.Version->Strings) Out << "    " << std::left << std::setw(18) << name << value << '\n';
+    }
+}
+
+void PrintPackages(std::ostream& Out, bool Json, const TPackageManager& Packages) {
+    TJsonWriter w;
+    w.BeginArray();
+    for (const TLoadedPackage& p : Packages.Packages()) {
+        const TPackageReport report{p.Name, p.FileName, p.Installed, Packages.RequiredBy(p.Name), &p.File};
+        if (Json) {
+            WritePackage(w, report);
+            continue;
+        }
+        PrintPackage(Out, report);
+        Out << "  " << (p.Installed ? String("installed") : "came along: required by " + Joined(report.RequiredBy)) << '\n';
+    }
+    w.EndArray();
+    if (Json) Out << w.Text() << '\n';
+    else if (Packages.Packages().empty()) Out << "No packages are loaded\n";
+}
+
+void PrintPackageFile(std::ostream& Out, bool Json, const String& FileName) {
+    const TPackageFileInfo file = ReadPackageFile(FileName);
+    const String path = std::filesystem::absolute(FileName).lexically_normal().string();
+    const TPackageReport report{NameOfFile(FileName), path, false, {}, &file};
+    if (!Json) {
+        PrintPackage(Out, report);
+        return;
+    }
+    TJsonWriter w;
+    WritePackage(w, report);
+    Out << w.Text() << '\n';
+}
+
+} // namespace QunlyxIde

@@ -1,0 +1,221 @@
+#include "packages/PackageInfo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <elf.h>
+#include <filesystem>
+#include <fstream>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+namespace {
+
+void PutDword(std::vector<Byte>& out, Cardinal d) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<Byte>(d >> shift));
+}
+
+void PutName(std::vector<Byte>& out, const String& name, const char* what) {
+    if (!IsPlainName(name)) throw EWriteError(String(what) + " " + QuotedStr(name) + " is not a plain name (letters, digits and _)");
+    out.push_back(PackageNameHash(name));
+    out.insert(out.end(), name.begin(), name.end());
+    out.push_back(0);
+}
+
+class TPackageInfoReader {
+public:
+    TPackageInfoReader(std::span<const Byte> bytes, const String& where) : FBytes(bytes), FWhere(where) {}
+
+    TPackageInfo Info() {
+        TPackageInfo info;
+        info.Flags = Dword("the flags");
+        const Cardinal required = Count("required packages", 2);
+        for (Cardinal i = 0; i < required; ++i) {
+            Take(1, "a hash byte");
+            info.Requires.push_back(Name("required package"));
+        }
+        const Cardinal contains = Count("contained units", 3);
+        for (Cardinal i = 0; i < contains; ++i) {
+            TPackageUnitInfo unit;
+            unit.Flags = Take(2, "a unit's flags and hash bytes")[0];
+            unit.Name = Name("unit");
+            info.Contains.push_back(std::move(unit));
+        }
+        if (FAt != FBytes.size())
+            Fail(FAt, IntToStr(static_cast<Int64>(FBytes.size() - FAt)) + " bytes follow the last contained unit");
+        return info;
+    }
+
+private:
+    [[noreturn]] void Fail(size_t offset, const String& what) const {
+        throw EReadError(FWhere + ": malformed package information at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+    }
+
+    std::span<const Byte> Take(size_t count, const char* what) {
+        if (FBytes.size() - FAt < count)
+            Fail(FAt, String("truncated: ") + what + " needs " + IntToStr(static_cast<Int64>(count)) + " bytes, " +
+                          IntToStr(static_cast<Int64>(FBytes.size() - FAt)) + " are left");
+        const auto taken = FBytes.subspan(FAt, count);
+        FAt += count;
+        return taken;
+    }
+
+    Cardinal Dword(const char* what) {
+        const auto b = Take(4, what);
+        return b[0] | Cardinal(b[1]) << 8 | Cardinal(b[2]) << 16 | Cardinal(b[3]) << 24;
+    }
+
+    // A count whose entries take at least least bytes each must fit in what is left.
+    Cardinal Count(const char* what, size_t least) {
+        const size_t at = FAt;
+        const Cardinal count = Dword((String("the count of ") + what).c_str());
+        const size_t left = FBytes.size() - FAt;
+        if (count > left / least)
+            Fail(at, "the count of " + String(what) + ", " + IntToStr(count) + ", runs past the end (" +
+                         IntToStr(static_cast<Int64>(left)) + " bytes are left)");
+        return count;
+    }
+
+    String Name(const char* what) {
+        const size_t at = FAt;
+        const auto rest = FBytes.subspan(FAt);
+        const auto end = std::find(rest.begin(), rest.end(), Byte(0));
+        if (end == rest.end()) Fail(at, String("the name of a ") + what + " has no terminating NUL before the end");
+        String name(rest.begin(), end);
+        FAt += name.size() + 1;
+        if (!IsPlainName(name))
+            Fail(at, String(what) + " name " + QuotedStr(name) + " is not a plain name (letters, digits and _)");
+        return name;
+    }
+
+    std::span<const Byte> FBytes;
+    const String& FWhere;
+    size_t FAt = 0;
+};
+
+// UTF-16LE up to the first zero character; what is not valid UTF-16 shows as U+FFFD, since a
+// description is shown, never parsed.
+String Utf16Text(std::span<const Byte> bytes) {
+    std::u16string units;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+        if (unit == 0) break;
+        units.push_back(unit);
+    }
+    String text;
+    const auto length = static_cast<int32_t>(units.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(units.data(), i, length, c);
+        if (U_IS_SURROGATE(c)) c = 0xFFFD;
+        char buffer[U8_MAX_LENGTH];
+        int32_t n = 0;
+        U8_APPEND_UNSAFE(buffer, n, c);
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+String ElfTypeName(Elf64_Half type) {
+    switch (type) {
+        case ET_REL: return "a relocatable object";
+        case ET_EXEC: return "an executable";
+        case ET_CORE: return "a core file";
+        default: return "ELF type " + IntToStr(type);
+    }
+}
+
+// The header check that tells a shared object from other files before the section reader
+// looks further; the section reader checks the rest.
+void CheckSharedObject(const String& fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) throw EInOutError("Cannot open file " + fileName);
+    Elf64_Ehdr header{};
+    file.read(reinterpret_cast<char*>(&header), sizeof header);
+    const auto got = static_cast<size_t>(file.gcount());
+    if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        throw EPackageError(fileName + " is not an ELF shared object: it does not start with the ELF magic number");
+    if (got >= offsetof(Elf64_Ehdr, e_type) + sizeof header.e_type && header.e_ident[EI_CLASS] == ELFCLASS64 &&
+        header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_type != ET_DYN)
+        throw EPackageError(fileName + " is not an ELF shared object: it is " + ElfTypeName(header.e_type));
+}
+
+} // namespace
+
+bool IsPlainName(const String& Name) {
+    return !Name.empty() && std::all_of(Name.begin(), Name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+Byte PackageNameHash(const String& Name) {
+    Byte hash = 0;
+    for (const char c : UpperCase(Name)) hash = static_cast<Byte>((hash << 1 | hash >> 7) ^ static_cast<Byte>(c));
+    return hash;
+}
+
+std::vector<Byte> WritePackageInfo(const TPackageInfo& Info) {
+    std::vector<Byte> out;
+    PutDword(out, Info.Flags);
+    PutDword(out, static_cast<Cardinal>(Info.Requires.size()));
+    for (const String& name : Info.Requires) PutName(out, name, "Required package");
+    PutDword(out, static_cast<Cardinal>(Info.Contains.size()));
+    for (const TPackageUnitInfo& unit : Info.Contains) {
+        out.push_back(unit.Flags);
+        PutName(out, unit.Name, "Unit");
+    }
+    return out;
+}
+
+TPackageInfo ReadPackageInfo(std::span<const Byte> Bytes, const String& Where) { return TPackageInfoReader(Bytes, Where).Info(); }
+
+std::vector<String> PackageFlagNames(Cardinal Flags) {
+    static const struct {
+        Cardinal Bit;
+        const char* Name;
+    } known[] = {{pfNeverBuild, "never-build"}, {pfDesignOnly, "design-only"}, {pfRunOnly, "run-only"},
+                 {pfIgnoreDupUnits, "ignore-duplicates"}, {pfPackageModule, "package-module"}, {pfLibraryModule, "library-module"}};
+    std::vector<String> names;
+    for (int bit = 0; bit < 32; ++bit) {
+        const Cardinal mask = Cardinal(1) << bit;
+        if ((mask & pfProducerMask) || !(Flags & mask)) continue;
+        const auto it = std::find_if(std::begin(known), std::end(known), [&](const auto& k) { return k.Bit == mask; });
+        names.push_back(it != std::end(known) ? String(it->Name) : "bit-" + IntToStr(bit));
+    }
+    names.push_back("producer-" + IntToStr((Flags & pfProducerMask) >> 26));
+    return names;
+}
+
+TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, const String& FileName) {
+    TPackageFileInfo file;
+    const auto find = [&](const TResourceId& type, const TResourceId& name) -> const TResEntry* {
+        const TResEntry* found = nullptr;
+        for (const TResEntry& e : Resources)
+            if (e.Type == type && e.Name == name && (!found || e.LanguageId == 0)) found = &e;
+        return found;
+    };
+    const TResEntry* info = find(RT_RCDATA, "PACKAGEINFO");
+    if (!info) throw EPackageError(FileName + " is not a package: its resources hold no PACKAGEINFO");
+    file.Info = ReadPackageInfo(info->Data, FileName + ", resource PACKAGEINFO");
+    if (const TResEntry* description = find(RT_RCDATA, "DESCRIPTION")) file.Description = Utf16Text(description->Data);
+    if (const TResEntry* version = find(RT_VERSION, Word(1)))
+        file.Version = ReadVersionInfo(version->Data, FileName + ", version information");
+    return file;
+}
+
+TPackageFileInfo ReadPackageFile(const String& FileName) {
+    std::error_code error;
+    const auto status = std::filesystem::status(FileName, error);
+    if (!std::filesystem::exists(status)) throw EPackageError("Package file " + FileName + " does not exist");
+    if (!std::filesystem::is_regular_file(status)) throw EPackageError(FileName + " is not a file");
+    CheckSharedObject(FileName);
+    const auto section = ReadElfSection(FileName, ResourceSectionName);
+    if (!section) throw EPackageError(FileName + " is not a package: it has no resource section " + ResourceSectionName);
+    return ReadPackageFileInfo(ReadResFile(*section, FileName + ", section " + ResourceSectionName), FileName);
+}
+
+TPackageInfo GetPackageInfo(HMODULE Module) {
+    const String file = GetModuleFileName(Module);
+    const HRSRC found = FindResource(Module, "PACKAGEINFO", RT_RCDATA);
+    if (!found) throw EPackageError(file + " is not a package: its resources hold no PACKAGEINFO");
+    return ReadPackageInfo(LoadResource(Module, found), file + ", resource PACKAGEINFO");
+}

@@ -1,0 +1,60 @@
+// PackageInfo: the package information resource (PACKAGEINFO), and reading a package's file
+// before it is loaded.
+//
+// PACKAGEINFO is raw data (RT_RCDATA) in the package's resources, in the class library's layout,
+// every number little-endian:
+//   Flags                      4 bytes (pfNeverBuild, pfDesignOnly, ... of Packages.h)
+//   RequiresCount              4 bytes, then per required package, in load order:
+//     hash byte, name, NUL
+//   ContainsCount              4 bytes, then per contained unit, in the order recorded:
+//     unit flags byte (ufMainUnit, ...), hash byte, name, NUL
+// Every name is a plain name: ASCII letters, digits and '_', never empty, so a required
+// package's name can never point outside the package folder.
+//
+// The hash byte is PackageNameHash of the name: starting from 0, for each character of the
+// upper-cased name, rotate the byte left by one bit and exclusive-or the character in. It lets a
+// lookup table skip most names without comparing them; nothing here depends on it, and a reader
+// never checks it, since tools of other makers may compute it otherwise.
+//
+// ReadPackageFile reads what the host shows of a package from its file alone, through the ELF
+// reader of Resources.h: the dynamic loader never sees the file, so a damaged or hostile file
+// cannot run code. Each fault has its own error, naming the file: the file is missing or not a
+// regular file; it is not an ELF shared object; it carries no resource section or no
+// PACKAGEINFO (not a package); its resource section is truncated or inconsistent (EReadError
+// from ReadResFile); its PACKAGEINFO is truncated, a count runs past its end, or a name is not
+// plain (EReadError naming the offset).
+#pragma once
+
+#include "packages/Resources.h"
+
+#include <optional>
+
+// Letters, digits and '_' only, at least one.
+bool IsPlainName(const String& Name);
+Byte PackageNameHash(const String& Name);
+
+// The PACKAGEINFO bytes; an EWriteError for a name that is not plain.
+std::vector<Byte> WritePackageInfo(const TPackageInfo& Info);
+// Reads what WritePackageInfo writes; Where names the bytes in messages.
+TPackageInfo ReadPackageInfo(std::span<const Byte> Bytes, const String& Where);
+
+// The words for the set flags, lowest bit first: "never-build", "design-only", "run-only",
+// "ignore-duplicates", "package-module", "library-module", and "bit-N" for a bit the class
+// library does not define; then always "producer-N", the producer code of bits 26 and 27.
+std::vector<String> PackageFlagNames(Cardinal Flags);
+
+// What a package file says of itself in its resources.
+struct TPackageFileInfo {
+    TPackageInfo Info;
+    // DESCRIPTION (UTF-16LE up to its first zero character); empty when there is none.
+    String Description;
+    // The version information (RT_VERSION, id 1), when the package has one.
+    std::optional<TVersionInfo> Version;
+};
+
+TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, const String& FileName);
+// Reads the file without loading it; see the top of this file for the errors.
+TPackageFileInfo ReadPackageFile(const String& FileName);
+
+// The package information of a loaded package, from its module's resources.
+TPackageInfo GetPackageInfo(HMODULE Module);
