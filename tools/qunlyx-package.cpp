@@ -13,7 +13,10 @@
 //                                               its unit flags: main-unit, package-unit,
 //                                               weak-unit, org-weak-unit, implicit-unit
 //   initialize QUNLYXDesignGen QUNLYXReg        the units whose Initialization and Finalization
-//                                               entries run on load, in this order
+//                                               entries run on load, in this order: contained
+//                                               units and units of required packages, whose
+//                                               entries the linker binds (a wrong name does
+//                                               not link)
 // With --sources, every contained unit other than the package unit and SysInit (the start-up
 // unit that every package contains) must have a source file of its name there, so a renamed or
 // removed unit is a build error rather than a stale record.
@@ -108,9 +111,7 @@ TDeclaration Parse(const String& fileName) {
                 d.Info.Contains.push_back(std::move(unit));
             } else if (keyword == "initialize") {
                 for (const String& name : rest) {
-                    const auto contained = std::find_if(d.Info.Contains.begin(), d.Info.Contains.end(),
-                                                        [&](const TPackageUnitInfo& u) { return u.Name == name; });
-                    if (contained == d.Info.Contains.end()) fail("unit " + QuotedStr(name) + " is initialised but not contained (contains it first)");
+                    plain(name);
                     if (std::find(d.Initialize.begin(), d.Initialize.end(), name) != d.Initialize.end())
                         fail("unit " + name + " is initialised twice");
                     d.Initialize.push_back(name);
