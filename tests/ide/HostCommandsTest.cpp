@@ -64,6 +64,38 @@ TEST_F(HostCommands, SettingsAsJson) {
     EXPECT_EQ(r.Out, "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}\n");
 }
 
+TEST_F(HostCommands, PackagesInLoadOrderSayWhichWereInstalled) {
+    const String dir = DefaultPackageDir();
+    const TResult json = Ide({"packages", "--json"});
+    ASSERT_EQ(json.Code, 0) << json.Err;
+    EXPECT_EQ(json.Out.rfind("[{\"name\": \"vcl40\", \"file\": \"" + dir + "/libvcl40.so\", \"installed\": false, "
+                             "\"requiredBy\": [\"qunlyxrt\", \"qunlyxdsgn\"], \"description\": \"\", \"flags\": 1275068416, "
+                             "\"flagNames\": [\"package-module\", \"producer-3\"], \"requires\": [], \"contains\": [{\"name\": \"Vcl40\", \"flags\": 3}, ",
+                             0),
+              0u)
+        << json.Out;
+    const size_t rt = json.Out.find("{\"name\": \"qunlyxrt\", \"file\": \"" + dir + "/libqunlyxrt.so\", \"installed\": false, "
+                                    "\"requiredBy\": [\"qunlyxdsgn\"], ");
+    const size_t dsgn = json.Out.find("{\"name\": \"qunlyxdsgn\", \"file\": \"" + dir + "/libqunlyxdsgn.so\", \"installed\": true, "
+                                      "\"requiredBy\": [], \"description\": \"QUNLYX Design Time for Delphi 4\", \"flags\": 1275068419, "
+                                      "\"flagNames\": [\"never-build\", \"design-only\", \"package-module\", \"producer-3\"], "
+                                      "\"requires\": [\"qunlyxrt\", \"vcl40\"], \"contains\": [{\"name\": \"Qunlyxdsgn\", \"flags\": 3}, "
+                                      "{\"name\": \"QUNLYXDesignAbout\", \"flags\": 0}, ");
+    EXPECT_NE(rt, String::npos) << json.Out;
+    EXPECT_NE(dsgn, String::npos) << json.Out;
+    EXPECT_LT(rt, dsgn);
+    EXPECT_NE(json.Out.find("\"version\": {\"fileVersion\": \"1.5.0.0\", \"productVersion\": \"1.5.0.0\", "
+                            "\"strings\": {\"CompanyName\": \"Vandrosk\", \"FileDescription\": \"QUN Ostramath\", "),
+              String::npos);
+
+    const TResult text = Ide({"packages"});
+    ASSERT_EQ(text.Code, 0) << text.Err;
+    EXPECT_NE(text.Out.find("qunlyxrt  " + dir + "/libqunlyxrt.so\n"), String::npos) << text.Out;
+    EXPECT_NE(text.Out.find("  came along: required by qunlyxdsgn\nqunlyxdsgn  "), String::npos) << text.Out;
+    EXPECT_NE(text.Out.find("  flags        0x4C000003 never-build, design-only, package-module, producer-3\n"), String::npos);
+    EXPECT_EQ(text.Out.substr(text.Out.size() - 12), "  installed\n");
+}
+
 TEST_F(HostCommands, InspectShowsTheRowsOfTheSelection) {
     const TResult r = Ide({"inspect", "TQUNCurrEdit", "--set", "Value=1234.56", "--json"});
     ASSERT_EQ(r.Code, 0) << r.Err;

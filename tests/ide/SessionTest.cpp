@@ -134,6 +134,22 @@ TEST_F(Shell, UnloadWaitsForTheFormAndLoadReadsTheStoredSettingsAnew) {
               "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}\n");
 }
 
+TEST_F(Shell, PackagesFollowLoadAndUnload) {
+    const TResult r = Run(
+        "unload vcl40\n"
+        "unload qunlyxdsgn\n"
+        "packages\n"
+        "load qunlyxdsgn\n"
+        "packages\n",
+        {"--keep-going"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("line 1: EPackageError: Package vcl40 cannot be unloaded: qunlyxrt and qunlyxdsgn require it"), String::npos)
+        << r.Err;
+    EXPECT_NE(r.Out.find("Unloaded qunlyxdsgn\nNo packages are loaded\nLoaded qunlyxdsgn from "), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("\nvcl40  "), String::npos) << r.Out;
+    EXPECT_EQ(r.Out.substr(r.Out.size() - 12), "  installed\n");
+}
+
 // The tour that the README's main command runs, on a copy of the example form, as build.sh
 // runs it; it must reach its end in every locale, its amounts shown as that locale writes them.
 TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
