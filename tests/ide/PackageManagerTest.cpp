@@ -38,6 +38,8 @@ TEST_F(PackageManager, RequiredPackagesComeFirstAndOnlyTheInstalledOneRegisters)
     Manager.Load("fixture_alpha");
     EXPECT_EQ(Loaded(), (std::vector<String>{"fixture_beta (came along)", "fixture_alpha"}));
     EXPECT_EQ(Manager.RequiredBy("fixture_beta"), std::vector<String>{"fixture_alpha"});
+    // A loaded package's module says the same as its file did before it was loaded.
+    EXPECT_EQ(GetPackageInfo(Manager.Packages()[1].Module).Requires, std::vector<String>{"fixture_beta"});
     // BetaUnit is initialised by both packages, its code runs once.
     EXPECT_EQ(PackageLog(), (TLog{"init BetaUnit", "init AlphaUnit", "register AlphaUnit"}));
 
