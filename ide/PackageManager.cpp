@@ -15,12 +15,6 @@ String ChainText(const std::vector<String>& chain) {
     return text;
 }
 
-String AndList(const std::vector<String>& names) {
-    String text;
-    for (size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return text;
-}
-
 } // namespace
 
 TPackageManager::TPackageManager(TDesignRegistry& Registry, String PackageDir)
@@ -135,7 +129,7 @@ std::vector<const TLoadedPackage*> TPackageManager::UnloadOrder(const String& Na
     const TLoadedPackage* package = Find(Name);
     if (!package) throw EPackageError("Package " + Name + " is not loaded");
     if (const std::vector<String> by = RequiredBy(package->Name); !by.empty())
-        throw EPackageError("Package " + package->Name + " cannot be unloaded: " + AndList(by) + (by.size() == 1 ? " requires" : " require") + " it");
+        throw EPackageError("Package " + package->Name + " cannot be unloaded: " + PackageList(by) + (by.size() == 1 ? " requires" : " require") + " it");
     std::vector<const TLoadedPackage*> leaving = {package};
     const auto goes = [&](const String& n) {
         return std::any_of(leaving.begin(), leaving.end(), [&](const TLoadedPackage* p) { return SameText(p->Name, n); });
@@ -168,6 +162,12 @@ void TPackageManager::Unload(const String& Name) {
 void* TPackageManager::Symbol(const String& Package, const String& Name) const {
     const TLoadedPackage* package = Find(Package);
     return package ? GetProcAddress(package->Module, Name) : nullptr;
+}
+
+String PackageList(const std::vector<String>& Names) {
+    String text;
+    for (size_t i = 0; i < Names.size(); ++i) text += (i == 0 ? "" : i + 1 == Names.size() ? " and " : ", ") + Names[i];
+    return text;
 }
 
 String DefaultPackageDir() {

@@ -75,6 +75,9 @@ private:
     std::vector<TLoadedPackage> FPackages;
 };
 
+// "a", "a and b", "a, b and c": how messages list packages.
+String PackageList(const std::vector<String>& Names);
+
 // Where the host finds its packages: $QUNLYX_PACKAGE_DIR when set, else the lib folder beside
 // the host's own bin folder.
 String DefaultPackageDir();

@@ -181,9 +181,22 @@ void TSession::Execute(const std::vector<String>& Args) {
         PrintPackages();
     } else if (command == "load") {
         Need(p.size() == 1, "load PACKAGE");
+        const size_t before = FHost.Packages().Packages().size();
         const TLoadedPackage& package = FHost.Packages().Load(p[0]);
-        if (FJson) FOut << "{\"loaded\": " << JsonQuote(package.Name) << ", \"file\": " << JsonQuote(package.FileName) << "}\n";
-        else FOut << "Loaded " << package.Name << " from " << package.FileName << '\n';
+        // What this load brought along: the packages added before the one asked for.
+        std::vector<String> along;
+        const std::vector<TLoadedPackage>& loaded = FHost.Packages().Packages();
+        for (size_t i = before; i + 1 < loaded.size(); ++i) along.push_back(loaded[i].Name);
+        if (FJson) {
+            TJsonWriter w;
+            w.BeginObject().Key("loaded").Value(package.Name).Key("file").Value(package.FileName).Key("cameAlong").BeginArray();
+            for (const String& name : along) w.Value(name);
+            FOut << w.EndArray().EndObject().Text() << '\n';
+        } else {
+            FOut << "Loaded " << package.Name << " from " << package.FileName;
+            if (!along.empty()) FOut << ", with " << PackageList(along) << ", which it requires";
+            FOut << '\n';
+        }
     } else if (command == "unload") {
         Need(p.size() == 1, "unload PACKAGE");
         Unload(p[0]);
@@ -335,9 +348,17 @@ void TSession::Unload(const String& Package) {
             throw EPackageError("Package " + Package + " cannot be unloaded: the form's " + c->Name() + " is a " +
                                 c->ClassName() + ", whose code is in " + file + "; remove it first");
     }
+    std::vector<String> along;
+    for (const TLoadedPackage* p : packages.UnloadOrder(Package))
+        if (!SameText(p->Name, Package)) along.push_back(p->Name);
     packages.Unload(Package);
-    if (FJson) FOut << "{\"unloaded\": " << JsonQuote(Package) << "}\n";
-    else FOut << "Unloaded " << Package << '\n';
+    if (FJson) {
+        FOut << "{\"unloaded\": " << JsonQuote(Package) << "}\n";
+    } else {
+        FOut << "Unloaded " << Package;
+        if (!along.empty()) FOut << ", and " << PackageList(along) << ", which came along with it";
+        FOut << '\n';
+    }
 }
 
 std::vector<String> TSession::Completions(const std::vector<String>& WordsBefore) const {

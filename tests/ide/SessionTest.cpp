@@ -145,7 +145,10 @@ TEST_F(Shell, PackagesFollowLoadAndUnload) {
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find("line 1: EPackageError: Package vcl40 cannot be unloaded: qunlyxrt and qunlyxdsgn require it"), String::npos)
         << r.Err;
-    EXPECT_NE(r.Out.find("Unloaded qunlyxdsgn\nNo packages are loaded\nLoaded qunlyxdsgn from "), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Unloaded qunlyxdsgn, and qunlyxrt and vcl40, which came along with it\nNo packages are loaded\n"
+                         "Loaded qunlyxdsgn from " + DefaultPackageDir() + "/libqunlyxdsgn.so, with vcl40 and qunlyxrt, which it requires\n"),
+              String::npos)
+        << r.Out;
     EXPECT_NE(r.Out.find("\nvcl40  "), String::npos) << r.Out;
     EXPECT_EQ(r.Out.substr(r.Out.size() - 12), "  installed\n");
 }
