@@ -1,6 +1,7 @@
 // The package manager on the fixture packages of tests/packages: fixture_alpha requires
 // fixture_beta and initialises beta's unit too, fixture_gamma requires beta as well; the others
-// require each other in a cycle, lack a package, or lack the package-module flag.
+// require each other in a cycle, lack a package, lack the package-module flag, or fail to
+// initialise.
 #include "PackageLog.h"
 #include "PackageManager.h"
 
@@ -108,6 +109,21 @@ TEST_F(PackageManager, ARefusedLoadLeavesNothingLoaded) {
         EXPECT_TRUE(PackageLog().empty());
         for (const char* planned : {"fixture_beta", "fixture_lacks", "fixture_cycle_b", "fixture_plain"}) EXPECT_FALSE(InProcess(planned)) << planned;
     }
+}
+
+TEST_F(PackageManager, AnInitialisationThatRaisesUnloadsWhatTheLoadBrought) {
+    try {
+        Manager.Load("fixture_fails");
+        ADD_FAILURE() << "loaded";
+    } catch (const EPackageError& e) {
+        EXPECT_EQ(e.Message(), "Can't load package " + String(QUNLYX_FIXTURE_PACKAGES) + "/libfixture_fails.so: EInOutError: FailUnit cannot start");
+    }
+    EXPECT_TRUE(Manager.Packages().empty());
+    // Beta's unit ran once, its second entry was undone by the failing package, its last by
+    // beta's own unload.
+    EXPECT_EQ(PackageLog(), (TLog{"init BetaUnit", "done BetaUnit"}));
+    EXPECT_FALSE(InProcess("fixture_beta"));
+    EXPECT_FALSE(InProcess("fixture_fails"));
 }
 
 TEST_F(PackageManager, AComeAlongPackageStaysUntilNoLoadedPackageRequiresIt) {
