@@ -1,6 +1,7 @@
 #include "packages/PackageInfo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <elf.h>
 #include <filesystem>
@@ -52,8 +53,8 @@ private:
 
     std::span<const Byte> Take(size_t count, const char* what) {
         if (FBytes.size() - FAt < count)
-            Fail(FAt, String("truncated: ") + what + " needs " + IntToStr(static_cast<Int64>(count)) + " bytes, " +
-                          IntToStr(static_cast<Int64>(FBytes.size() - FAt)) + " are left");
+            Fail(FAt, "truncated: " + IntToStr(static_cast<Int64>(count)) + " bytes needed for " + what + ", " +
+                          IntToStr(static_cast<Int64>(FBytes.size() - FAt)) + " left");
         const auto taken = FBytes.subspan(FAt, count);
         FAt += count;
         return taken;
@@ -64,7 +65,8 @@ private:
         return b[0] | Cardinal(b[1]) << 8 | Cardinal(b[2]) << 16 | Cardinal(b[3]) << 24;
     }
 
-    // A count whose entries take at least least bytes each must fit in what is left.
+    // A count of entries of at least `least` bytes each must fit in what is left, so that a
+    // spoilt count is refused before anything is read for it.
     Cardinal Count(const char* what, size_t least) {
         const size_t at = FAt;
         const Cardinal count = Dword((String("the count of ") + what).c_str());
@@ -128,7 +130,7 @@ String ElfTypeName(Elf64_Half type) {
 // looks further; the section reader checks the rest.
 void CheckSharedObject(const String& fileName) {
     std::ifstream file(fileName, std::ios::binary);
-    if (!file) throw EInOutError("Cannot open file " + fileName);
+    if (!file) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
     Elf64_Ehdr header{};
     file.read(reinterpret_cast<char*>(&header), sizeof header);
     const auto got = static_cast<size_t>(file.gcount());

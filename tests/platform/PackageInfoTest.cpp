@@ -46,7 +46,7 @@ TEST(PackageInfo, MalformedBytesNameTheirOffset) {
         std::vector<Byte> bytes;
         String message;
     } cases[] = {
-        {"short flags", {1, 2}, "at offset 0: truncated: the flags needs 4 bytes, 2 are left"},
+        {"short flags", {1, 2}, "at offset 0: truncated: 4 bytes needed for the flags, 2 left"},
         {"count past the end", with(whole, 4, 20), "at offset 4: the count of required packages, 20, runs past the end (25 bytes are left)"},
         {"unit count past the end", with(whole, 19, 9), "at offset 19: the count of contained units, 9, runs past the end"},
         {"empty name", with(whole, 9, 0), "at offset 9: required package name '' is not a plain name"},
