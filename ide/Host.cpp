@@ -20,12 +20,9 @@ namespace {
 class TDesignForm : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TDesignForm, TComponent>("TDesignForm");
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TDesignForm);
 };
+IMPLEMENT_METACLASS(TDesignForm, TComponent)
 
 const char* const SettingNames[] = {"DesignThousandSeparators", "DesignCurrencySymbol", "DesignCalcInFloats"};
 

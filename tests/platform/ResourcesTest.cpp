@@ -19,12 +19,9 @@ namespace fs = std::filesystem;
 // A class that this program itself defines.
 class TProbe : public TObject {
 public:
-    static const TMetaClass& Class() {
-        static const auto meta = MetaClass<TProbe, TObject>("TProbe");
-        return meta;
-    }
-    TClass ClassType() const override { return &Class(); }
+    DECLARE_METACLASS(TProbe);
 };
+IMPLEMENT_METACLASS(TProbe, TObject)
 
 TResEntry Entry(TResourceId type, TResourceId name, std::vector<Byte> data, Word language = 0) {
     TResEntry e;
