@@ -1,9 +1,11 @@
 #include "IdeFixture.h"
 #include "ResourcesCommand.h"
 #include "rtl/ObjectText.h"
+#include "vcl/Graphics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -53,6 +55,24 @@ TEST_F(ResourcesCommandTest, ExtractsOneResourceAndTheWholeSection) {
     EXPECT_EQ(Bytes(form), StoredAboutForm());
     ASSERT_EQ(Ide({"resources", "qunlyxdsgn", "--extract", "10/TDESABOUTFORM", form.string()}).Code, 0);
     EXPECT_EQ(Bytes(form), StoredAboutForm());
+    // A palette bitmap comes out as a .bmp file: its file header, then the resource as stored.
+    const fs::path bmp = Folder / "curredit.bmp";
+    ASSERT_EQ(Ide({"resources", "qunlyxdsgn", "--extract", "BITMAP/TQUNCURREDIT", bmp.string()}).Code, 0);
+    const std::vector<Byte> file = Bytes(bmp);
+    ASSERT_GT(file.size(), 14u);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(file[2] | file[3] << 8 | file[4] << 16 | file[5] << 24, static_cast<int>(file.size()));
+    const std::vector<TResEntry> entries = ReadPackageResources(PackageFile());
+    const auto stored = std::find_if(entries.begin(), entries.end(), [](const TResEntry& e) {
+        return e.Type == TResourceId(RT_BITMAP) && e.Name == TResourceId("TQUNCURREDIT");
+    });
+    ASSERT_NE(stored, entries.end());
+    EXPECT_EQ(std::vector<Byte>(file.begin() + 14, file.end()), stored->Data);
+    TBitmap picture;
+    picture.LoadFromFile(bmp.string());
+    EXPECT_EQ(picture.Width(), 24);
+    EXPECT_EQ(picture.Height(), 24);
     const TResult r = Ide({"resources", "qunlyxdsgn", "--res", res.string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(Bytes(res), *ReadElfSection(PackageFile(), ResourceSectionName));
