@@ -10,17 +10,13 @@
 //
 // --bmp writes a 4-bit .bmp file with the 16-colour table; --ico an icon file of one 4-bit
 // image whose mask is set where the picture is transparent.
+#include "ToolMain.h"
 #include "vcl/Dib.h"
 
 #include <cstdio>
 #include <map>
 
 namespace {
-
-class EUsage : public Exception {
-public:
-    using Exception::Exception;
-};
 
 std::vector<String> Lines(const String& fileName) {
     TMemoryStream file;
@@ -179,15 +175,4 @@ void Run(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    try {
-        Run(argc, argv);
-        return 0;
-    } catch (const EUsage& e) {
-        std::fprintf(stderr, "qunlyx-art: %s\n%s", e.Message().c_str(), Usage);
-        return 2;
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "qunlyx-art: %s: %s\n", e.ClassName().c_str(), e.Message().c_str());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return ToolMain("qunlyx-art", Usage, [&] { Run(argc, argv); }); }

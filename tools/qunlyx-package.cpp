@@ -23,6 +23,7 @@
 //
 // OUT.cpp defines the package's Initialize and Finalize over the initialisation order; OUT.bin
 // is the PACKAGEINFO resource's data. Each output is replaced whole or not at all.
+#include "ToolMain.h"
 #include "packages/PackageInfo.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@
 #include <sstream>
 
 namespace {
-
-class EUsage : public Exception {
-public:
-    using Exception::Exception;
-};
 
 struct TDeclaration {
     String Name;
@@ -188,15 +184,4 @@ void Run(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    try {
-        Run(argc, argv);
-        return 0;
-    } catch (const EUsage& e) {
-        std::fprintf(stderr, "qunlyx-package: %s\n%s", e.Message().c_str(), Usage);
-        return 2;
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "qunlyx-package: %s: %s\n", e.ClassName().c_str(), e.Message().c_str());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return ToolMain("qunlyx-package", Usage, [&] { Run(argc, argv); }); }

@@ -22,6 +22,7 @@
 //
 // Names are stored upper-cased, as the resource compiler stores them. The output is replaced
 // whole or not at all, so an interrupted build never leaves half a file.
+#include "ToolMain.h"
 #include "rtl/ObjectText.h"
 #include "packages/PackageOptions.h"
 #include "packages/Resources.h"
@@ -32,11 +33,6 @@
 #include <unicode/utf8.h>
 
 namespace {
-
-class EUsage : public Exception {
-public:
-    using Exception::Exception;
-};
 
 std::vector<Byte> ReadFile(const String& fileName) {
     TMemoryStream file;
@@ -313,15 +309,4 @@ void Run(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    try {
-        Run(argc, argv);
-        return 0;
-    } catch (const EUsage& e) {
-        std::fprintf(stderr, "qunlyx-rc: %s\n%s", e.Message().c_str(), Usage);
-        return 2;
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "qunlyx-rc: %s: %s\n", e.ClassName().c_str(), e.Message().c_str());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return ToolMain("qunlyx-rc", Usage, [&] { Run(argc, argv); }); }
