@@ -1,6 +1,7 @@
 #include "ResourcesCommand.h"
 
 #include "Json.h"
+#include "rtl/ByteOrder.h"
 
 #include <cctype>
 #include <cstring>
@@ -31,14 +32,6 @@ String Hex4(Word w) {
     return s.str();
 }
 
-Cardinal DwordAt(const std::vector<Byte>& b, size_t at) {
-    return b[at] | Cardinal(b[at + 1]) << 8 | Cardinal(b[at + 2]) << 16 | Cardinal(b[at + 3]) << 24;
-}
-Word WordAt(const std::vector<Byte>& b, size_t at) { return static_cast<Word>(b[at] | b[at + 1] << 8); }
-
-void PutDword(std::vector<Byte>& out, Cardinal d) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<Byte>(d >> shift));
-}
 
 String PackageFile(const String& packageDir, const String& package) {
     if (package.find('/') != String::npos || std::filesystem::exists(package)) return package;

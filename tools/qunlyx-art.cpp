@@ -11,6 +11,7 @@
 // --bmp writes a 4-bit .bmp file with the 16-colour table; --ico an icon file of one 4-bit
 // image whose mask is set where the picture is transparent.
 #include "ToolMain.h"
+#include "rtl/ByteOrder.h"
 #include "vcl/Dib.h"
 
 #include <cstdio>
@@ -80,18 +81,6 @@ void ReadPicture(const String& fileName, const std::map<char, TColor>& legend, T
             picture.SetPixel(static_cast<Longint>(x), static_cast<Longint>(y), found->second);
         }
     }
-}
-
-void PutWord(std::vector<Byte>& out, Word w) {
-    out.push_back(static_cast<Byte>(w));
-    out.push_back(static_cast<Byte>(w >> 8));
-}
-void PutDword(std::vector<Byte>& out, Cardinal d) {
-    PutWord(out, static_cast<Word>(d));
-    PutWord(out, static_cast<Word>(d >> 16));
-}
-void SetDword(std::vector<Byte>& out, size_t at, Cardinal d) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<Byte>(d >> (8 * i));
 }
 
 // An icon image is a bitmap of twice the height: the colour pixels, then a 1-bit mask (set

@@ -23,6 +23,7 @@
 // Names are stored upper-cased, as the resource compiler stores them. The output is replaced
 // whole or not at all, so an interrupted build never leaves half a file.
 #include "ToolMain.h"
+#include "rtl/ByteOrder.h"
 #include "rtl/ObjectText.h"
 #include "packages/PackageOptions.h"
 #include "packages/Resources.h"
@@ -38,14 +39,6 @@ std::vector<Byte> ReadFile(const String& fileName) {
     TMemoryStream file;
     file.LoadFromFile(fileName);
     return file.Bytes();
-}
-
-Word WordAt(const std::vector<Byte>& b, size_t at) { return static_cast<Word>(b[at] | b[at + 1] << 8); }
-Cardinal DwordAt(const std::vector<Byte>& b, size_t at) { return WordAt(b, at) | static_cast<Cardinal>(WordAt(b, at + 2)) << 16; }
-
-void PutWord(std::vector<Byte>& out, Word w) {
-    out.push_back(static_cast<Byte>(w));
-    out.push_back(static_cast<Byte>(w >> 8));
 }
 
 bool EndsWith(const String& s, const String& suffix) {

@@ -1,5 +1,7 @@
 #include "packages/PackageInfo.h"
 
+#include "rtl/ByteOrder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,10 +12,6 @@
 #include <unicode/utf8.h>
 
 namespace {
-
-void PutDword(std::vector<Byte>& out, Cardinal d) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<Byte>(d >> shift));
-}
 
 void PutName(std::vector<Byte>& out, const String& name, const char* what) {
     if (!IsPlainName(name)) throw EWriteError(String(what) + " " + QuotedStr(name) + " is not a plain name (letters, digits and _)");

@@ -1,6 +1,7 @@
 #include "packages/Resources.h"
 
 #include "packages/LanguageModules.h"
+#include "rtl/ByteOrder.h"
 #include "rtl/MetaClass.h"
 
 #include <algorithm>
@@ -67,16 +68,6 @@ bool Utf16ToUtf8(std::u16string_view units, String& text) {
     return true;
 }
 
-void PutWord(std::vector<Byte>& out, Word w) {
-    out.push_back(static_cast<Byte>(w));
-    out.push_back(static_cast<Byte>(w >> 8));
-}
-
-void PutDword(std::vector<Byte>& out, Cardinal d) {
-    PutWord(out, static_cast<Word>(d));
-    PutWord(out, static_cast<Word>(d >> 16));
-}
-
 // The text as UTF-16LE code units and a zero; what cannot be written is an EWriteError.
 void PutUtf16z(std::vector<Byte>& out, const String& text, const char* what) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
@@ -96,9 +87,6 @@ void PutUtf16z(std::vector<Byte>& out, const String& text, const char* what) {
 }
 
 void PadToDword(std::vector<Byte>& out) { out.resize(Align4(out.size()), 0); }
-
-Word WordIn(std::span<const Byte> bytes, size_t at) { return static_cast<Word>(bytes[at] | bytes[at + 1] << 8); }
-Cardinal DwordIn(std::span<const Byte> bytes, size_t at) { return WordIn(bytes, at) | static_cast<Cardinal>(WordIn(bytes, at + 2)) << 16; }
 
 // The leading entry that marks a 32-bit resource file: no data, a 32-byte header, type and
 // name both the id 0.
@@ -125,8 +113,8 @@ private:
         throw EReadError(FWhere + ": malformed resource file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
     }
 
-    Word WordAt(size_t at) const { return WordIn(FBytes, at); }
-    Cardinal DwordAt(size_t at) const { return DwordIn(FBytes, at); }
+    Word WordAt(size_t at) const { return ::WordAt(FBytes, at); }
+    Cardinal DwordAt(size_t at) const { return ::DwordAt(FBytes, at); }
 
     // One entry at pos; the offset of the next.
     size_t Entry(size_t pos, TResEntry& entry) const {
@@ -383,18 +371,18 @@ public:
         if (root.Key != "VS_VERSION_INFO") Fail(6, "the first block is " + QuotedStr(root.Key) + ", not 'VS_VERSION_INFO'");
         if (root.Type != 0 || root.ValueBytes != FixedFileInfoSize) Fail(2, "the fixed file information is not 52 bytes of binary data");
         const size_t at = root.ValueAt;
-        if (DwordIn(FBytes, at) != FixedFileInfoSignature) Fail(at, "the fixed file information has no signature 0xFEEF04BD");
+        if (::DwordAt(FBytes, at) != FixedFileInfoSignature) Fail(at, "the fixed file information has no signature 0xFEEF04BD");
         const auto version = [&](size_t ms) {
-            const Cardinal high = DwordIn(FBytes, ms), low = DwordIn(FBytes, ms + 4);
+            const Cardinal high = ::DwordAt(FBytes, ms), low = ::DwordAt(FBytes, ms + 4);
             return std::array<Word, 4>{Word(high >> 16), Word(high), Word(low >> 16), Word(low)};
         };
         info.FileVersion = version(at + 8);
         info.ProductVersion = version(at + 16);
-        info.FileFlagsMask = DwordIn(FBytes, at + 24);
-        info.FileFlags = DwordIn(FBytes, at + 28);
-        info.FileOS = DwordIn(FBytes, at + 32);
-        info.FileType = DwordIn(FBytes, at + 36);
-        info.FileSubtype = DwordIn(FBytes, at + 40);
+        info.FileFlagsMask = ::DwordAt(FBytes, at + 24);
+        info.FileFlags = ::DwordAt(FBytes, at + 28);
+        info.FileOS = ::DwordAt(FBytes, at + 32);
+        info.FileType = ::DwordAt(FBytes, at + 36);
+        info.FileSubtype = ::DwordAt(FBytes, at + 40);
         bool haveTable = false;
         for (const TBlock& child : Children(root)) {
             if (child.Key == "StringFileInfo") {
@@ -410,8 +398,8 @@ public:
             } else if (child.Key == "VarFileInfo" && !haveTable) {
                 for (const TBlock& var : Children(child))
                     if (var.Key == "Translation" && var.ValueBytes >= 4) {
-                        info.Language = WordIn(FBytes, var.ValueAt);
-                        info.CodePage = WordIn(FBytes, var.ValueAt + 2);
+                        info.Language = ::WordAt(FBytes, var.ValueAt);
+                        info.CodePage = ::WordAt(FBytes, var.ValueAt + 2);
                     }
             }
         }
@@ -433,18 +421,18 @@ private:
         TBlock b;
         b.At = at;
         if (limit - at < 6) Fail(at, "truncated block header");
-        const Word length = WordIn(FBytes, at);
+        const Word length = ::WordAt(FBytes, at);
         if (length < 6 || length > limit - at)
             Fail(at, "block length " + IntToStr(length) + " does not fit in the " + IntToStr(static_cast<Int64>(limit - at)) + " bytes left");
         b.End = at + length;
-        const Word valueLength = WordIn(FBytes, at + 2);
-        b.Type = WordIn(FBytes, at + 4);
+        const Word valueLength = ::WordAt(FBytes, at + 2);
+        b.Type = ::WordAt(FBytes, at + 4);
         if (b.Type > 1) Fail(at + 4, "block type " + IntToStr(b.Type) + " is neither text (1) nor binary (0)");
         std::u16string units;
         size_t p = at + 6;
         for (;; p += 2) {
             if (b.End - p < 2) Fail(at + 6, "block key is not terminated within the block");
-            const Word unit = WordIn(FBytes, p);
+            const Word unit = ::WordAt(FBytes, p);
             if (unit == 0) break;
             units.push_back(static_cast<char16_t>(unit));
         }
@@ -467,7 +455,7 @@ private:
     String Text(const TBlock& b) const {
         std::u16string units;
         for (size_t p = b.ValueAt; p < b.ValueAt + b.ValueBytes; p += 2) {
-            const Word unit = WordIn(FBytes, p);
+            const Word unit = ::WordAt(FBytes, p);
             if (unit == 0) break;
             units.push_back(static_cast<char16_t>(unit));
         }

@@ -1,5 +1,7 @@
 #include "vcl/Dib.h"
 
+#include "rtl/ByteOrder.h"
+
 #include <optional>
 
 const std::array<TColor, 16> StandardColors = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clSilver,
@@ -12,18 +14,6 @@ constexpr size_t InfoHeaderSize = 40;
 // Past this the picture could not be a TBitmap anyway; checking first keeps a hostile
 // header from asking for gigabytes.
 constexpr Int64 MaxPixels = Int64(1) << 26;
-
-Word WordAt(std::span<const Byte> b, size_t at) { return static_cast<Word>(b[at] | b[at + 1] << 8); }
-Cardinal DwordAt(std::span<const Byte> b, size_t at) { return WordAt(b, at) | static_cast<Cardinal>(WordAt(b, at + 2)) << 16; }
-
-void PutWord(std::vector<Byte>& out, Word w) {
-    out.push_back(static_cast<Byte>(w));
-    out.push_back(static_cast<Byte>(w >> 8));
-}
-void PutDword(std::vector<Byte>& out, Cardinal d) {
-    PutWord(out, static_cast<Word>(d));
-    PutWord(out, static_cast<Word>(d >> 16));
-}
 
 String CompressionName(Cardinal compression) {
     switch (compression) {

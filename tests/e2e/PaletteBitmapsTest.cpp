@@ -1,4 +1,5 @@
 #include "PackageFixture.h"
+#include "rtl/ByteOrder.h"
 #include "vcl/Dib.h"
 
 #include <set>
@@ -10,9 +11,6 @@ namespace {
 using PaletteBitmaps = PackageTest;
 
 constexpr Word Australian = 0x0C09;
-
-Word WordAt(std::span<const Byte> b, size_t at) { return static_cast<Word>(b[at] | b[at + 1] << 8); }
-Cardinal DwordAt(std::span<const Byte> b, size_t at) { return WordAt(b, at) | static_cast<Cardinal>(WordAt(b, at + 2)) << 16; }
 
 HINSTANCE ModuleOf(THost& host, const String& package) {
     for (const TLoadedPackage& p : host.Packages().Packages())

@@ -1,20 +1,13 @@
 #include "vcl/Dib.h"
 
+#include "rtl/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
-
-void PutWord(std::vector<Byte>& out, Word w) {
-    out.push_back(static_cast<Byte>(w));
-    out.push_back(static_cast<Byte>(w >> 8));
-}
-void PutDword(std::vector<Byte>& out, Cardinal d) {
-    PutWord(out, static_cast<Word>(d));
-    PutWord(out, static_cast<Word>(d >> 16));
-}
 
 // A bitmap resource written field by field, so a case can set any field to what it likes.
 struct TDibFixture {
