@@ -157,21 +157,13 @@ public:
     }
 
     void Version(const String& fileName) {
-        const std::vector<Byte> bytes = ReadFile(fileName);
         TVersionInfo info;
-        size_t lineNumber = 0;
-        for (size_t at = 0; at <= bytes.size();) {
-            const size_t end = std::min<size_t>(std::find(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), '\n') - bytes.begin(), bytes.size());
-            const String line = Trim(String(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end)));
-            at = end + 1;
-            ++lineNumber;
-            if (line.empty() || line[0] == '#') continue;
-            const auto fail = [&](const String& what) { throw EConvertError(fileName + ", line " + IntToStr(static_cast<Int64>(lineNumber)) + ": " + what); };
+        ForEachLine(fileName, [&](const String& line, const auto& fail) {
             if (const size_t equals = line.find('='); equals != String::npos) {
                 const String name = Trim(line.substr(0, equals));
                 if (name.empty()) fail("expected Name = Value, not " + QuotedStr(line));
                 info.Strings.emplace_back(name, Trim(line.substr(equals + 1)));
-                continue;
+                return;
             }
             const size_t space = line.find_first_of(" \t");
             const String keyword = line.substr(0, space);
@@ -193,7 +185,7 @@ public:
             } catch (const EUsage& e) {
                 fail(e.Message());
             }
-        }
+        });
         Add(RT_VERSION, Word(1), WriteVersionInfo(info));
     }
 
