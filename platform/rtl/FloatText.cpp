@@ -4,6 +4,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -206,12 +207,15 @@ Currency StrToCurr(const String& S) {
     digits.erase(0, digits.find_first_not_of('0'));
     if (digits.empty()) return Currency();
     // The value is digits * 10^shift in ten-thousandths.
+    // Any exponent past a quarter of the 64-bit range leaves the value out of range or below a
+    // ten-thousandth whatever its digits, and keeps the scale arithmetic below from overflowing.
+    constexpr Int64 exponentLimit = std::numeric_limits<Int64>::max() / 4;
     Int64 exponent = 0;
     if (!d->Exponent.empty()) {
         const char* first = d->Exponent.data();
         const auto [end, ec] = std::from_chars(first, first + d->Exponent.size(), exponent);
-        // A larger exponent is out of range or below a ten-thousandth whichever its digits.
-        if (ec != std::errc()) exponent = d->Exponent[0] == '-' ? -100000 : 100000;
+        if (ec != std::errc()) exponent = d->Exponent[0] == '-' ? -exponentLimit : exponentLimit;
+        exponent = std::clamp(exponent, -exponentLimit, exponentLimit);
     }
     const Int64 shift = exponent - static_cast<Int64>(d->FracDigits.size()) + 4;
     if (shift < 0) {

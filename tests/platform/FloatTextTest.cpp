@@ -102,6 +102,13 @@ TEST_F(FloatText, StrToCurrRejectsWhatItCannotHoldExactly) {
         {"922337203685477.5808", ": out of the range of Currency"},
         {"-922337203685477.5809", ": out of the range of Currency"},
         {"1e15", ": out of the range of Currency"},
+        // Exponents at and past the 64-bit limits, where the scale arithmetic used to overflow.
+        {"1e9223372036854775807", ": out of the range of Currency"},
+        {"1e9223372036854775803", ": out of the range of Currency"},
+        {"-1.5e9223372036854775807", ": out of the range of Currency"},
+        {"1e99999999999999999999999", ": out of the range of Currency"},
+        {"1e-9223372036854775808", ": Currency holds 4 decimals"},
+        {"0.5e-99999999999999999999999", ": Currency holds 4 decimals"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
