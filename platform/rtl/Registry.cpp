@@ -1,7 +1,12 @@
 #include "rtl/Registry.h"
 
+#include "rtl/Streams.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <charconv>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +16,7 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -56,6 +62,10 @@ bool IsBelow(const String& path, const String& ancestor) {
            path[ancestor.size()] == '\\';
 }
 
+bool HasControlBytes(const String& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 bool IsBlank(const String& s) { return s.find_first_not_of(" \t") == String::npos; }
 
 String TrimRight(const String& s) {
@@ -82,6 +92,33 @@ String Escape(const String& s) {
         out += c;
     }
     return out;
+}
+
+// Text from the file or the caller as an error message quotes it: control bytes spelled out,
+// so that they cannot act on a terminal, and a long text cut to its start, so that one huge
+// line does not become a huge message.
+String Excerpt(const String& s) {
+    constexpr size_t limit = 60;
+    String out;
+    size_t i = 0;
+    for (; i < s.size() && i < limit; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) {
+            static const char digits[] = "0123456789abcdef";
+            out += String("\\x") + digits[c >> 4] + digits[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < s.size()) {
+        // Cut on a character's first byte, so the excerpt stays valid UTF-8.
+        while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) {
+            --i;
+            out.pop_back();
+        }
+        return QuotedStr(out) + "... (" + std::to_string(s.size()) + " bytes)";
+    }
+    return QuotedStr(out);
 }
 
 // A quoted name or string from t[pos]: only \\ and \" are escapes in this format.
@@ -212,6 +249,9 @@ public:
         return names;
     }
 
+    // Where the value stands, as an error about it names the place to fix: "FILE, line N".
+    String Where(const TRegValue& value) const { return FSource + ", line " + std::to_string(value.First + 1); }
+
     // Each edit answers whether the text changed.
     bool CreateKey(const String& path) {
         if (KeyExists(path)) return false;
@@ -264,7 +304,7 @@ private:
         throw ERegistryException(FSource + ", line " + std::to_string(line + 1) + ": " + what);
     }
     [[noreturn]] void Malformed(size_t line) const {
-        Fail(line, "expected \"name\"=type:data, found " + QuotedStr(FLines[line].Text));
+        Fail(line, "expected \"name\"=type:data, found " + Excerpt(FLines[line].Text));
     }
 
     const TRegKey* FindKey(const String& path) const {
@@ -277,7 +317,7 @@ private:
     void Parse() {
         FKeys.clear();
         if (FLines.empty()) return;
-        if (FLines[0].Text != "REGEDIT4") Fail(0, "expected REGEDIT4, found " + QuotedStr(FLines[0].Text));
+        if (FLines[0].Text != "REGEDIT4") Fail(0, "expected REGEDIT4, found " + Excerpt(FLines[0].Text));
         std::map<String, size_t> keyLines;
         std::map<String, size_t> valueLines;
         for (size_t i = 1; i < FLines.size(); ++i) {
@@ -290,17 +330,17 @@ private:
                 TRegKey key = ParseHeader(i, TrimRight(text));
                 const auto [at, added] = keyLines.emplace(key.Folded, i);
                 if (!added)
-                    Fail(i, "key " + QuotedStr(key.Path) + " is listed again (first at line " +
+                    Fail(i, "key " + Excerpt(key.Path) + " is listed again (first at line " +
                                 std::to_string(at->second + 1) + ")");
                 FKeys.push_back(std::move(key));
                 valueLines.clear();
                 continue;
             }
-            if (FKeys.empty()) Fail(i, "expected a [key] line before the values, found " + QuotedStr(raw));
+            if (FKeys.empty()) Fail(i, "expected a [key] line before the values, found " + Excerpt(raw));
             TRegValue value = ParseValue(i, text);
             const auto [at, added] = valueLines.emplace(value.Folded, value.First);
             if (!added)
-                Fail(value.First, "value " + QuotedStr(value.Name) + " is listed again (first at line " +
+                Fail(value.First, "value " + Excerpt(value.Name) + " is listed again (first at line " +
                                       std::to_string(at->second + 1) + ")");
             FKeys.back().Values.push_back(std::move(value));
             FKeys.back().End = i + 1;
@@ -309,7 +349,7 @@ private:
     }
 
     TRegKey ParseHeader(size_t i, const String& text) const {
-        const auto bad = [&] { Fail(i, "expected [" + FRoot + "\\key], found " + QuotedStr(FLines[i].Text)); };
+        const auto bad = [&] { Fail(i, "expected [" + FRoot + "\\key], found " + Excerpt(FLines[i].Text)); };
         if (text.size() < 2 || text.back() != ']') bad();
         const String name = text.substr(1, text.size() - 2);
         const size_t sep = name.find('\\');
@@ -318,7 +358,7 @@ private:
         if (sep != String::npos) {
             key.Path = name.substr(sep + 1);
             for (const String& part : SplitPath(key.Path))
-                if (part.empty()) bad();
+                if (part.empty() || HasControlBytes(part)) bad();
         }
         key.Folded = Fold(key.Path);
         key.Header = i;
@@ -335,6 +375,10 @@ private:
             pos = 1;
         else if (!ReadQuoted(text, pos, value.Name))
             Malformed(i);
+        // The writer refuses these in a name; read, they would make a second value of the
+        // same name as soon as the name is written back.
+        if (value.Name.find_first_of(String("\r\n\0", 3)) != String::npos)
+            Fail(i, "the value name " + Excerpt(value.Name) + " holds a line break or a NUL byte");
         pos = text.find_first_not_of(" \t", pos);
         if (pos == String::npos || text[pos] != '=') Malformed(i);
         const String data = TrimRight(text.substr(std::min(text.size(), text.find_first_not_of(" \t", pos + 1))));
@@ -363,7 +407,7 @@ private:
             while (!bytes.empty() && bytes.back() == '\\') {
                 bytes.pop_back();
                 if (++i >= FLines.size())
-                    Fail(value.First, "expected the data of " + QuotedStr(value.Name) +
+                    Fail(value.First, "expected the data of " + Excerpt(value.Name) +
                                           " to go on after the line's final backslash");
                 bytes += Trim(FLines[i].Text);
             }
@@ -523,16 +567,15 @@ String CheckedKeyPath(const String& key, const String& given) {
     String path = key;
     if (!path.empty() && path.back() == '\\') path.pop_back();
     for (const String& part : SplitPath(path)) {
-        bool valid = !part.empty();
-        for (char c : part) valid = valid && static_cast<unsigned char>(c) >= 0x20;
-        if (!valid) throw ERegistryException(QuotedStr(given) + " is not a valid key name");
+        if (part.empty() || HasControlBytes(part))
+            throw ERegistryException(Excerpt(given) + " is not a valid key name");
     }
     return path;
 }
 
 void CheckValueName(const String& name) {
     if (name.find_first_of(String("\r\n\0", 3)) != String::npos)
-        throw ERegistryException(QuotedStr(name) + " is not a valid value name");
+        throw ERegistryException(Excerpt(name) + " is not a valid value name");
 }
 
 class TFileHandle {
@@ -585,66 +628,52 @@ void CreateFolders(const String& folder) {
         throw ERegistryException(SystemError("Cannot create the folder", folder, errno));
 }
 
+std::atomic<std::chrono::milliseconds::rep> LockWaitMs{10000};
+
 // Held while a change reads, edits and replaces the file; the lock file stays, because
 // removing it would let a third process lock a new file while the second still holds the old.
+// The holder writes its process id into the lock file, so that a writer that gives up waiting
+// can say whom it waited for.
 class TStoreLock {
 public:
     explicit TStoreLock(const String& file)
-        : FFd(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (FFd.Get() < 0) throw ERegistryException(SystemError("Cannot lock", file + ".lock", errno));
-        while (::flock(FFd.Get(), LOCK_EX) != 0)
-            if (errno != EINTR) throw ERegistryException(SystemError("Cannot lock", file + ".lock", errno));
+        : FName(file + ".lock"), FFd(::open(FName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (FFd.Get() < 0) throw ERegistryException(SystemError("Cannot lock", FName, errno));
+        const auto wait = std::chrono::milliseconds(LockWaitMs.load());
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (::flock(FFd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) throw ERegistryException(SystemError("Cannot lock", FName, errno));
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw ERegistryException("Cannot write " + file + ": it is locked by " + Holder() + " (" + FName +
+                                         "), and stayed locked for " + std::to_string(wait.count()) + " ms");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const String pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(FFd.Get(), 0) == 0) (void)!::pwrite(FFd.Get(), pid.data(), pid.size(), 0);
     }
 
 private:
+    String Holder() const {
+        char buffer[32] = {};
+        const ssize_t n = ::pread(FFd.Get(), buffer, sizeof buffer - 1, 0);
+        long pid = 0;
+        if (n > 0 && std::from_chars(buffer, buffer + n, pid).ec == std::errc() && pid > 0)
+            return "process " + std::to_string(pid);
+        return "another process";
+    }
+
+    String FName;
     TFileHandle FFd;
 };
 
-void WriteAll(int fd, const String& text, const String& file) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw ERegistryException(SystemError("Cannot write", file, errno));
-        }
-        done += static_cast<size_t>(n);
-    }
-}
-
-// A temporary file that is removed again unless it took the store's name.
-class TTempFile {
-public:
-    explicit TTempFile(String name) : FName(std::move(name)) {}
-    ~TTempFile() {
-        if (!FKept) ::unlink(FName.c_str());
-    }
-    TTempFile(const TTempFile&) = delete;
-    TTempFile& operator=(const TTempFile&) = delete;
-    void Keep() { FKept = true; }
-
-private:
-    String FName;
-    bool FKept = false;
-};
-
-// Readers see the old file or the new one, whole: the text goes to a temporary file beside the
-// store, reaches the disk, and only then takes the store's name.
+// Readers see the old file or the new one, whole; a symbolic link stays and its target changes.
 void ReplaceStoreFile(const String& file, const String& text) {
-    String temp = file + ".XXXXXX";
-    TFileHandle fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.Get() < 0) throw ERegistryException(SystemError("Cannot write", file, errno));
-    TTempFile written(temp);
-    struct stat st;
-    if (::stat(file.c_str(), &st) == 0) ::fchmod(fd.Get(), st.st_mode & 07777);
-    WriteAll(fd.Get(), text, file);
-    if (::fsync(fd.Get()) != 0) throw ERegistryException(SystemError("Cannot write", file, errno));
-    if (::close(fd.Release()) != 0) throw ERegistryException(SystemError("Cannot write", file, errno));
-    if (::rename(temp.c_str(), file.c_str()) != 0) throw ERegistryException(SystemError("Cannot write", file, errno));
-    written.Keep();
-// The rename itself lasts once the folder is synced; the file is already whole either way.
-    const TFileHandle folder(::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) ::fsync(folder.Get());
+    try {
+        ReplaceFile(file, std::span(reinterpret_cast<const Byte*>(text.data()), text.size()), 0600);
+    } catch (const EInOutError& e) {
+        throw ERegistryException(e.Message());
+    }
 }
 
 // The roots other than the current user's live in the process only.
@@ -696,11 +725,29 @@ TRegDataType DataTypeOf(Cardinal type) {
     return rdUnknown;
 }
 
+String TypeName(Cardinal type) {
+    switch (type) {
+    case REG_SZ: return "a string";
+    case REG_EXPAND_SZ: return "an expandable string";
+    case REG_DWORD: return "a DWORD";
+    case REG_BINARY: return "binary data";
+    }
+    return "data of type " + std::to_string(type);
+}
+
+// Names the line to fix, as a parse error does: the file holds a value the reader cannot use.
+ERegistryException InvalidDataType(const TRegText& text, const TRegValue& value, const String& wanted) {
+    return ERegistryException(text.Where(value) + ": Invalid data type for " + Excerpt(value.Name) + ": expected " +
+                              wanted + ", found " + TypeName(value.Type));
+}
+
 void CheckList(TStrings* Strings) {
     if (!Strings) throw EInvalidOperation("The registry's names need a list to go into, not nil");
 }
 
 } // namespace
+
+void SetRegistryLockWait(std::chrono::milliseconds Wait) { LockWaitMs = Wait.count(); }
 
 String CurrentUserRegistryFile() {
     if (const char* file = std::getenv("VCL40_REGISTRY"); file && *file) return file;
@@ -807,12 +854,12 @@ void TRegistry::GetValueNames(TStrings* Strings) {
 }
 
 const TRegValue* TRegistry::FindValue(const String& Name) const {
-    if (!FOpen) throw ERegistryException("Failed to get data for " + QuotedStr(Name) + ": no registry key is open");
+    if (!FOpen) throw ERegistryException("Failed to get data for " + Excerpt(Name) + ": no registry key is open");
     return FText->FindValue(FCurrentPath, Name);
 }
 
 void TRegistry::PutValue(const String& Name, Cardinal Type, String Data) {
-    if (!FOpen) throw ERegistryException("Failed to set data for " + QuotedStr(Name) + ": no registry key is open");
+    if (!FOpen) throw ERegistryException("Failed to set data for " + Excerpt(Name) + ": no registry key is open");
     CheckValueName(Name);
     FText = UpdateStore(FRootKey, FStoreFile, [&](TRegText& t) { return t.SetValue(FCurrentPath, Name, Type, Data); });
 }
@@ -832,7 +879,7 @@ int TRegistry::GetDataSize(const String& Name) {
 }
 
 bool TRegistry::DeleteValue(const String& Name) {
-    if (!FOpen) throw ERegistryException("Failed to delete " + QuotedStr(Name) + ": no registry key is open");
+    if (!FOpen) throw ERegistryException("Failed to delete " + Excerpt(Name) + ": no registry key is open");
     bool deleted = false;
     FText = UpdateStore(FRootKey, FStoreFile, [&](TRegText& t) { return deleted = t.DeleteValue(FCurrentPath, Name); });
     return deleted;
@@ -844,8 +891,8 @@ void TRegistry::WriteBool(const String& Name, bool Value) { WriteInteger(Name, V
 
 Longint TRegistry::ReadInteger(const String& Name) {
     const TRegValue* value = FindValue(Name);
-    if (!value) throw ERegistryException("Failed to get data for " + QuotedStr(Name));
-    if (value->Type != REG_DWORD) throw ERegistryException("Invalid data type for " + QuotedStr(Name));
+    if (!value) throw ERegistryException("Failed to get data for " + Excerpt(Name));
+    if (value->Type != REG_DWORD) throw InvalidDataType(*FText, *value, "a DWORD");
     return static_cast<Longint>(DwordOf(value->Data));
 }
 
@@ -857,7 +904,7 @@ String TRegistry::ReadString(const String& Name) {
     const TRegValue* value = FindValue(Name);
     if (!value) return {};
     if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ)
-        throw ERegistryException("Invalid data type for " + QuotedStr(Name));
+        throw InvalidDataType(*FText, *value, "a string");
     return value->Data;
 }
 
@@ -865,12 +912,12 @@ void TRegistry::WriteString(const String& Name, const String& Value) { PutValue(
 
 int TRegistry::ReadBinaryData(const String& Name, void* Buffer, int BufSize) {
     const TRegValue* value = FindValue(Name);
-    if (!value) throw ERegistryException("Failed to get data for " + QuotedStr(Name));
+    if (!value) throw ERegistryException("Failed to get data for " + Excerpt(Name));
     const TRegDataType type = DataTypeOf(value->Type);
-    if (type != rdBinary && type != rdUnknown) throw ERegistryException("Invalid data type for " + QuotedStr(Name));
+    if (type != rdBinary && type != rdUnknown) throw InvalidDataType(*FText, *value, "binary data");
     const int size = static_cast<int>(value->Data.size());
     if (size > BufSize)
-        throw ERegistryException("Failed to get data for " + QuotedStr(Name) + ": it holds " + IntToStr(size) +
+        throw ERegistryException("Failed to get data for " + Excerpt(Name) + ": it holds " + IntToStr(size) +
                                  " bytes, the buffer " + IntToStr(BufSize));
     if (size > 0) std::memcpy(Buffer, value->Data.data(), static_cast<size_t>(size));
     return size;
@@ -878,7 +925,7 @@ int TRegistry::ReadBinaryData(const String& Name, void* Buffer, int BufSize) {
 
 void TRegistry::WriteBinaryData(const String& Name, const void* Buffer, int BufSize) {
     if (BufSize < 0)
-        throw ERegistryException("Failed to set data for " + QuotedStr(Name) + ": size " + IntToStr(BufSize));
+        throw ERegistryException("Failed to set data for " + Excerpt(Name) + ": size " + IntToStr(BufSize));
     PutValue(Name, REG_BINARY, String(static_cast<const char*>(Buffer), static_cast<size_t>(BufSize)));
 }
 

@@ -14,9 +14,10 @@
 // the open key are then read from that reading plus this object's own writes, so a TRegistry
 // sees another process's later writes from its next OpenKey on.
 //
-// Writing: every change takes an exclusive lock on HKEY_CURRENT_USER.reg.lock beside the file,
-// reads the file again, changes the one value or key (creating keys as needed), writes the
-// whole text to a temporary file in the same folder, syncs it and renames it over the file.
+// Writing: every change takes an exclusive lock (flock) on HKEY_CURRENT_USER.reg.lock beside
+// the file, whose text is then the holder's process id, reads the file again, changes the one
+// value or key (creating keys as needed) and replaces the file whole as ReplaceFile does
+// (rtl/Streams.h): through a symbolic link to its target, keeping the file's mode.
 // Two processes therefore never lose each other's values and a crash leaves the old file or
 // the new one, never half of one. What the change does not touch is kept byte for byte:
 // other keys and values, their order, comments, line ends. A missing folder is created with
@@ -24,13 +25,16 @@
 //
 // A file that cannot be read or parsed is an ERegistryException naming the file, and for a
 // parse error the line ("/path/HKEY_CURRENT_USER.reg, line 7: expected "name"=type:data,
-// found '...'"); such a file is never overwritten, every write fails with the same error.
+// found '...'"); such a file is never overwritten, every write fails with the same error. A
+// value of another type than the one read names its line too. Messages quote at most the
+// start of a line or name, with control bytes written as \xNN.
 //
 // The other root keys exist for the life of the process only, in memory.
 #pragma once
 
 #include "rtl/IniFiles.h"
 
+#include <chrono>
 #include <memory>
 
 using HKEY = Cardinal;
@@ -49,6 +53,10 @@ struct TRegValue;
 
 // Where the current user's registry file is now, after the environment.
 String CurrentUserRegistryFile();
+
+// How long a change waits for another process's lock on the file before it fails with an
+// ERegistryException that names the process holding it; 10 seconds unless set.
+void SetRegistryLockWait(std::chrono::milliseconds Wait);
 
 // A cursor on the registry: a root key and at most one open key below it. A key path that
 // starts with a backslash is from the root; any other is from the open key (from the root when
@@ -122,8 +130,8 @@ private:
 
 // An ini file in the registry: FileName is a key path, placed under HKEY_CURRENT_USER, and a
 // section is a subkey of that key. Integers and Booleans are DWORDs, strings are strings; a
-// value of another type than the one asked for is an ERegistryException ("Invalid data type
-// for 'ThousSep'"). Creating the object touches nothing: keys appear with their first value.
+// value of another type than the one asked for is an ERegistryException ("FILE, line 4: Invalid
+// data type for 'ThousSep': expected a DWORD, found a string"). Creating the object touches nothing: keys appear with their first value.
 class TRegistryIniFile : public TCustomIniFile {
 public:
     explicit TRegistryIniFile(const String& FileName);

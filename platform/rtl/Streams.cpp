@@ -4,10 +4,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <random>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 IMPLEMENT_METACLASS(TStream, TObject)
 
@@ -87,17 +95,120 @@ void TMemoryStream::LoadFromFile(const String& FileName) {
     FPosition = 0;
 }
 
-void TMemoryStream::SaveToFile(const String& FileName) const {
-    const String temporary = FileName + ".tmp-" + std::to_string(getpid());
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    // The temporary is ours; the user knows only the file they named.
-    if (!f) throw EInOutError("Cannot create file " + FileName + ": " + std::strerror(errno));
-    const bool written = FBytes.empty() || std::fwrite(FBytes.data(), 1, FBytes.size(), f) == FBytes.size();
-    const bool synced = written && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!(written && synced && closed) || std::rename(temporary.c_str(), FileName.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        throw EInOutError("Cannot write file " + FileName + ": " + std::strerror(error));
+void TMemoryStream::SaveToFile(const String& FileName) const { ReplaceFile(FileName, FBytes); }
+
+namespace {
+
+String FolderOf(const String& file) {
+    const size_t slash = file.rfind('/');
+    if (slash == String::npos) return ".";
+    return slash == 0 ? String("/") : file.substr(0, slash);
+}
+
+String BaseNameOf(const String& file) {
+    const size_t slash = file.rfind('/');
+    return slash == String::npos ? file : file.substr(slash + 1);
+}
+
+[[noreturn]] void CannotWrite(const String& file, int error) {
+    throw EInOutError("Cannot write file " + file + ": " + std::strerror(error));
+}
+
+// The file the name finally stands for, following symbolic links (to a target that may not
+// exist yet), so that the replacement lands on the target and the links stay links.
+String FollowLinks(const String& name) {
+    String path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n < 0) CannotWrite(name, errno);
+        if (static_cast<size_t>(n) == sizeof target) CannotWrite(name, ENAMETOOLONG);
+        const String link(target, static_cast<size_t>(n));
+        path = link[0] == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    CannotWrite(name, ELOOP);
+}
+
+// Temporary files are named FILE.tmp-PID-SUFFIX, so that a later writer can tell whose they are.
+String TemporaryPrefix(const String& target) { return target + ".tmp-"; }
+
+// Removes the temporary files of writers that no longer run; one whose process id is alive
+// (perhaps reused) stays, as it may be a write in progress.
+void RemoveStaleTemporaries(const String& target) {
+    DIR* folder = ::opendir(FolderOf(target).c_str());
+    if (!folder) return;
+    const String prefix = BaseNameOf(TemporaryPrefix(target));
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const std::string_view rest = name.substr(prefix.size());
+        pid_t pid = 0;
+        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (ec != std::errc() || pid <= 0 || end == rest.data() + rest.size() || *end != '-') continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+// A temporary file that is removed again unless it took the target's name.
+class TTemporaryFile {
+public:
+    TTemporaryFile(const String& target, const String& shownName, unsigned mode) {
+        std::random_device random;
+        for (;;) {
+            FName = TemporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(random());
+            FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (FFd >= 0) return;
+            if (errno != EEXIST && errno != EINTR)
+                throw EInOutError("Cannot create file " + shownName + ": " + std::strerror(errno));
+        }
+    }
+    ~TTemporaryFile() {
+        if (FFd >= 0) ::close(FFd);
+        if (!FKept) ::unlink(FName.c_str());
+    }
+    TTemporaryFile(const TTemporaryFile&) = delete;
+    TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+    int Fd() const { return FFd; }
+    const String& Name() const { return FName; }
+    bool Close() { return ::close(std::exchange(FFd, -1)) == 0; }
+    void Keep() { FKept = true; }
+
+private:
+    String FName;
+    int FFd = -1;
+    bool FKept = false;
+};
+
+} // namespace
+
+void ReplaceFile(const String& FileName, std::span<const Byte> Bytes, unsigned NewFileMode) {
+    const String target = FollowLinks(FileName);
+    RemoveStaleTemporaries(target);
+    TTemporaryFile temporary(target, FileName, NewFileMode);
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && ::fchmod(temporary.Fd(), st.st_mode & 07777) != 0)
+        CannotWrite(FileName, errno);
+    size_t done = 0;
+    while (done < Bytes.size()) {
+        const ssize_t n = ::write(temporary.Fd(), Bytes.data() + done, Bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            CannotWrite(FileName, errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(temporary.Fd()) != 0 || !temporary.Close()) CannotWrite(FileName, errno);
+    if (::rename(temporary.Name().c_str(), target.c_str()) != 0) CannotWrite(FileName, errno);
+    temporary.Keep();
+    // The rename itself lasts once the folder is synced; the file is already whole either way.
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
 }

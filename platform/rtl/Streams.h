@@ -55,8 +55,7 @@ public:
     const std::vector<Byte>& Bytes() const { return FBytes; }
     void Clear();
     void LoadFromFile(const String& FileName);
-    // Writes the whole stream to the file by way of a file beside it, so the old file is
-    // either kept whole or replaced whole.
+    // Writes the whole stream to the file as ReplaceFile does.
     void SaveToFile(const String& FileName) const;
 
 protected:
@@ -65,3 +64,11 @@ protected:
 private:
     std::vector<Byte> FBytes;
 };
+
+// Replaces the file's contents whole, by way of a temporary file beside it that is synced and
+// renamed over it, so a reader or a crash sees the old contents or the new, never a mix. A
+// symbolic link is written through: its final target is replaced and the link stays. A
+// replaced file keeps its permission bits; a new one gets NewFileMode less the umask.
+// Temporary files that a killed writer left beside the target are removed by the next write,
+// once their writer is proved gone. Failures are EInOutError ("Cannot write file NAME: why").
+void ReplaceFile(const String& FileName, std::span<const Byte> Bytes, unsigned NewFileMode = 0666);

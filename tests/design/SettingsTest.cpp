@@ -59,11 +59,27 @@ TEST_F(Settings, ASecondInitialisationDoesNotReadAgain) {
     EXPECT_TRUE(DesignThousandSeparators);
 }
 
-TEST_F(Settings, AMalformedStoreFailsTheLoadAndIsLeftAlone) {
-    std::ofstream(RegistryFile) << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\r\nThousSep=1\r\n";
-    const auto before = (std::ostringstream() << std::ifstream(RegistryFile).rdbuf()).str();
-    EXPECT_THROW(QUNLYXDesignAbout::Initialization(), ERegistryException);
-    EXPECT_EQ((std::ostringstream() << std::ifstream(RegistryFile).rdbuf()).str(), before);
+TEST_F(Settings, AStoreThatCannotBeReadFailsTheLoadNamingTheLineAndIsLeftAlone) {
+    const struct {
+        const char* values;
+        const char* what;
+    } cases[] = {
+        {"ThousSep=1\r\n", "expected \"name\"=type:data, found 'ThousSep=1'"},
+        {"\"CurrSymbol\"=\"yes\"\r\n", "Invalid data type for 'CurrSymbol': expected a DWORD, found a string"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        WriteRegistry(c.values);
+        const auto before = (std::ostringstream() << std::ifstream(RegistryFile).rdbuf()).str();
+        try {
+            QUNLYXDesignAbout::Initialization();
+            QUNLYXDesignAbout::Finalization();
+            ADD_FAILURE() << "the load did not fail";
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.Message(), RegistryFile.string() + ", line 4: " + c.what);
+        }
+        EXPECT_EQ((std::ostringstream() << std::ifstream(RegistryFile).rdbuf()).str(), before);
+    }
     // The unit stayed uninitialised, so the next attempt reads again.
     std::ofstream(RegistryFile, std::ios::trunc) << "REGEDIT4\r\n";
     Load();

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -260,6 +264,15 @@ TEST_F(RegistryTest, AMalformedFileIsReportedWithItsLineAndNeverOverwritten) {
          "key 'software\\vandrosk\\qunlyx' is listed again (first at line 3)"},
         {key + "\"ThousSep\"=dword:00000001\n\"THOUSSEP\"=dword:00000000\n", 5,
          "value 'THOUSSEP' is listed again (first at line 4)"},
+        // A name the writer would refuse, read, would be written back as a second value.
+        {key + String("\"Thous\0Sep\"=dword:00000001\n", 27), 4,
+         "the value name 'Thous\\x00Sep' holds a line break or a NUL byte"},
+        {key + "\"Thous\rSep\"=dword:00000001\n", 4, "the value name 'Thous\\x0dSep'"},
+        {"REGEDIT4\n\n[HKEY_CURRENT_USER\\Soft\x01ware]\n", 3, "found '[HKEY_CURRENT_USER\\Soft\\x01ware]'"},
+        // Control bytes in the line quoted are spelled out, a long line is cut to its start.
+        {key + "\x1b[2J\x07ThousSep=1\n", 4, "found '\\x1b[2J\\x07ThousSep=1'"},
+        {key + "\"ThousSep\"=\"" + String(10'000'000, 'x') + "\n", 4, "found '\"ThousSep\"=\"xxx"},
+        {key + String(59, 'x') + "€€\n", 4, "found '" + String(59, 'x') + "'... (65 bytes)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -271,7 +284,10 @@ TEST_F(RegistryTest, AMalformedFileIsReportedWithItsLineAndNeverOverwritten) {
                 ADD_FAILURE() << "no error";
             } catch (const ERegistryException& e) {
                 EXPECT_EQ(e.Message().substr(0, prefix.size()), prefix) << e.Message();
-                EXPECT_NE(e.Message().find(c.what), String::npos) << e.Message();
+                EXPECT_NE(e.Message().find(c.what), String::npos) << e.Message().substr(0, 300);
+                EXPECT_LT(e.Message().size(), prefix.size() + 200);
+                EXPECT_TRUE(std::none_of(e.Message().begin(), e.Message().end(),
+                                         [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }));
             }
         };
         expectReported([] { TRegistryIniFile(Key).ReadBool(Section, "ThousSep", false); });
@@ -337,13 +353,13 @@ TEST_F(RegistryTest, AValueOfAnotherTypeIsAnError) {
         const char* message;
     } cases[] = {
         {"a string as a Boolean", [&] { store.ReadBool(Section, "ThousSep", false); },
-         "Invalid data type for 'ThousSep'"},
+         ", line 4: Invalid data type for 'ThousSep': expected a DWORD, found a string"},
         {"binary as a Boolean", [&] { store.ReadBool(Section, "CalcInFloats", false); },
-         "Invalid data type for 'CalcInFloats'"},
+         ", line 6: Invalid data type for 'CalcInFloats': expected a DWORD, found binary data"},
         {"a string as an integer", [&] { store.ReadInteger(Section, "ThousSep", 0); },
-         "Invalid data type for 'ThousSep'"},
+         ", line 4: Invalid data type for 'ThousSep': expected a DWORD, found a string"},
         {"a DWORD as a string", [&] { store.ReadString(Section, "CurrSymbol", ""); },
-         "Invalid data type for 'CurrSymbol'"},
+         ", line 5: Invalid data type for 'CurrSymbol': expected a string, found a DWORD"},
         {"an absent integer of the cursor",
          [] {
              TRegistry reg;
@@ -360,8 +376,110 @@ TEST_F(RegistryTest, AValueOfAnotherTypeIsAnError) {
             c.read();
             ADD_FAILURE() << "no error";
         } catch (const ERegistryException& e) {
-            EXPECT_EQ(e.Message(), c.message);
+            // A value in the file is named by its place, so that the user knows what to fix.
+            const String expected = c.message[0] == ',' ? File() + c.message : String(c.message);
+            EXPECT_EQ(e.Message(), expected);
         }
+    }
+}
+
+TEST_F(RegistryTest, AWriteRemovesTheTemporariesOfKilledWriters) {
+    // A process that has ended, so its id is free (and not reused this soon).
+    const pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const String stale = "HKEY_CURRENT_USER.reg.tmp-" + std::to_string(dead) + "-123";
+    const String live = "HKEY_CURRENT_USER.reg.tmp-" + std::to_string(::getppid()) + "-456";
+    const std::vector<String> others = {"HKEY_CURRENT_USER.reg.tmp-x-1", "HKEY_CURRENT_USER.reg.tmp-" +
+                                        std::to_string(dead), "other.reg.tmp-" + std::to_string(dead) + "-1"};
+    WriteText(FFolder + "/" + stale, "REGEDIT4\r\n[HKEY_CUR");
+    WriteText(FFolder + "/" + live, "");
+    for (const String& name : others) WriteText(FFolder + "/" + name, "");
+    TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true);
+    std::vector<String> expected = others;
+    expected.push_back("HKEY_CURRENT_USER.reg");
+    expected.push_back(live);  // a writer that may still run keeps its file
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(), expected);
+    EXPECT_TRUE(TRegistryIniFile(Key).ReadBool(Section, "ThousSep", false));
+}
+
+TEST_F(RegistryTest, AWriterWaitsABoundedTimeForAStoppedHolderOfTheLock) {
+    SetRegistryLockWait(std::chrono::milliseconds(100));
+    const struct {
+        const char* what;
+        bool writesItsId;
+        String holder;
+    } cases[] = {{"a holder that said who it is", true, "process "}, {"a holder that did not", false, "another process"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t holder = ::fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            // A writer stopped while it holds the lock, as the store's own writers take it.
+            const int fd = ::open((File() + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+            ::flock(fd, LOCK_EX);
+            if (::ftruncate(fd, 0) != 0) ::_exit(1);
+            const String pid = std::to_string(::getpid()) + "\n";
+            if (c.writesItsId && ::write(fd, pid.data(), pid.size()) < 0) ::_exit(1);
+            if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        const String who = c.writesItsId ? c.holder + std::to_string(holder) : c.holder;
+        try {
+            TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true);
+            ADD_FAILURE() << "no error";
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.Message(), "Cannot write " + File() + ": it is locked by " + who + " (" + File() +
+                                       ".lock), and stayed locked for 100 ms");
+        }
+        ::kill(holder, SIGKILL);
+        ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        // The lock died with its holder.
+        TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true);
+        EXPECT_TRUE(TRegistryIniFile(Key).ReadBool(Section, "ThousSep", false));
+    }
+    SetRegistryLockWait(std::chrono::seconds(10));
+}
+
+TEST_F(RegistryTest, AStoreBehindASymbolicLinkIsWrittenThroughTheLink) {
+    const struct {
+        const char* what;
+        String link;  // as the link holds it
+        bool targetExists;
+    } cases[] = {
+        {"a relative link", "real/target.reg", true},
+        {"an absolute link", FFolder + "/real/target.reg", true},
+        {"a link to a file not made yet", "real/target.reg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(FFolder + "/real");
+        fs::remove(File());
+        fs::create_directory(FFolder + "/real");
+        const String target = FFolder + "/real/target.reg";
+        if (c.targetExists) {
+            WriteText(target, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n\"Kept\"=\"yes\"\r\n");
+            ::chmod(target.c_str(), 0640);
+        }
+        fs::create_symlink(c.link, File());
+        TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true);
+        EXPECT_TRUE(fs::is_symlink(File()));
+        EXPECT_EQ(fs::read_symlink(File()).string(), c.link);
+        EXPECT_NE(ReadText(target).find("\"ThousSep\"=dword:00000001"), String::npos);
+        EXPECT_EQ(ReadText(target).find("Kept") != String::npos, c.targetExists);
+        struct stat st;
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.targetExists ? 0640u : 0600u);
+        EXPECT_TRUE(TRegistryIniFile(Key).ReadBool(Section, "ThousSep", false));
     }
 }
 
