@@ -798,6 +798,10 @@ void TWriter::WriteComponent(TComponent* Component) {
     Component->FComponentState.Include(csWriting);
     try {
         WritePrefix({}, 0);
+        if (Component->ClassName().size() > MaxClassNameLength)
+            throw EWriteError("The class name " + QuotedStr(Component->ClassName().substr(0, 40) + "...") +
+                              " is longer than the " + IntToStr(MaxClassNameLength) +
+                              " bytes that a binary form holds");
         WriteStr(Component->ClassName());
         WriteStr(Component->Name());
         Component->WriteState(*this);

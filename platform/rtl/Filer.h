@@ -63,7 +63,13 @@
 #include "rtl/Classes.h"
 #include "rtl/Streams.h"
 
+#include <cstddef>
 #include <initializer_list>
+
+// An object's class name is at most MaxClassNameLength bytes: its length byte stands where an
+// object's flags byte may stand, and one of 0xF0 and up there is read as the flags. The writers
+// refuse a longer class name.
+constexpr std::size_t MaxClassNameLength = 0xEF;
 
 enum TValueType : Byte {
     vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 #include <unicode/utf8.h>
 
@@ -15,6 +17,11 @@ constexpr size_t LineLength = 64;     // characters of a string per line of text
 constexpr size_t BytesPerLine = 32;   // bytes of binary data per line of text
 // Nesting beyond any form's, which a damaged input would otherwise turn into a stack overflow.
 constexpr int MaxDepth = 256;
+
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
 
 String Indent(int level) { return String(static_cast<size_t>(level) * 2, ' '); }
 
@@ -42,6 +49,11 @@ String FloatText(F value, TReader& reader) {
     const size_t whole = static_cast<size_t>(exponent) + 1;
     if (digits.size() <= whole) return sign + digits + String(whole - digits.size(), '0');
     return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+String TooLongClassName(const String& name) {
+    return "the class name " + QuotedStr(name.substr(0, 40) + "...") + " is longer than the " +
+           IntToStr(MaxClassNameLength) + " bytes that a binary form holds";
 }
 
 bool IsDottedIdent(const String& s) {
@@ -96,6 +108,8 @@ private:
         const String className = FReader.ReadStr();
         const String name = FReader.ReadStr();
         if (!IsValidIdent(className)) FReader.Error(QuotedStr(className) + " is not a valid class name");
+        // Readable after a flags byte, but the text would make a form that no flags can save.
+        if (className.size() > MaxClassNameLength) FReader.Error(TooLongClassName(className));
         if (!name.empty() && !IsValidIdent(name)) FReader.Error(QuotedStr(name) + " is not a valid component name");
         FOut += Indent(level);
         FOut += flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ";
@@ -327,7 +341,12 @@ private:
             const auto r = std::from_chars(FText.data() + digits, FText.data() + FPos, value, 16);
             if (FPos == digits || r.ec != std::errc() || IsIdentChar(Peek()))
                 Error("invalid hexadecimal number " + QuotedStr(FText.substr(start, FPos + 1 - start)));
-            FInteger = negative ? -static_cast<Int64>(value) : static_cast<Int64>(value);
+            // Hex digits are the integer's 64 bits, as the platform's parser reads them:
+            // $FFFFFFFFFFFFFFFF is -1. After a minus they are a magnitude, down to the least Int64.
+            constexpr std::uint64_t leastMagnitude = std::uint64_t(1) << 63;
+            if (negative && value > leastMagnitude)
+                Error("integer " + QuotedStr(FText.substr(start, FPos - start)) + " is out of range");
+            FInteger = static_cast<Int64>(negative ? 0 - value : value);
             FToken = TToken::Integer;
             return;
         }
@@ -485,10 +504,13 @@ private:
         if (IsKeyword("inline")) flags.Include(ffInline);
         Next();
         String name;
+        int classLine = FTokenLine, classColumn = FTokenColumn;
         String className = ExpectIdent("a component name");
         if (IsSymbol(':')) {
             Next();
             name = className;
+            classLine = FTokenLine;
+            classColumn = FTokenColumn;
             className = ExpectIdent("a class name");
         }
         Longint childPos = 0;
@@ -501,8 +523,9 @@ private:
             Next();
             ExpectSymbol(']');
         }
+        if (className.size() > MaxClassNameLength) ErrorAt(classLine, classColumn, TooLongClassName(className));
         FWriter.WritePrefix(flags, childPos);
-        FWriter.WriteStr(ShortName(className));
+        FWriter.WriteStr(className);
         FWriter.WriteStr(ShortName(name));
         while (!IsKeyword("end") && !AtObject()) ConvertProperty();
         FWriter.WriteListEnd();
@@ -528,11 +551,21 @@ private:
         ConvertValue();
     }
 
+    static float CParse(const char* s, char** end, float*) { return strtof_l(s, end, CLocale()); }
+    static double CParse(const char* s, char** end, double*) { return strtod_l(s, end, CLocale()); }
+    static long double CParse(const char* s, char** end, long double*) { return strtold_l(s, end, CLocale()); }
+
     template <class F>
     F ParseFloat(const String& text) const {
         F value{};
         const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return value;
+        // from_chars calls a subnormal result out of range as it does an overflow, but the binary
+        // form holds subnormals and the writer writes them; the C library's reader, correctly
+        // rounded too, tells them apart. What rounds to zero or infinity stays out of range.
+        char* end = nullptr;
+        value = CParse(text.c_str(), &end, static_cast<F*>(nullptr));
+        if (end != text.c_str() + text.size() || std::isinf(value) || value == 0)
             Error("float " + QuotedStr(text) + " is out of range");
         return value;
     }

@@ -13,7 +13,9 @@
 //     end
 //
 // Values, as the binary form has them:
-//   integers in decimal (also read: $hex), in the smallest tag that holds them;
+//   integers in decimal, in the smallest tag that holds them; also read as $hex, whose digits
+//     are the integer's 64 bits as the platform's parser takes them ($FFFFFFFFFFFFFFFF is -1),
+//     and as -$hex down to -$8000000000000000;
 //   floats in the class library's general form with '.' whatever the locale: the shortest
 //     digits that read back to the same value, exponent form ("1.5E20", "2.5E-5") from an
 //     exponent of 18 up or below -4; an integral vaExtended keeps a ".0" ("2.0") so that it
@@ -29,7 +31,9 @@
 //   identifiers bare (True, False, nil and Null take their own tags), sets as [a, b], binary
 //     data as { hex } in lines of 32 bytes, lists as ( values ), collections as
 //     < item ... end item [n] ... end >.
-// Text written from a binary form reads back to the same bytes, and a text reads to the bytes
+// A class name is at most MaxClassNameLength bytes (Filer.h), in either direction. Every
+// finite float the binary form holds, subnormals included, is written as text that reads back
+// to it. Text written from a binary form reads back to the same bytes, and a text reads to the bytes
 // TWriter writes for the same values; strings come back in the tag TWriter gives them (vaString
 // or vaLString when they are ASCII, vaWString otherwise) whatever tag they had.
 //

@@ -124,6 +124,11 @@ TEST(ObjectText, ValuesAreEncodedAsTheClassLibraryEncodesThem) {
         {"$FF", Bytes({vaInt16, 0xFF, 0})},
         {"-32769", Bytes({vaInt32, 0xFF, 0x7F, 0xFF, 0xFF})},
         {"2147483648", Bytes({vaInt64, 0, 0, 0, 0x80, 0, 0, 0, 0})},
+        {"-$8000000000000000", Bytes({vaInt64, 0, 0, 0, 0, 0, 0, 0, 0x80})},
+        {"-$7F", Bytes({vaInt8, 0x81})},
+        // Hex digits are the 64 bits of the integer, as the platform's parser takes them.
+        {"$FFFFFFFFFFFFFFFF", Bytes({vaInt8, 0xFF})},
+        {"$8000000000000000", Bytes({vaInt64, 0, 0, 0, 0, 0, 0, 0, 0x80})},
         {"1.5", Bytes({vaExtended, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F})},
         {"-2.0", Bytes({vaExtended, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0})},
         {"1.5s", Bytes({vaSingle, 0, 0, 0xC0, 0x3F})},
@@ -197,6 +202,10 @@ TEST(ObjectText, BadTextNamesLineColumnAndWhatWasExpected) {
         {"object A: B\n  P = <item X = 1>\nend\n", "Line 2, column 18: expected a property name or 'end' but found '>'"},
         {"object A: B\n  P = 1\n", "Line 3, column 1: expected a property name or 'end' but found the end of the text"},
         {"object A: B\nend\nend\n", "Line 3, column 1: expected the end of the text but found 'end'"},
+        {"object A: B\n  P = -$8000000000000001\nend\n", "Line 2, column 7: integer '-$8000000000000001' is out of range"},
+        {"object A: B\n  P = -$FFFFFFFFFFFFFFFF\nend\n", "Line 2, column 7: integer '-$FFFFFFFFFFFFFFFF' is out of range"},
+        {"object A: B\n  P = 1E-5000\nend\n", "Line 2, column 7: float '1E-5000' is out of range"},
+        {"object A: B\n  P = 1E-50s\nend\n", "Line 2, column 7: float '1E-50' is out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -207,6 +216,56 @@ TEST(ObjectText, BadTextNamesLineColumnAndWhatWasExpected) {
             EXPECT_EQ(e.Message(), c.message);
         }
     }
+}
+
+// Its length byte would stand where the flags byte goes, so the form could not be read back.
+TEST(ObjectText, AClassNameTheBinaryFormCannotHoldIsRefusedBothWays) {
+    const String longest(239, 'T'), tooLong(240, 'T');
+    EXPECT_EQ(ToText(ToBinary("object A: " + longest + "\nend\n")), "object A: " + longest + "\nend\n");
+    const String message = "the class name '" + tooLong.substr(0, 40) + "...' is longer than the 239 bytes that a binary form holds";
+    const struct {
+        String text;
+        const char* where;
+    } texts[] = {{"object A: " + tooLong + "\nend\n", "Line 1, column 11: "},
+                 {"object A: B\n  object " + tooLong + "\n  end\nend\n", "Line 2, column 10: "},
+                 {"inherited " + tooLong + " [1]\nend\n", "Line 1, column 11: "}};
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.where);
+        try {
+            ToBinary(c.text);
+            ADD_FAILURE() << "no exception";
+        } catch (const EParserError& e) {
+            EXPECT_EQ(e.Message(), c.where + message);
+        }
+    }
+    // After a flags byte the name is readable, but its text would make a form that cannot be saved.
+    const std::vector<Byte> flagged = Join(Join(Join(Bytes({'T', 'P', 'F', '0', 0xF1}), ShortStr(tooLong)), ShortStr("A")), Bytes({0, 0}));
+    try {
+        ToText(flagged);
+        ADD_FAILURE() << "no exception";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().find(message), String::npos) << e.Message();
+    }
+}
+
+// The reader takes any finite float of each width, subnormals too; their text must read back.
+TEST(ObjectText, SubnormalFloatsRoundTripThroughText) {
+    const struct {
+        const char* what;
+        std::vector<Byte> value;
+    } cases[] = {
+        {"the least Extended", Bytes({vaExtended, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"the greatest subnormal Extended", Bytes({vaExtended, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0})},
+        {"a negative subnormal Extended", Bytes({vaExtended, 0, 0, 0, 0, 0, 0, 0x30, 0x12, 0, 0x80})},
+        {"the least Single", Bytes({vaSingle, 1, 0, 0, 0})},
+        {"the least Double as a date", Bytes({vaDate, 1, 0, 0, 0, 0, 0, 0, 0})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Byte> form = FormWithValue(c.value);
+        EXPECT_EQ(ToBinary(ToText(form)), form) << ToText(form);
+    }
+    EXPECT_EQ(ToText(ToBinary("object A: B\n  P = 1.5E-4950\nend\n")), "object A: B\n  P = 1.5E-4950\nend\n");
 }
 
 TEST(ObjectText, BadBinaryIsAReadError) {
