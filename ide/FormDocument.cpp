@@ -249,8 +249,14 @@ std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName, const
     };
     if (!IsValidIdent(outline.RootClass))
         throw EReadError(FileName + ", line 1: " + QuotedStr(outline.RootClass) + " is not a valid class name");
-    if (TClass known = GetClass(outline.RootClass); known && !known->InheritsFrom(&TForm::Class()))
-        throw EReadError(FileName + ", line 1: the file holds a " + outline.RootClass + ", which is not a form");
+    // A class name of no known class is the developer's own form class; a known one must be a form,
+    // or a component opened as a form would be saved as one.
+    TClass known = GetClass(outline.RootClass);
+    for (TClass c : Classes)
+        if (!known && SameText(c->ClassName(), outline.RootClass)) known = c;
+    if (known && !known->InheritsFrom(&TForm::Class()))
+        throw EReadError(FileName + ", line 1: the file holds a " + known->ClassName() +
+                         ", which is not a form: the root of a form file must be a TForm descendant");
     std::unique_ptr<TFormDocument> document(new TFormDocument(FileName, outline.RootClass));
     for (const String& name : outline.Names) document->FClass->AddField(name);
     const TStreamedClasses streamed(Classes);

@@ -127,6 +127,11 @@ TEST_F(FormFiles, AFileThatCannotBeReadIsReportedWithItsLineAndLeftAlone) {
         {String(good).replace(good.find("TQUNCurrEdit"), 12, "TNoSuchEdit"), "line 24: "},
         {String(good).replace(good.find("= Amount\n"), 9, "= Nobody\n"), "'Nobody'"},
         {String(good).replace(good.find("  Caption = 'Orders'"), 20, "  Caption = 'Orders"), "line 4, column"},
+        // A root that is a component of the palette or of the class library, not a form.
+        {"object Amount: TQUNCurrEdit\n  Value = 1\nend\n",
+         "bad.dfm, line 1: the file holds a TQUNCurrEdit, which is not a form: the root of a form file must be a TForm descendant"},
+        {"object Amount: tqunlyxlabel\nend\n", "line 1: the file holds a TQUNLYXLabel, which is not a form"},
+        {"object Amount: TButton\nend\n", "line 1: the file holds a TButton, which is not a form"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
