@@ -657,4 +657,36 @@ TEST_F(FilerTest, DamagedStreamsNeverCrashOrLeak) {
     EXPECT_EQ(form.ComponentCount(), 0);
 }
 
+// A component whose class has a name of the given length, as a class built at run time may.
+class TNamedAtRunTime : public TComponent {
+public:
+    explicit TNamedAtRunTime(const TMetaClass& Class) : TComponent(nullptr), FClass(Class) {}
+    TClass ClassType() const override { return &FClass; }
+
+private:
+    const TMetaClass& FClass;
+};
+
+// Its length byte would be read as the object's flags.
+TEST(FilerWriter, RefusesAClassNameTheBinaryFormCannotHold) {
+    const struct {
+        size_t length;
+        bool written;
+    } cases[] = {{MaxClassNameLength, true}, {MaxClassNameLength + 1, false}, {255, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const TMetaClass metaClass("T" + String(c.length - 1, 'x'), &TComponent::Class());
+        TNamedAtRunTime component(metaClass);
+        component.SetName("Root");
+        try {
+            const std::vector<Byte> bytes = Write(&component);
+            EXPECT_TRUE(c.written);
+            EXPECT_EQ(bytes.at(4), c.length);
+        } catch (const EWriteError& e) {
+            EXPECT_FALSE(c.written);
+            EXPECT_NE(e.Message().find("is longer than the 239 bytes that a binary form holds"), String::npos) << e.Message();
+        }
+    }
+}
+
 } // namespace
