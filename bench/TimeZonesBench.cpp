@@ -28,8 +28,8 @@ void BM_TimeZoneArray_Read(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeZoneArray_Read)->Unit(benchmark::kMillisecond);
 
-// The usual drop-down: nothing changed, so the cache checks the files' stamps and hands out a
-// copy of the table.
+// The usual drop-down: nothing changed, so the cache checks the version file's stamp and hands
+// out a copy of the table.
 void BM_TimeZoneArray_Unchanged(benchmark::State& state) {
     setenv("TZDIR", SystemDatabase, 1);
     GetTimeZoneArray();
