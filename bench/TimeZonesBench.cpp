@@ -28,8 +28,8 @@ void BM_TimeZoneArray_Read(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeZoneArray_Read)->Unit(benchmark::kMillisecond);
 
-// The usual drop-down: nothing changed, so the cache checks the files' stamps and hands out a
-// copy of the table.
+// The usual drop-down: nothing changed, so the cache checks the version file's stamp and hands
+// out a copy of the table.
 void BM_TimeZoneArray_Unchanged(benchmark::State& state) {
     setenv("TZDIR", SystemDatabase, 1);
     GetTimeZoneArray();
@@ -58,5 +58,91 @@ void BM_ReadTZif(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 BENCHMARK(BM_ReadTZif);
+
+} // namespace
+
+// ---- Figures: the time-zone editors' drop-downs against handing out the same names -----------
+
+#include "Figures.h"
+#include "QUNLYXDesignTZ.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace QunlyxBench;
+using namespace QUNLYXDesignTZ;
+
+// What the Object Inspector's callback does with a name: looks at it.
+struct TSink {
+    size_t Length = 0;
+    TGetStrProc Proc() {
+        return [this](const String& s) { Length += s.size(); };
+    }
+};
+
+template <class Editor>
+std::vector<String> NamesOf() {
+    Editor editor(nullptr, 1);
+    std::vector<String> names;
+    editor.GetValues([&](const String& s) { names.push_back(s); });
+    return names;
+}
+
+template <class Editor>
+void WarmOurs(benchmark::State& state) {
+    setenv("TZDIR", SystemDatabase, 1);
+    Editor editor(nullptr, 1);
+    TSink sink;
+    const TGetStrProc proc = sink.Proc();
+    editor.GetValues(proc);
+    for (auto _ : state) editor.GetValues(proc);
+    benchmark::DoNotOptimize(sink.Length);
+    unsetenv("TZDIR");
+}
+
+// Cold: the table read afresh on every call, as the first call of a process reads it; two
+// spellings of the database's folder are two keys of the cache.
+template <class Editor>
+void ColdOurs(benchmark::State& state) {
+    const String spellings[] = {SystemDatabase, String(SystemDatabase) + "/"};
+    size_t turn = 0;
+    Editor editor(nullptr, 1);
+    TSink sink;
+    const TGetStrProc proc = sink.Proc();
+    for (auto _ : state) {
+        setenv("TZDIR", spellings[turn++ % 2].c_str(), 1);
+        editor.GetValues(proc);
+    }
+    benchmark::DoNotOptimize(sink.Length);
+    unsetenv("TZDIR");
+}
+
+template <class Editor>
+void PlainLoop(benchmark::State& state) {
+    setenv("TZDIR", SystemDatabase, 1);
+    const std::vector<String> names = NamesOf<Editor>();
+    unsetenv("TZDIR");
+    TSink sink;
+    const TGetStrProc proc = sink.Proc();
+    for (auto _ : state)
+        for (const String& name : names) proc(name);
+    benchmark::DoNotOptimize(sink.Length);
+}
+
+template <class Editor>
+void AddEditor(const std::string& name) {
+    AddPair({"P4-" + name, 10}, WarmOurs<Editor>, PlainLoop<Editor>).Ours->Unit(benchmark::kMicrosecond);
+    AddPair({"P4-" + name + "-cold", 0}, ColdOurs<Editor>, PlainLoop<Editor>).Ours->Unit(benchmark::kMillisecond);
+}
+
+const bool Registered = [] {
+    AddEditor<TTZKeyNameProperty>("KeyName");
+    AddEditor<TTZDisplayNameProperty>("Display");
+    AddEditor<TTZStandardNameProperty>("Standard");
+    AddEditor<TTZDaylightNameProperty>("Daylight");
+    return true;
+}();
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <unicode/uchar.h>
@@ -103,6 +105,7 @@ String FormatCurrency(Currency value, bool group) {
 
 std::optional<std::u32string> Decode(std::string_view s) {
     std::u32string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
         const int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
@@ -150,7 +153,11 @@ bool IsMinus(char32_t c) { return c == '-' || c == 0x2212; }
 
 // Symbols are letters of every alphabet ("zł", "Kz", "лв."), and a user types them in any case.
 // Simple folding keeps one character for one, so a match spans as many characters as the word.
-char32_t FoldCase(char32_t c) { return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)); }
+// ASCII folds to its lower case; only the rest needs ICU's tables.
+char32_t FoldCase(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+}
 
 bool MatchesAt(std::u32string_view text, size_t at, std::u32string_view word) {
     if (word.empty() || text.size() - at < word.size()) return false;
@@ -162,7 +169,8 @@ bool MatchesAt(std::u32string_view text, size_t at, std::u32string_view word) {
 // The separators of the user's locale, and the symbol, ready to compare with the text.
 class TCurrencyReader {
 public:
-    explicit TCurrencyReader(const TFormatSettings& fs) {
+    explicit TCurrencyReader(const TFormatSettings& fs)
+        : FFrom{fs.CurrencyString, fs.CurrencyThousandSeparator, fs.CurrencyDecimalSeparator, fs.DecimalSeparator} {
         FSymbol = Decode(fs.CurrencyString).value_or(U"");
         FThousands = Decode(fs.CurrencyThousandSeparator).value_or(U"");
         // A formatted amount uses the currency separator, CurrToStr's text the number one, and
@@ -171,6 +179,12 @@ public:
             const std::u32string d = Decode(candidate).value_or(U"");
             if (!d.empty() && ThousandsAt(d, 0) != d.size()) FDecimals.push_back(d);
         }
+    }
+
+    // Whether the settings are those it was made of.
+    bool ReadsFor(const TFormatSettings& fs) const {
+        return FFrom[0] == fs.CurrencyString && FFrom[1] == fs.CurrencyThousandSeparator &&
+               FFrom[2] == fs.CurrencyDecimalSeparator && FFrom[3] == fs.DecimalSeparator;
     }
 
     // The length of a thousands separator at the position, or 0.
@@ -234,9 +248,22 @@ public:
     }
 
 private:
+    String FFrom[4];
     std::u32string FSymbol, FThousands;
     std::vector<std::u32string> FDecimals;
 };
+
+// The reader of the settings in force, made again only when they change: decoding the symbol and
+// the separators cost a third of a parse. Shared, so that a parse on another thread keeps the
+// reader it started with.
+std::shared_ptr<const TCurrencyReader> CurrentReader() {
+    static std::mutex lock;
+    static std::shared_ptr<const TCurrencyReader> reader;
+    const TFormatSettings& fs = FormatSettings();
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!reader || !reader->ReadsFor(fs)) reader = std::make_shared<const TCurrencyReader>(fs);
+    return reader;
+}
 
 // The digits of an amount and its sign, checked for everything but its range.
 struct TAmount {
@@ -252,7 +279,8 @@ TAmount ReadAmount(const String& text) {
     const auto decoded = Decode(text);
     if (!decoded) Invalid(text, "it is not UTF-8 text");
     const std::u32string_view s = *decoded;
-    const TCurrencyReader reader(FormatSettings());
+    const std::shared_ptr<const TCurrencyReader> current = CurrentReader();
+    const TCurrencyReader& reader = *current;
 
     size_t first = s.size(), last = 0;
     for (size_t i = 0; i < s.size(); ++i)
@@ -302,52 +330,56 @@ TAmount ReadAmount(const String& text) {
 
     TAmount amount;
     amount.Negative = affixes.Negative || suffix.Negative || opens > 0;
-    std::vector<String> groups(1);
-    bool inFraction = false, grouped = false;
+    // The thousands groups are checked as they end; a wrong one is reported only once the whole
+    // text has read, so that a stray character is named first.
+    size_t groupDigits = 0, groupsEnded = 0;
+    bool inFraction = false, badGroup = false;
+    const auto endGroup = [&] {
+        if (groupsEnded == 0 ? groupDigits > 3 : groupDigits != 3) badGroup = true;
+        ++groupsEnded;
+    };
     for (size_t i = begin; i < end;) {
         const char32_t c = s[i];
         if (IsDigit(c)) {
-            (inFraction ? amount.Fraction : groups.back()) += static_cast<char>(c);
+            (inFraction ? amount.Fraction : amount.Whole) += static_cast<char>(c);
+            if (!inFraction) ++groupDigits;
             ++i;
         } else if (const size_t d = reader.DecimalAt(s, i)) {
-            if (inFraction || (grouped && groups.back().empty())) Invalid(text, "misplaced separator");
+            if (inFraction || (groupsEnded > 0 && groupDigits == 0)) Invalid(text, "misplaced separator");
+            if (groupsEnded > 0) endGroup();
             inFraction = true;
             i += d;
         } else if (const size_t t = reader.ThousandsAt(s, i)) {
-            if (inFraction || groups.back().empty()) Invalid(text, "misplaced separator");
-            grouped = true;
-            groups.emplace_back();
+            if (inFraction || groupDigits == 0) Invalid(text, "misplaced separator");
+            endGroup();
+            groupDigits = 0;
             i += t;
         } else {
             Invalid(text, "unexpected '" + Encode(c) + "'");
         }
     }
     // We write groups of three and so read them: "1,2345" is a slip, not a number.
-    if (grouped) {
-        for (size_t g = 0; g < groups.size(); ++g)
-            if (groups[g].size() > 3 || (g > 0 && groups[g].size() != 3))
-                Invalid(text, "a thousands group must have three digits");
-    }
-    for (const String& g : groups) amount.Whole += g;
+    if (groupsEnded > 0 && !inFraction) endGroup();
+    if (badGroup) Invalid(text, "a thousands group must have three digits");
     return amount;
 }
 
 // The scaled magnitude of the text as the type holds it, exactly, or an error that says why.
 Int64 ReadScaled(const String& text, const TAmountType& type) {
     const TAmount amount = ReadAmount(text);
-    String fraction = amount.Fraction;
-    if (fraction.size() > static_cast<size_t>(type.Decimals)) {
-        if (fraction.find_first_not_of('0', static_cast<size_t>(type.Decimals)) != String::npos)
-            Invalid(text, String(type.Name) + " holds " + std::to_string(type.Decimals) + " decimals");
-        fraction.resize(static_cast<size_t>(type.Decimals));
-    }
-    fraction.append(static_cast<size_t>(type.Decimals) - fraction.size(), '0');
+    const size_t decimals = static_cast<size_t>(type.Decimals);
+    if (amount.Fraction.size() > decimals && amount.Fraction.find_first_not_of('0', decimals) != String::npos)
+        Invalid(text, String(type.Name) + " holds " + std::to_string(type.Decimals) + " decimals");
     const std::uint64_t limit = amount.Negative ? type.MaxNegative : type.MaxPositive;
     std::uint64_t magnitude = 0;
-    for (char c : amount.Whole + fraction)
-        if (__builtin_mul_overflow(magnitude, 10U, &magnitude) ||
-            __builtin_add_overflow(magnitude, static_cast<unsigned>(c - '0'), &magnitude) || magnitude > limit)
+    const auto append = [&](unsigned digit) {
+        if (__builtin_mul_overflow(magnitude, 10U, &magnitude) || __builtin_add_overflow(magnitude, digit, &magnitude) ||
+            magnitude > limit)
             Invalid(text, String("out of the range of ") + type.Name + " (" + type.Range + ")");
+    };
+    for (char c : amount.Whole) append(static_cast<unsigned>(c - '0'));
+    for (size_t i = 0; i < decimals; ++i)
+        append(i < amount.Fraction.size() ? static_cast<unsigned>(amount.Fraction[i] - '0') : 0U);
     return amount.Negative ? static_cast<Int64>(0 - magnitude) : static_cast<Int64>(magnitude);
 }
 

@@ -76,15 +76,13 @@ private:
 };
 
 // The contents of a regular file of at most MaxFileSize bytes, or nullopt and what went wrong.
-std::optional<String> ReadWholeFile(const String& path, TFileStamp& stamp, String& error) {
-    stamp = StampOf(path);
+std::optional<String> ReadWholeFile(const String& path, String& error) {
     const TFileHandle file(path);
     struct stat st {};
     if (file.Fd() < 0 || ::fstat(file.Fd(), &st) != 0) {
         error = std::strerror(errno);
         return std::nullopt;
     }
-    stamp = StampOf(st);
     if (!S_ISREG(st.st_mode)) {
         error = "not a regular file";
         return std::nullopt;
@@ -136,7 +134,6 @@ bool IsZoneKey(const String& key) {
 
 struct TZoneList {
     String Path;
-    TFileStamp Stamp;
     std::vector<String> Keys;
 };
 
@@ -150,7 +147,7 @@ TZoneList ReadZoneList(const String& dir) {
     list.Path = dir + "/zone.tab";
     if (!StampOf(list.Path).Exists && StampOf(dir + "/zone1970.tab").Exists) list.Path = dir + "/zone1970.tab";
     String error;
-    const std::optional<String> text = ReadWholeFile(list.Path, list.Stamp, error);
+    const std::optional<String> text = ReadWholeFile(list.Path, error);
     if (!text)
         throw EInOutError("Time-zone database " + QuotedStr(dir) + ": cannot read " + QuotedStr(list.Path) + " (" +
                           error + ")");
@@ -314,18 +311,29 @@ void AssignDisplayNames(std::vector<TZoneEntry>& entries) {
 
 // ---- The table and its cache ------------------------------------------------------------------
 
+// What tells that the database changed: its version file (tzdata.zi, whose first line names the
+// release, as Debian installs it; +VERSION, as the database's own installation writes it), or
+// else its folder, whose times move whenever a file in it is added, removed or replaced. A
+// release replaces the version file and the files beside it, so one stat per call sees it.
+String ReleaseMark(const String& dir) {
+    for (const char* name : {"/tzdata.zi", "/+VERSION"})
+        if (StampOf(dir + name).Exists) return dir + name;
+    return dir;
+}
+
 struct TTable {
     String Dir, Locale;
     Int64 Day = 0;
-    std::vector<std::pair<String, TFileStamp>> Files;  // what the table was read from
+    String Mark;  // what ReleaseMark named when the table was read
+    TFileStamp MarkStamp;
     std::shared_ptr<const TQUNTimeZoneArray> Zones;
 
-    // Whether the table still is what reading the database now would give; a few hundred
-    // stats, against reading and naming every zone again.
+    // Whether the table still is what reading the database now would give: one stat, against
+    // reading and naming every zone again. A version file that appears changes the folder, and
+    // one that goes changes its stamp.
     bool Serves(const String& dir, const String& locale, Int64 day) const {
         if (!Zones || dir != Dir || locale != Locale || day != Day) return false;
-        return std::all_of(Files.begin(), Files.end(),
-                           [](const auto& file) { return StampOf(file.first) == file.second; });
+        return StampOf(Mark) == MarkStamp;
     }
 };
 
@@ -334,19 +342,20 @@ TTable ReadTable(const String& dir, const String& locale, Int64 now) {
     table.Dir = dir;
     table.Locale = locale;
     table.Day = now / 86400;
+    // Stamped before anything is read, so that a release installed while it is read is seen by
+    // the next call.
+    table.Mark = ReleaseMark(dir);
+    table.MarkStamp = StampOf(table.Mark);
     const TZoneList list = ReadZoneList(dir);
-    table.Files.emplace_back(list.Path, list.Stamp);
 
     const TIcuNames icuNames(locale, UDate(now) * 1000.0);
     std::vector<TZoneEntry> entries;
     for (const String& key : list.Keys) {
         const String path = dir + "/" + key;
-        TFileStamp stamp;
         String error;
-        const std::optional<String> data = ReadWholeFile(path, stamp, error);
-        table.Files.emplace_back(path, stamp);
+        const std::optional<String> data = ReadWholeFile(path, error);
         // A zone whose file is missing or malformed is left out; the others are still worth
-        // offering, and the stamp brings the zone back once its file is repaired.
+        // offering, and the next release brings the zone back once its file is repaired.
         const std::optional<TZoneRule> rule = data ? QUNLYXTimeZoneFile::ReadTZif(*data, now) : std::nullopt;
         if (rule) entries.push_back(NamedZone(key, *rule, icuNames));
     }
@@ -368,7 +377,7 @@ TTable ReadTable(const String& dir, const String& locale, Int64 now) {
 }
 
 // The zones as the database and the user's locale give them now. The Object Inspector asks on
-// every drop-down; the table is read again only when its key or one of its files changed.
+// every drop-down; the table is read again only when its key or the database's release changed.
 std::shared_ptr<const TQUNTimeZoneArray> CurrentZones() {
     static std::mutex lock;
     static TTable cache;

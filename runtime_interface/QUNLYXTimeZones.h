@@ -21,8 +21,10 @@
 //
 // Each routine that fills a list adds to it, in the table's order, and adds no name twice; a
 // zone without daylight-saving time adds no daylight name. The table is read again whenever
-// TZDIR, the language, the date or any of the database files it was read from has changed, and
-// served from memory otherwise. A missing or unreadable database, or a malformed zone list, is
+// TZDIR, the language or the date has changed, or the database has: its version file (tzdata.zi
+// or +VERSION), or the folder itself where it has none, is no longer the file it was, as when a
+// new release is installed. It is served from memory otherwise: a zone file edited alone, with
+// the version file left as it was, is seen with the next release. A missing or unreadable database, or a malformed zone list, is
 // an EInOutError naming the path; a zone whose file is missing or malformed is left out.
 #pragma once
 

@@ -37,14 +37,15 @@ String LoaderError() {
 using TPackageProc = void (*)();
 
 // dlsym also searches the module's dependencies, and every package has the same entry names:
-// a procedure counts only when it is the module's own.
+// a procedure counts only when it is the module's own. The loader's own lookup of the object
+// that holds an address answers that; dladdr would also search the object's symbols for a name
+// that is not needed, which costs more than the rest of a package's load.
 TPackageProc PackageProc(HMODULE module, const char* name) {
     void* proc = dlsym(module, name);
     link_map* own = nullptr;
-    link_map* defining = nullptr;
-    Dl_info info;
-    if (!proc || dlinfo(module, RTLD_DI_LINKMAP, &own) != 0 ||
-        !dladdr1(proc, &info, reinterpret_cast<void**>(&defining), RTLD_DL_LINKMAP) || defining != own)
+    dl_find_object found{};
+    if (!proc || dlinfo(module, RTLD_DI_LINKMAP, &own) != 0 || _dl_find_object(proc, &found) != 0 ||
+        found.dlfo_link_map != own)
         return nullptr;
     return reinterpret_cast<TPackageProc>(proc);
 }

@@ -246,14 +246,27 @@ Extended FloatToStorage(TFloatType type, Extended value) {
                             : static_cast<Extended>(static_cast<Double>(value));
 }
 
+// To the nearest scaled integer, ties to even, as the class library's conversion does, whatever
+// rounding the floating-point unit is set to; nearbyintl would do the same in the default mode,
+// but saving and restoring the unit's environment costs more than formatting the amount. The
+// bounds are the scaled integer's own.
 Currency ExtendedToCurrency(Extended value) {
     if (std::isnan(value)) throw EInvalidOperation("Invalid floating point operation");
-    // nearbyintl rounds in the current mode, which is to nearest with ties to even, as the
-    // class library's conversion does; the bounds are the scaled integer's own.
-    const Extended scaled = std::nearbyintl(value * Currency::Scale);
+    const Extended scaled = value * Currency::Scale;
     constexpr Extended upper = 9223372036854775808.0L;  // 2^63
-    if (!(scaled >= -upper && scaled < upper)) throw EOverflow("Floating point overflow");
-    return Currency::FromScaled(static_cast<Int64>(scaled));
+    if (scaled == -upper) return Currency::FromScaled(INT64_MIN);
+    if (!(scaled > -upper && scaled < upper)) throw EOverflow("Floating point overflow");
+    // Both the whole part and the rest are exact: an Extended holds 64 bits of mantissa.
+    Int64 whole = static_cast<Int64>(scaled);
+    const Extended rest = scaled - static_cast<Extended>(whole);
+    const bool odd = (whole & 1) != 0;
+    if (rest > 0.5L || (rest == 0.5L && odd)) {
+        if (whole == INT64_MAX) throw EOverflow("Floating point overflow");
+        ++whole;
+    } else if (rest < -0.5L || (rest == -0.5L && odd)) {
+        --whole;  // above -2^63 + 1/2, so never below INT64_MIN
+    }
+    return Currency::FromScaled(whole);
 }
 
 Extended CurrencyToExtended(Currency value) { return static_cast<Extended>(value.Scaled()) / Currency::Scale; }

@@ -12,7 +12,9 @@
 
 #include "rtl/SysUtils.h"
 
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -91,6 +93,33 @@ struct TMethod {
     friend bool operator==(const TMethod&, const TMethod&) = default;
 };
 
+// An accessor of a published property: a plain function and the few bytes it works on (the
+// member pointer a metaclass names), copied as they stand. The metaclass tables are built once
+// per class and moved while they grow; a std::function would allocate and be moved through
+// its manager for the same call.
+template <class F>
+class TAccessor;
+template <class R, class... A>
+class TAccessor<R(A...)> {
+public:
+    TAccessor() = default;
+    template <class L, class = std::enable_if_t<!std::is_same_v<std::decay_t<L>, TAccessor>>>
+    TAccessor(L call) {  // implicit: the builder assigns its lambdas
+        static_assert(sizeof(L) <= sizeof(FData) && alignof(L) <= alignof(std::max_align_t) &&
+                          std::is_trivially_copyable_v<L>,
+                      "an accessor holds a member pointer or a constant, nothing that must be owned");
+        ::new (static_cast<void*>(FData)) L(call);
+        FCall = [](const void* data, A... args) -> R { return (*static_cast<const L*>(data))(args...); };
+    }
+
+    explicit operator bool() const { return FCall != nullptr; }
+    R operator()(A... args) const { return FCall(FData, args...); }
+
+private:
+    R (*FCall)(const void*, A...) = nullptr;
+    alignas(std::max_align_t) unsigned char FData[16] = {};
+};
+
 // The published-property descriptor.
 struct TPropInfo {
     String Name;
@@ -98,19 +127,19 @@ struct TPropInfo {
     std::optional<Int64> Default;                 // for ordinal properties: not stored when equal
     TClass Owner = nullptr;                       // the class that publishes it
 
-    std::function<NativeInt(const TObject*)> GetOrd;
-    std::function<void(TObject*, NativeInt)> SetOrd;
-    std::function<Extended(const TObject*)> GetFloat;
-    std::function<void(TObject*, Extended)> SetFloat;
-    std::function<String(const TObject*)> GetStr;
-    std::function<void(TObject*, const String&)> SetStr;
-    std::function<TMethod(const TObject*)> GetMethod;
-    std::function<void(TObject*, const TMethod&)> SetMethod;
+    TAccessor<NativeInt(const TObject*)> GetOrd;
+    TAccessor<void(TObject*, NativeInt)> SetOrd;
+    TAccessor<Extended(const TObject*)> GetFloat;
+    TAccessor<void(TObject*, Extended)> SetFloat;
+    TAccessor<String(const TObject*)> GetStr;
+    TAccessor<void(TObject*, const String&)> SetStr;
+    TAccessor<TMethod(const TObject*)> GetMethod;
+    TAccessor<void(TObject*, const TMethod&)> SetMethod;
     // Whether a stored form carries the property's value for this object; unset means always.
-    std::function<bool(const TObject*)> IsStored;
+    TAccessor<bool(const TObject*)> IsStored;
 
     const TTypeInfo* PropType() const { return PropTypeRef(); }
-    bool Writable() const { return SetOrd || SetFloat || SetStr || SetMethod; }
+    bool Writable() const { return bool(SetOrd) || bool(SetFloat) || bool(SetStr) || bool(SetMethod); }
 };
 
 // The published property of that name (case-insensitive) of the class, or nullptr.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -113,6 +115,33 @@ TEST(MetaClass, FloatStorageRoundsToTheType) {
     }
     EXPECT_THROW(ExtendedToCurrency(1e15L), EOverflow);
     EXPECT_THROW(ExtendedToCurrency(NAN), EInvalidOperation);
+}
+
+// Values n/32, whose scaled amount n * 312.5 is exact, so each case tests the rounding alone: a
+// tie goes to the even neighbour, at both ends of the range too, and an amount beyond it is an
+// error, whatever rounding the floating-point unit has been set to.
+TEST(MetaClass, CurrencyRoundsTiesToEvenInEveryRoundingMode) {
+    const struct {
+        Int64 thirtySeconds;
+        std::optional<Int64> scaled;  // none: overflow
+    } cases[] = {
+        {1, 312},   {3, 938},   {5, 1562},  {-1, -312}, {-3, -938}, {-5, -1562}, {7, 2188},
+        {29514790517935281, 9223372036854775312}, {-29514790517935281, -9223372036854775312},
+        {29514790517935283, std::nullopt},        {-29514790517935283, std::nullopt},
+    };
+    const int saved = std::fegetround();
+    for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(mode);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << c.thirtySeconds << "/32");
+            const Extended value = static_cast<Extended>(c.thirtySeconds) / 32;
+            if (c.scaled) EXPECT_EQ(ExtendedToCurrency(value).Scaled(), *c.scaled);
+            else EXPECT_THROW(ExtendedToCurrency(value), EOverflow);
+        }
+    }
+    std::fesetround(saved);
+    EXPECT_THROW(ExtendedToCurrency(INFINITY), EOverflow);
+    EXPECT_THROW(ExtendedToCurrency(-INFINITY), EOverflow);
 }
 
 // The float accessor of a Currency property hands over scaled / 10000; scaling back must give

@@ -228,6 +228,7 @@ TEST_F(CurrencyText, RejectsTextThatIsNoAmountOfTheType) {
         {"en_US", QUN, "1,2345", "a thousands group must have three digits"},
         {"en_US", Cur, "12,34", "a thousands group must have three digits"},
         {"en_US", QUN, "1234,567", "a thousands group must have three digits"},
+        {"en_US", QUN, "1234,5x67", "unexpected 'x'"},  // a stray character is named before a group
         {"en_US", QUN, "12x4", "unexpected 'x'"},
         {"en_US", QUN, "1 234", "unexpected ' '"},
         {"en_US", QUN, "€5", "unexpected '€'"},

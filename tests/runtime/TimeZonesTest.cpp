@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -250,15 +251,34 @@ TEST_F(FixtureDatabase, AddsToTheListItIsGivenAndClearsNothing) {
     EXPECT_EQ(display.Text(), "kept\r\n(UTC+01:00) Here\r\n(UTC-01:00) There\r\n");
 }
 
-TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenAFileOrTheLocaleChanges) {
-    EXPECT_EQ(GetTimeZoneArray()[7].DaylightName, "");
-    // Queensland takes up daylight saving with the next tzdata release.
-    ReplaceFile(FDir / "Australia/Brisbane", ZoneFile("AEST-10AEDT,M10.1.0,M4.1.0/3", 10 * Hour, 11 * Hour));
-    EXPECT_EQ(GetTimeZoneArray()[7].DaylightName, "Australian Eastern Daylight Time");
+// A release replaces the zone files and the version file beside them; a database without a
+// version file is seen to change by its folder, where the release replaces zone.tab.
+TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenANewReleaseOrTheLocaleChanges) {
+    for (const bool versionFile : {true, false}) {
+        SCOPED_TRACE(versionFile ? "with a version file" : "without a version file");
+        const String sydney = ZoneFile("AEST-10AEDT,M10.1.0,M4.1.0/3", 10 * Hour, 11 * Hour);
+        WriteFile(FDir / "Australia/Brisbane", ZoneFile("AEST-10", 10 * Hour));
+        WriteFile(FDir / "Fixture/Garbage", "This is not a compiled time-zone file.\n");
+        if (versionFile) WriteFile(FDir / "tzdata.zi", "# version 2025a\n");
+        else fs::remove(FDir / "tzdata.zi");
+        const auto brisbane = [] {
+            for (const TQUNTimeZoneInfo& zone : GetTimeZoneArray())
+                if (zone.KeyName == "Australia/Brisbane") return zone;
+            return TQUNTimeZoneInfo{};
+        };
+        EXPECT_EQ(brisbane().DaylightName, "");
+        EXPECT_EQ(GetTimeZoneArray().size(), 10U);
 
-    // A repaired file brings its zone in.
-    ReplaceFile(FDir / "Fixture/Garbage", ZoneFile("<+04>-4", 4 * Hour));
-    EXPECT_EQ(GetTimeZoneArray().size(), 11U);
+        // Queensland takes up daylight saving with the next release, which repairs a file too.
+        ReplaceFile(FDir / "Australia/Brisbane", sydney);
+        ReplaceFile(FDir / "Fixture/Garbage", ZoneFile("<+04>-4", 4 * Hour));
+        std::ifstream zoneTab(FDir / "zone.tab");
+        const String zones{std::istreambuf_iterator<char>(zoneTab), std::istreambuf_iterator<char>()};
+        if (versionFile) ReplaceFile(FDir / "tzdata.zi", "# version 2025b\n");
+        else ReplaceFile(FDir / "zone.tab", zones);
+        EXPECT_EQ(brisbane().DaylightName, "Australian Eastern Daylight Time");
+        EXPECT_EQ(GetTimeZoneArray().size(), 11U);
+    }
 
     FEnv.Set("LC_ALL", "de_DE.UTF-8");
     const TQUNTimeZoneArray german = GetTimeZoneArray();

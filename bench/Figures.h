@@ -1,0 +1,44 @@
+// Figures: each a measurement of our path beside the physical baseline it should approach.
+//
+// An in-process figure is a pair of Google Benchmark functions, "NAME/ours" and "NAME/base",
+// whose repetitions run interleaved; its ratio is the median of ours over the median of the base
+// (the base scaled, where the base does a fixed fraction of the work). A figure of whole
+// processes (another program started and reaped) hands in its two series of samples itself.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace QunlyxBench {
+
+using TBenchFn = std::function<void(benchmark::State&)>;
+
+struct TFigure {
+    std::string Name;
+    double Goal = 0;  // the ratio it should stay within; 0: reported, no goal
+    double BaseScale = 1;
+};
+
+struct TPair {
+    benchmark::internal::Benchmark* Ours;
+    benchmark::internal::Benchmark* Base;
+};
+// Registers NAME/ours and NAME/base; the ratio compares ours with BaseScale times the base.
+TPair AddPair(const TFigure& figure, TBenchFn ours, TBenchFn base);
+
+// Samples of whole-process figures, taken after the in-process ones.
+struct TSamples {
+    std::vector<double> Ours, Base;
+};
+using TProcessFigureFn = std::function<std::vector<std::pair<TFigure, TSamples>>()>;
+// The group's name is what --benchmark_filter is matched against.
+void AddProcessFigures(const std::string& group, TProcessFigureFn measure);
+
+// Where the benchmark finds the programs and packages built beside it.
+std::string BinDir();
+std::string LibDir();
+
+} // namespace QunlyxBench
