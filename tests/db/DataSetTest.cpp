@@ -215,29 +215,34 @@ TEST_F(DbTest, NamesThatNeedQuotingReachTheirTable) {
 }
 
 TEST_F(DbTest, DesigningLeavesTheFileAsItWas) {
-    const String path = MakePeople();
-    const std::vector<Byte> bytes = FileBytes(path);
-    const auto mtime = std::filesystem::last_write_time(path);
-    {
-        TTable table(nullptr);
-        table.SetDatabaseName(path);
-        TStringList names;
-        table.GetTableNames(&names);
-        table.SetTableName("people");
-        FieldNames(table);
-        table.Open();
-        while (!table.Eof()) table.Next();
-        TQuery query(nullptr);
-        query.SetDatabaseName(path);
-        query.SQL()->Add("DROP TABLE people");
-        FieldNames(query);
-        EXPECT_THROW(query.Open(), EDatabaseError);
+    for (const char* journal : {"DELETE", "WAL"}) {
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        const String path = MakeDatabase("people.db", String("PRAGMA journal_mode = ") + journal + ";");
+        MakePeople();
+        const std::vector<Byte> bytes = FileBytes(path);
+        const auto mtime = std::filesystem::last_write_time(path);
+        {
+            TTable table(nullptr);
+            table.SetDatabaseName(path);
+            TStringList names;
+            table.GetTableNames(&names);
+            table.SetTableName("people");
+            FieldNames(table);
+            table.Open();
+            while (!table.Eof()) table.Next();
+            TQuery query(nullptr);
+            query.SetDatabaseName(path);
+            query.SQL()->Add("DROP TABLE people");
+            FieldNames(query);
+            EXPECT_THROW(query.Open(), EDatabaseError);
+        }
+        EXPECT_EQ(FileBytes(path), bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(path), mtime);
+        Names left;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder)) left.push_back(entry.path().filename());
+        EXPECT_EQ(left, (Names{"people.db"})) << journal;  // no journal nor anything else beside it
     }
-    EXPECT_EQ(FileBytes(path), bytes);
-    EXPECT_EQ(std::filesystem::last_write_time(path), mtime);
-    Names left;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder)) left.push_back(entry.path().filename());
-    EXPECT_EQ(left, (Names{"people.db"}));  // no journal nor anything else beside it
 }
 
 TEST_F(DbTest, ARelativeNameIsTakenFromTheFolderInForceWhenTheDataSetWasMade) {
