@@ -69,7 +69,9 @@ void TTable::SetReadOnly(bool Value) {
 }
 
 void TTable::GetTableNames(TStrings* List) {
-    for (const String& name : Connect()->TableNames()) List->Add(name);
+    const std::vector<String> names = Connect()->TableNames();
+    List->Clear();
+    for (const String& name : names) List->Add(name);
 }
 
 void TTable::InternalInitFieldDefs() {

@@ -52,7 +52,7 @@ public:
     void SetTableName(const String& Value);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
-    // The tables of the database, as the driver lists them.
+    // Replaces the list's strings with the tables of the database, as the driver lists them.
     void GetTableNames(TStrings* List);
 
 protected:

@@ -203,6 +203,7 @@ TEST_F(DbTest, NamesThatNeedQuotingReachTheirTable) {
     TTable table(nullptr);
     table.SetDatabaseName(MakePeople());
     TStringList tables;
+    tables.Add("left over");
     table.GetTableNames(&tables);
     ASSERT_EQ(tables.Count(), 2);
     EXPECT_EQ(tables[0], "odd \"name\"");
