@@ -232,6 +232,21 @@ TEST_F(DbTest, NamesThatNeedQuotingReachTheirTable) {
     EXPECT_TRUE(table.Eof());
 }
 
+TEST_F(DbTest, ViewsAreListedAndReadAsTablesAndTheEnginesOwnTablesAreNot) {
+    TTable table(nullptr);
+    table.SetDatabaseName(MakeDatabase("view.db",
+                                       "CREATE TABLE t (a INTEGER PRIMARY KEY AUTOINCREMENT, b TEXT);"
+                                       "INSERT INTO t (b) VALUES ('x'), ('y');"
+                                       "CREATE VIEW last AS SELECT b, a FROM t ORDER BY a DESC LIMIT 1;"));
+    TStringList tables;
+    table.GetTableNames(&tables);  // sqlite_sequence is the engine's
+    EXPECT_EQ(tables.Text(), "last\r\nt\r\n");
+    table.SetTableName("last");
+    EXPECT_EQ(FieldNames(table), (Names{"b", "a"}));
+    table.Open();
+    EXPECT_EQ(table.FieldByName("b")->AsString(), "y");
+}
+
 TEST_F(DbTest, DesigningLeavesTheFileAsItWas) {
     for (const char* journal : {"DELETE", "WAL"}) {
         std::filesystem::remove_all(Folder);
