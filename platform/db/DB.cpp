@@ -568,6 +568,7 @@ void TDataSet::RemoveField(TField* Field) {
 }
 
 void TDataSet::GetFieldNames(TStrings* List) {
+    List->Clear();
     if (FFields->Count() > 0) {
         FFields->GetFieldNames(List);
         return;

@@ -354,8 +354,9 @@ public:
     int FieldCount() const { return FFields->Count(); }
     TField* FindField(const String& FieldName) const { return FFields->FindField(FieldName); }
     TField* FieldByName(const String& FieldName) const { return FFields->FieldByName(FieldName); }
-    // The persistent fields' names when the dataset has persistent fields, else the field
-    // definitions' names (read from the database when they have not been), in column order.
+    // Replaces the list's strings with the persistent fields' names when the dataset has
+    // persistent fields, else with the field definitions' names (read from the database again
+    // while the dataset is closed), in column order.
     void GetFieldNames(TStrings* List);
 
     // The rows read when the dataset opened, and the current one among them.
