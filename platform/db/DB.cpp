@@ -573,6 +573,7 @@ void TDataSet::GetFieldNames(TStrings* List) {
         FFields->GetFieldNames(List);
         return;
     }
+    if (!FActive && !HasSource()) return;
     FFieldDefs->Update();
     for (int i = 0; i < FFieldDefs->Count(); ++i) List->Add(FFieldDefs->Items(i)->Name());
 }

@@ -84,6 +84,8 @@ void TTable::InternalInitFieldDefs() {
 
 TDbRows TTable::InternalReadRows() { return Connect()->TableRows(FTableName); }
 
+bool TTable::HasSource() const { return !DatabaseName().empty() && !FTableName.empty(); }
+
 // ---- TQuery ----
 
 // The query's lines: any change of them is a change of the statement.
@@ -153,3 +155,5 @@ void TQuery::InternalInitFieldDefs() {
 }
 
 TDbRows TQuery::InternalReadRows() { return Connect()->QueryRows(SQLText()); }
+
+bool TQuery::HasSource() const { return !DatabaseName().empty() && !Trim(SQLText()).empty(); }

@@ -58,6 +58,7 @@ public:
 protected:
     void InternalInitFieldDefs() override;
     std::vector<std::vector<TFieldValue>> InternalReadRows() override;
+    bool HasSource() const override;
 
 private:
     String FTableName;
@@ -80,6 +81,7 @@ public:
 protected:
     void InternalInitFieldDefs() override;
     std::vector<std::vector<TFieldValue>> InternalReadRows() override;
+    bool HasSource() const override;
 
 private:
     class TSQLStrings;

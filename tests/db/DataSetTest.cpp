@@ -125,16 +125,28 @@ TEST_F(DbTest, AQueryLearnsItsColumnsWithoutRunningAndRunsOnlyWhenItReads) {
     query.SQL()->Add("LIMIT 1");  // a change of the statement closes the query
     EXPECT_FALSE(query.Active());
 
-    for (const char* writing : {"DELETE FROM people", "DELETE FROM people RETURNING id",
-                                "INSERT INTO people (name) VALUES ('Eve') RETURNING id"}) {
+    const String copy = (Folder / "copy.db").string();
+    const struct {
+        String Sql;
+        const char* Refusal;
+    } writing[] = {
+        {"DELETE FROM people", "would change database"},
+        {"DELETE FROM people RETURNING id", "would change database"},
+        {"INSERT INTO people (name) VALUES ('Eve') RETURNING id", "would change database"},
+        {"VACUUM INTO '" + copy + "'", "would change database"},
+        {"ATTACH 'file:" + copy + "?mode=rwc' AS copy", "access mode not allowed"},
+        {"ATTACH '" + copy + "' AS copy", "unable to open database"},
+    };
+    for (const auto& c : writing) {
         query.SQL()->Clear();
-        query.SQL()->Add(writing);
+        query.SQL()->Add(c.Sql);
         try {
             query.Open();
-            FAIL() << writing;
+            ADD_FAILURE() << c.Sql;
         } catch (const EDatabaseError& e) {
-            EXPECT_NE(e.Message().find("would change database"), String::npos) << e.Message();
+            EXPECT_NE(e.Message().find(c.Refusal), String::npos) << e.Message();
         }
+        EXPECT_FALSE(std::filesystem::exists(copy)) << c.Sql;
     }
     TTable table(nullptr);
     table.SetDatabaseName(query.DatabaseName());
@@ -154,18 +166,19 @@ TEST_F(DbTest, ErrorsNameWhatWasWrongAndTheFile) {
         const char* Table;
         const char* Sql;
         std::vector<String> Expected;
+        bool Unnamed = false;  // names no source yet: no fields to list, nothing to open
     } cases[] = {
-        {"no database name", "", "people", nullptr, {"Table1", "DatabaseName"}},
+        {"no database name", "", "people", nullptr, {"Table1", "DatabaseName"}, true},
         {"missing file", missing, "people", nullptr, {"'" + missing + "'", "not found"}},
         {"a folder", Folder.string(), "people", nullptr, {"'" + Folder.string() + "'", "not found"}},
         {"no database", notDb, "people", nullptr, {"file is not a database", "'" + notDb + "'"}},
-        {"no table name", people, "", nullptr, {"Table1", "TableName"}},
+        {"no table name", people, "", nullptr, {"Table1", "TableName"}, true},
         {"missing table", people, "staff", nullptr, {"'staff'", "'" + people + "'"}},
         {"pasted SQL", people, "people; DROP TABLE people", nullptr, {"'people; DROP TABLE people'", "not found"}},
         {"bad SQL", people, nullptr, "SELEKT 1", {"syntax error", "'" + people + "'"}},
         {"unknown column", people, nullptr, "SELECT age FROM people", {"no such column: age", "'" + people + "'"}},
         {"two statements", people, nullptr, "SELECT 1; SELECT 2", {"more than one statement"}},
-        {"empty SQL", people, nullptr, " ", {"Table1", "SQL is empty"}},
+        {"empty SQL", people, nullptr, " ", {"Table1", "SQL is empty"}, true},
     };
     for (const auto& c : cases) {
         std::unique_ptr<TDBDataSet> dataSet;
@@ -180,7 +193,11 @@ TEST_F(DbTest, ErrorsNameWhatWasWrongAndTheFile) {
         }
         dataSet->SetName("Table1");
         dataSet->SetDatabaseName(c.Database);
+        if (c.Unnamed) {
+            EXPECT_EQ(FieldNames(*dataSet), Names{}) << c.What;
+        }
         for (bool open : {false, true}) {
+            if (c.Unnamed && !open) continue;
             try {
                 if (open) dataSet->Open();
                 else FieldNames(*dataSet);
@@ -213,6 +230,21 @@ TEST_F(DbTest, NamesThatNeedQuotingReachTheirTable) {
     table.Open();
     EXPECT_EQ(table.RecordCount(), 0);
     EXPECT_TRUE(table.Eof());
+}
+
+TEST_F(DbTest, ViewsAreListedAndReadAsTablesAndTheEnginesOwnTablesAreNot) {
+    TTable table(nullptr);
+    table.SetDatabaseName(MakeDatabase("view.db",
+                                       "CREATE TABLE t (a INTEGER PRIMARY KEY AUTOINCREMENT, b TEXT);"
+                                       "INSERT INTO t (b) VALUES ('x'), ('y');"
+                                       "CREATE VIEW last AS SELECT b, a FROM t ORDER BY a DESC LIMIT 1;"));
+    TStringList tables;
+    table.GetTableNames(&tables);  // sqlite_sequence is the engine's
+    EXPECT_EQ(tables.Text(), "last\r\nt\r\n");
+    table.SetTableName("last");
+    EXPECT_EQ(FieldNames(table), (Names{"b", "a"}));
+    table.Open();
+    EXPECT_EQ(table.FieldByName("b")->AsString(), "y");
 }
 
 TEST_F(DbTest, DesigningLeavesTheFileAsItWas) {
