@@ -18,9 +18,10 @@ protected:
         IdeTest::SetUp();
         Form = (Folder / "form.dfm").string();
     }
-    TResult Run(const String& script, std::vector<String> args = {}, bool json = false) {
+    TResult Run(const String& script, std::vector<String> args = {}, bool json = false,
+                const std::vector<String>& packages = {"qunlyxdsgn"}) {
         THost host(DefaultPackageDir());
-        host.Packages().Load("qunlyxdsgn");
+        for (const String& package : packages) host.Packages().Load(package);
         std::istringstream in(script);
         std::ostringstream out, err;
         args.insert(args.begin(), Form);
@@ -151,6 +152,30 @@ TEST_F(Shell, PackagesFollowLoadAndUnload) {
         << r.Out;
     EXPECT_NE(r.Out.find("\nvcl40  "), String::npos) << r.Out;
     EXPECT_EQ(r.Out.substr(r.Out.size() - 12), "  installed\n");
+}
+
+// Scripts read the answers line by line: in JSON every command answers with one line.
+TEST_F(Shell, EveryCommandPrintsOneJsonLine) {
+    const std::vector<String> commands = {
+        "help", "echo two words", "palette", "palette --pages", "editors", "settings", "packages",
+        "add TQUNCurrEdit --name Price", "select Price", "inspect", "get Value", "set Value 12", "values Align",
+        "verbs Price", "verb Price 0 --dialog \"key Escape\"", "save", "remove Price", "unload qunlyxdsgn",
+        "load qunlyxdsgn"};
+    String script;
+    for (const String& c : commands) script += c + "\n";
+    const TResult r = Run(script, {}, true);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    size_t n = 0;
+    for (String line; std::getline(lines, line); ++n) {
+        ASSERT_LT(n, commands.size()) << line;
+        SCOPED_TRACE(commands[n]);
+        ASSERT_FALSE(line.empty());
+        EXPECT_TRUE((line.front() == '{' && line.back() == '}') || (line.front() == '[' && line.back() == ']')) << line;
+    }
+    EXPECT_EQ(n, commands.size()) << r.Out;
+    EXPECT_NE(r.Out.find("{\"echo\": \"two words\"}\n"), String::npos) << r.Out;
+    EXPECT_EQ(r.Out.rfind("{\"help\": \"form commands (on the open form", 0), 0u) << r.Out;
 }
 
 // The tour that the README's main command runs, on a copy of the example form, as build.sh
