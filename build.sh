@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 
 # binutils-mingw-w64-x86-64 brings windres, which the tests use to decompile the packages' .res files.
 packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libedit-dev tzdata locales binutils-mingw-w64-x86-64 libsqlite3-dev)
+          libbenchmark-dev libedit-dev libsqlite3-dev tzdata locales binutils-mingw-w64-x86-64)
 
 install_missing() {
     local missing=()

@@ -1,5 +1,7 @@
 #include "rtl/Filer.h"
 
+#include "rtl/StringList.h"
+
 #include "rtl/ScopedValue.h"
 
 #include <algorithm>
@@ -542,6 +544,13 @@ void TReader::ReadProperty(TComponent* Instance) {
         start = dot + 1;
     }
     const String last = path.substr(start);
+    if (auto* strings = dynamic_cast<TStrings*>(target); strings && SameText(last, "Strings")) {
+        ReadListBegin();
+        strings->Clear();
+        while (!EndOfList()) strings->Add(ReadString());
+        ReadListEnd();
+        return;
+    }
     const TPropInfo* prop = GetPropInfo(target, last);
     if (!prop) Error("Property " + last + " of " + target->ClassName() + " does not exist");
     if (!prop->Writable()) Error("Property " + last + " of " + target->ClassName() + " is read-only");
@@ -843,6 +852,12 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
             WriteStr(name);
             WriteIdent(reference);
         } else {
+            if (const auto* strings = dynamic_cast<const TStrings*>(value); strings && strings->Count() > 0) {
+                WriteStr(name + ".Strings");
+                WriteListBegin();
+                for (int i = 0; i < strings->Count(); ++i) WriteString(strings->Get(i));
+                WriteListEnd();
+            }
             WriteProperties(value, name + ".", Depth + 1);
         }
         return;

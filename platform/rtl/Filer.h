@@ -22,7 +22,8 @@
 // A class-typed property that holds a component is a reference by name (the root's own name
 // for the root, "Owner.Name" for a component of another root) and needs a setter; one that
 // holds any other object is a sub-object, setter or not: its own properties are written under
-// the dotted name. Integers take the smallest tag that holds them (vaInt8/16/32, vaInt64), an
+// the dotted name; a string list (TStrings) writes its strings as the list "Name.Strings", as
+// the class library's string lists define that property for themselves. Integers take the smallest tag that holds them (vaInt8/16/32, vaInt64), an
 // integer type with identifiers (TColor) writes the identifier of a value that has one,
 // enumerations are vaIdent, Booleans vaFalse/vaTrue, sets vaSet, Currency vaCurrency (exact)
 // and every other float vaExtended (for a Double or Single, the Extended nearest to the

@@ -1,0 +1,702 @@
+#include "db/DB.h"
+
+#include "rtl/FloatText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+template <> const TTypeInfo* TypeInfo<TFieldType>() {
+    static const TTypeInfo t = EnumTypeInfo(
+        "TFieldType",
+        {"ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat", "ftCurrency",
+         "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc", "ftBlob", "ftMemo",
+         "ftGraphic", "ftFmtMemo", "ftParadoxOle", "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar",
+         "ftWideString", "ftLargeint"});
+    return &t;
+}
+
+template <> const TTypeInfo* TypeInfo<TDataSetState>() {
+    static const TTypeInfo t = EnumTypeInfo("TDataSetState", {"dsInactive", "dsBrowse"});
+    return &t;
+}
+
+String FieldTypeName(TFieldType Value) { return GetEnumName(TypeInfo<TFieldType>(), Value); }
+
+namespace {
+
+const TFieldValue NullValue;
+
+String DataSetName(const TDataSet* DataSet) {
+    if (!DataSet) return "(no dataset)";
+    return DataSet->Name().empty() ? DataSet->ClassType()->ClassName() : DataSet->Name();
+}
+
+// Numbers in a database text are written with '.', whatever the user's locale.
+bool ParseInt(const String& s, Int64& out) {
+    const String t = Trim(s);
+    const char* end = t.data() + t.size();
+    auto [p, ec] = std::from_chars(t.data(), end, out);
+    return ec == std::errc() && p == end && !t.empty();
+}
+
+bool ParseFloat(const String& s, Double& out) {
+    const String t = Trim(s);
+    const char* end = t.data() + t.size();
+    auto [p, ec] = std::from_chars(t.data(), end, out);
+    return ec == std::errc() && p == end && !t.empty();
+}
+
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar.
+Int64 DaysFromCivil(Int64 y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const Int64 era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<Int64>(doe) - 719468;
+}
+
+void CivilFromDays(Int64 z, Int64& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const Int64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<Int64>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
+constexpr Int64 UnixDayOfDateZero = 25569;  // 1970-01-01 counted from 1899-12-30
+constexpr Double JulianDayOfDateZero = 2415018.5;
+
+bool ParseIsoDateTime(const String& text, TDateTime& out) {
+    const String s = Trim(text);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double sec = 0;
+    int n = 0;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &n) != 3 || n != 10) return false;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31) return false;
+    size_t pos = 10;
+    if (pos < s.size()) {
+        if (s[pos] != ' ' && s[pos] != 'T') return false;
+        int m = 0;
+        if (std::sscanf(s.c_str() + pos + 1, "%2d:%2d%n", &h, &mi, &m) != 2 || m != 5) return false;
+        pos += 1 + 5;
+        if (pos < s.size()) {
+            if (s[pos] != ':') return false;
+            const String rest = s.substr(pos + 1);
+            if (!ParseFloat(rest, sec) || sec < 0 || sec >= 60) return false;
+        }
+        if (h > 23 || mi > 59) return false;
+    }
+    out = static_cast<Double>(DaysFromCivil(y, mo, d) + UnixDayOfDateZero) + (h * 3600 + mi * 60 + sec) / 86400.0;
+    return true;
+}
+
+String FormatIsoDateTime(TDateTime value, bool withTime) {
+    const Double days = std::floor(value);
+    Int64 y;
+    unsigned m, d;
+    CivilFromDays(static_cast<Int64>(days) - UnixDayOfDateZero, y, m, d);
+    char buf[96];
+    if (!withTime) {
+        std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", static_cast<long long>(y), m, d);
+        return buf;
+    }
+    const Int64 secs = std::llround((value - days) * 86400.0);
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(y), m, d,
+                  static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
+                  static_cast<long long>(secs % 60));
+    return buf;
+}
+
+} // namespace
+
+// ---- TFieldDef, TFieldDefs ----
+
+IMPLEMENT_METACLASS(TFieldDef, TPersistent)
+
+TFieldDef::TFieldDef(TFieldDefs* Owner, const String& Name, TFieldType DataType, Longint Size, bool Required)
+    : FOwner(Owner), FName(Name), FDataType(DataType), FSize(Size), FRequired(Required) {}
+
+int TFieldDef::Index() const {
+    for (int i = 0; i < FOwner->Count(); ++i)
+        if (FOwner->Items(i) == this) return i;
+    return -1;
+}
+
+TClass TFieldDef::FieldClass() const {
+    switch (FDataType) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString: return &TStringField::Class();
+    case ftSmallint: return &TSmallintField::Class();
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint: return &TIntegerField::Class();
+    case ftBoolean: return &TBooleanField::Class();
+    case ftFloat:
+    case ftBCD: return &TFloatField::Class();
+    case ftCurrency: return &TCurrencyField::Class();
+    case ftDate: return &TDateField::Class();
+    case ftTime:
+    case ftDateTime: return &TDateTimeField::Class();
+    case ftMemo:
+    case ftFmtMemo: return &TMemoField::Class();
+    default: return &TBlobField::Class();
+    }
+}
+
+TPersistent* TFieldDef::GetOwner() const { return FOwner; }
+
+IMPLEMENT_METACLASS(TFieldDefs, TPersistent)
+
+TFieldDefs::TFieldDefs(TDataSet* DataSet) : FDataSet(DataSet) {}
+TFieldDefs::~TFieldDefs() = default;
+
+TFieldDef* TFieldDefs::Items(int Index) const {
+    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FItems[static_cast<size_t>(Index)].get();
+}
+
+TFieldDef* TFieldDefs::Find(const String& Name) const {
+    for (const auto& def : FItems)
+        if (SameText(def->Name(), Name)) return def.get();
+    return nullptr;
+}
+
+TFieldDef* TFieldDefs::Add(const String& Name, TFieldType DataType, Longint Size, bool Required) {
+    if (Name.empty()) throw EDatabaseError(DataSetName(FDataSet) + ": a field definition needs a name");
+    if (Find(Name)) throw EDatabaseError(DataSetName(FDataSet) + ": duplicate field name " + QuotedStr(Name));
+    FItems.push_back(std::make_unique<TFieldDef>(this, Name, DataType, Size, Required));
+    return FItems.back().get();
+}
+
+void TFieldDefs::Clear() {
+    FItems.clear();
+    FUpdated = false;
+}
+
+void TFieldDefs::Update() {
+    // An open dataset's definitions are the ones its fields are bound to.
+    if (FDataSet->Active()) return;
+    Clear();
+    FDataSet->InternalInitFieldDefs();
+    FUpdated = true;
+}
+
+TPersistent* TFieldDefs::GetOwner() const { return FDataSet; }
+
+// ---- TField ----
+
+IMPLEMENT_METACLASS(TField, TComponent,
+    .Property("DisplayLabel", &TField::DisplayLabel, &TField::SetDisplayLabel).Stored(&TField::DisplayLabelStored)
+    .Property("DisplayWidth", &TField::DisplayWidth, &TField::SetDisplayWidth).Stored(&TField::DisplayWidthStored)
+    .Property("FieldName", &TField::FieldName, &TField::SetFieldName)
+    .Property("ReadOnly", &TField::ReadOnly, &TField::SetReadOnly, false)
+    .Property("Required", &TField::Required, &TField::SetRequired, false)
+    .Property("Visible", &TField::Visible, &TField::SetVisible, true))
+
+TField::TField(TComponent* AOwner) : TComponent(AOwner) {}
+TField::TField(TComponent* AOwner, TFieldType DataType) : TComponent(AOwner), FDataType(DataType) {}
+
+TField::~TField() {
+    if (FDataSet) FDataSet->RemoveField(this);
+}
+
+void TField::SetDataSet(TDataSet* Value) {
+    if (Value == FDataSet) return;
+    if (FDataSet) FDataSet->CheckInactive();
+    if (Value) Value->CheckInactive();
+    if (FDataSet) FDataSet->RemoveField(this);
+    if (Value) Value->AddField(this);
+}
+
+void TField::SetFieldName(const String& Value) {
+    if (FDataSet) FDataSet->CheckInactive();
+    FFieldName = Value;
+}
+
+String TField::DisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
+
+Longint TField::DisplayWidth() const {
+    if (FDisplayWidth > 0) return FDisplayWidth;
+    return FDataType == ftString && FSize > 0 ? FSize : 10;
+}
+
+void TField::SetSize(Longint Value) {
+    if (Value < 0) throw EDatabaseError("Invalid size " + IntToStr(Value) + " of field " + QuotedStr(FFieldName));
+    if (FDataSet) FDataSet->CheckInactive();
+    FSize = Value;
+}
+
+bool TField::IsPersistent() const { return Owner() != FDataSet; }
+
+TComponent* TField::GetParentComponent() const { return FDataSet; }
+
+void TField::SetParentComponent(TComponent* Value) {
+    auto* dataSet = dynamic_cast<TDataSet*>(Value);
+    if (Value && !dataSet)
+        throw EDatabaseError("Field " + QuotedStr(Name()) + " belongs in a dataset, not in " +
+                             Value->ClassType()->ClassName());
+    SetDataSet(dataSet);
+}
+
+const TFieldValue& TField::Value() const {
+    if (!FDataSet || FFieldNo < 0) return NullValue;
+    return FDataSet->CurrentValue(FFieldNo);
+}
+
+bool TField::IsNull() const { return std::holds_alternative<std::monostate>(Value()); }
+
+String TField::AsString() const {
+    const TFieldValue& v = Value();
+    if (const auto* i = std::get_if<Int64>(&v)) return IntToStr(*i);
+    if (const auto* d = std::get_if<Double>(&v)) return FloatToStr(*d, ftDouble);
+    if (const auto* s = std::get_if<String>(&v)) return *s;
+    if (const auto* b = std::get_if<std::vector<Byte>>(&v)) return String(b->begin(), b->end());
+    return {};
+}
+
+Int64 TField::AsLargeInt() const {
+    const TFieldValue& v = Value();
+    if (const auto* i = std::get_if<Int64>(&v)) return *i;
+    if (const auto* d = std::get_if<Double>(&v)) {
+        if (!(std::fabs(*d) < 9.2e18)) throw EConvertError("Value of field " + QuotedStr(FFieldName) + " is out of range");
+        return std::llround(*d);
+    }
+    if (const auto* s = std::get_if<String>(&v)) {
+        Int64 n;
+        if (ParseInt(*s, n)) return n;
+        throw EConvertError(QuotedStr(*s) + " of field " + QuotedStr(FFieldName) + " is not a valid integer value");
+    }
+    if (std::holds_alternative<std::vector<Byte>>(v))
+        throw EConvertError("Field " + QuotedStr(FFieldName) + " holds binary data, not an integer");
+    return 0;
+}
+
+Longint TField::AsInteger() const {
+    const Int64 n = AsLargeInt();
+    if (n < INT32_MIN || n > INT32_MAX)
+        throw EConvertError(IntToStr(n) + " of field " + QuotedStr(FFieldName) + " is out of the range of Integer");
+    return static_cast<Longint>(n);
+}
+
+Double TField::AsFloat() const {
+    const TFieldValue& v = Value();
+    if (const auto* i = std::get_if<Int64>(&v)) return static_cast<Double>(*i);
+    if (const auto* d = std::get_if<Double>(&v)) return *d;
+    if (const auto* s = std::get_if<String>(&v)) {
+        Double d;
+        if (ParseFloat(*s, d)) return d;
+        throw EConvertError(QuotedStr(*s) + " of field " + QuotedStr(FFieldName) + " is not a valid floating point value");
+    }
+    if (std::holds_alternative<std::vector<Byte>>(v))
+        throw EConvertError("Field " + QuotedStr(FFieldName) + " holds binary data, not a number");
+    return 0;
+}
+
+bool TField::AsBoolean() const {
+    const TFieldValue& v = Value();
+    if (const auto* s = std::get_if<String>(&v)) {
+        if (SameText(*s, "true") || SameText(*s, "yes") || SameText(*s, "t") || SameText(*s, "y")) return true;
+        if (SameText(*s, "false") || SameText(*s, "no") || SameText(*s, "f") || SameText(*s, "n")) return false;
+    }
+    if (IsNull()) return false;
+    return AsFloat() != 0;
+}
+
+TDateTime TField::AsDateTime() const {
+    const TFieldValue& v = Value();
+    if (const auto* i = std::get_if<Int64>(&v)) return static_cast<Double>(*i) / 86400.0 + UnixDayOfDateZero;
+    if (const auto* d = std::get_if<Double>(&v)) return *d - JulianDayOfDateZero;
+    if (const auto* s = std::get_if<String>(&v)) {
+        TDateTime t;
+        if (ParseIsoDateTime(*s, t)) return t;
+        throw EConvertError(QuotedStr(*s) + " of field " + QuotedStr(FFieldName) + " is not a valid date and time");
+    }
+    if (std::holds_alternative<std::vector<Byte>>(v))
+        throw EConvertError("Field " + QuotedStr(FFieldName) + " holds binary data, not a date");
+    return 0;
+}
+
+IMPLEMENT_METACLASS(TStringField, TField,
+    .Property("Size", &TStringField::Size, &TStringField::SetSize, 20))
+TStringField::TStringField(TComponent* AOwner) : TField(AOwner, ftString) { SetSize(20); }
+
+IMPLEMENT_METACLASS(TNumericField, TField,
+    .Property("DisplayFormat", &TNumericField::DisplayFormat, &TNumericField::SetDisplayFormat))
+
+IMPLEMENT_METACLASS(TIntegerField, TNumericField)
+TIntegerField::TIntegerField(TComponent* AOwner) : TNumericField(AOwner, ftInteger) {}
+
+String TIntegerField::AsString() const {
+    // SQLite keeps what was stored, so a text in an integer column is shown as it is.
+    if (std::holds_alternative<Int64>(Value()) || std::holds_alternative<Double>(Value())) return IntToStr(AsLargeInt());
+    return TField::AsString();
+}
+
+IMPLEMENT_METACLASS(TSmallintField, TIntegerField)
+TSmallintField::TSmallintField(TComponent* AOwner) : TIntegerField(AOwner, ftSmallint) {}
+
+IMPLEMENT_METACLASS(TFloatField, TNumericField,
+    .Property("Currency", &TFloatField::Currency, &TFloatField::SetCurrency).Stored(&TFloatField::CurrencyStored)
+    .Property("Precision", &TFloatField::Precision, &TFloatField::SetPrecision, 15))
+TFloatField::TFloatField(TComponent* AOwner) : TNumericField(AOwner, ftFloat) {}
+TFloatField::TFloatField(TComponent* AOwner, TFieldType DataType) : TNumericField(AOwner, DataType) {
+    FCurrency = DataType == ftCurrency;
+}
+
+bool TFloatField::CurrencyStored() const { return FCurrency != (DataType() == ftCurrency); }
+
+void TFloatField::SetPrecision(Longint Value) {
+    if (Value < 2 || Value > 15)
+        throw EDatabaseError("Precision " + IntToStr(Value) + " of field " + QuotedStr(FieldName()) + " is not within 2..15");
+    FPrecision = Value;
+}
+
+String TFloatField::AsString() const {
+    const TFieldValue& v = Value();
+    if (std::holds_alternative<Int64>(v) || std::holds_alternative<Double>(v)) return FloatToStr(AsFloat(), ftDouble);
+    return TField::AsString();
+}
+
+IMPLEMENT_METACLASS(TCurrencyField, TFloatField)
+TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) {}
+
+IMPLEMENT_METACLASS(TBooleanField, TField,
+    .Property("DisplayValues", &TBooleanField::DisplayValues, &TBooleanField::SetDisplayValues))
+TBooleanField::TBooleanField(TComponent* AOwner) : TField(AOwner, ftBoolean) {}
+
+String TBooleanField::AsString() const {
+    if (IsNull()) return {};
+    const bool value = AsBoolean();
+    const size_t semi = FDisplayValues.find(';');
+    if (semi != String::npos) return value ? FDisplayValues.substr(0, semi) : FDisplayValues.substr(semi + 1);
+    if (!FDisplayValues.empty()) return value ? FDisplayValues : String();
+    return value ? "True" : "False";
+}
+
+IMPLEMENT_METACLASS(TDateTimeField, TField,
+    .Property("DisplayFormat", &TDateTimeField::DisplayFormat, &TDateTimeField::SetDisplayFormat))
+TDateTimeField::TDateTimeField(TComponent* AOwner) : TField(AOwner, ftDateTime) {}
+
+String TDateTimeField::AsString() const {
+    const TFieldValue& v = Value();
+    if (std::holds_alternative<Int64>(v) || std::holds_alternative<Double>(v))
+        return FormatIsoDateTime(AsDateTime(), DataType() != ftDate);
+    return TField::AsString();
+}
+
+IMPLEMENT_METACLASS(TDateField, TDateTimeField)
+TDateField::TDateField(TComponent* AOwner) : TDateTimeField(AOwner, ftDate) {}
+
+IMPLEMENT_METACLASS(TBlobField, TField,
+    .Property("Size", &TBlobField::Size, &TBlobField::SetSize, 0))
+TBlobField::TBlobField(TComponent* AOwner) : TField(AOwner, ftBlob) {}
+
+String TBlobField::AsString() const { return TField::AsString(); }
+
+IMPLEMENT_METACLASS(TMemoField, TBlobField)
+TMemoField::TMemoField(TComponent* AOwner) : TBlobField(AOwner, ftMemo) {}
+
+// ---- TFields ----
+
+IMPLEMENT_METACLASS(TFields, TObject)
+
+TField* TFields::Fields(int Index) const {
+    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+    return FList[static_cast<size_t>(Index)];
+}
+
+TField* TFields::FindField(const String& FieldName) const {
+    for (TField* f : FList)
+        if (SameText(f->FieldName(), FieldName)) return f;
+    return nullptr;
+}
+
+TField* TFields::FieldByName(const String& FieldName) const {
+    if (TField* f = FindField(FieldName)) return f;
+    throw EDatabaseError(DataSetName(FDataSet) + ": Field " + QuotedStr(FieldName) + " not found");
+}
+
+int TFields::IndexOf(const TField* Field) const {
+    auto it = std::find(FList.begin(), FList.end(), Field);
+    return it == FList.end() ? -1 : static_cast<int>(it - FList.begin());
+}
+
+void TFields::GetFieldNames(TStrings* List) const {
+    for (const TField* f : FList) List->Add(f->FieldName());
+}
+
+// ---- TDataLink ----
+
+TDataLink::~TDataLink() {
+    if (FDataSource) std::erase(FDataSource->FDataLinks, this);
+}
+
+void TDataLink::SetDataSource(TDataSource* Value) {
+    if (Value == FDataSource) return;
+    if (FDataSource) std::erase(FDataSource->FDataLinks, this);
+    FDataSource = Value;
+    if (FDataSource) FDataSource->FDataLinks.push_back(this);
+    ActiveChanged();
+}
+
+TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
+
+bool TDataLink::Active() const {
+    return FDataSource && FDataSource->Enabled() && DataSet() && DataSet()->Active();
+}
+
+// ---- TDataSet ----
+
+IMPLEMENT_METACLASS(TDataSet, TComponent,
+    .Property("Active", &TDataSet::Active, &TDataSet::SetActive, false))
+
+TDataSet::TDataSet(TComponent* AOwner)
+    : TComponent(AOwner), FFieldDefs(std::make_unique<TFieldDefs>(this)), FFields(std::make_unique<TFields>(this)) {}
+
+TDataSet::~TDataSet() {
+    FActive = false;
+    FRows.clear();
+    // Persistent fields outlive the dataset (the form owns them); default fields go with it.
+    const std::vector<TField*> fields = FFields->FList;
+    FFields->FList.clear();
+    for (TField* f : fields) {
+        f->FDataSet = nullptr;
+        f->FFieldNo = -1;
+        if (f->Owner() == this) delete f;
+    }
+    const std::vector<TDataSource*> sources = FDataSources;
+    FDataSources.clear();
+    for (TDataSource* ds : sources) {
+        ds->FDataSet = nullptr;
+        ds->NotifyActiveChanged();
+    }
+}
+
+void TDataSet::SetActive(bool Value) {
+    if (ComponentState().Contains(csLoading)) {
+        FStreamedActive = Value;
+        return;
+    }
+    if (Value == FActive) return;
+    if (Value) DoOpen();
+    else DoClose();
+}
+
+void TDataSet::CheckInactive() const {
+    if (FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on an open dataset");
+}
+
+void TDataSet::SourceChanged() { FFieldDefs->SetUpdated(false); }
+
+void TDataSet::DoOpen() {
+    FFieldDefs->Update();
+    const bool defaults = FFields->Count() == 0;
+    try {
+        if (defaults) CreateDefaultFields();
+        BindFields();
+        FRows = InternalReadRows();
+    } catch (...) {
+        FRows.clear();
+        for (TField* f : FFields->FList) f->FFieldNo = -1;
+        if (defaults) {
+            const std::vector<TField*> fields = FFields->FList;
+            for (TField* f : fields) delete f;
+        }
+        throw;
+    }
+    FDefaultFields = defaults;
+    FActive = true;
+    FRecNo = 0;
+    FBof = true;
+    FEof = FRows.empty();
+    FLoadError.clear();
+    NotifyActiveChanged();
+}
+
+void TDataSet::DoClose() {
+    FActive = false;
+    FRows.clear();
+    FRecNo = 0;
+    FBof = FEof = true;
+    for (TField* f : FFields->FList) f->FFieldNo = -1;
+    if (FDefaultFields) {
+        const std::vector<TField*> fields = FFields->FList;
+        for (TField* f : fields) delete f;
+        FDefaultFields = false;
+    }
+    NotifyActiveChanged();
+}
+
+void TDataSet::CreateDefaultFields() {
+    for (int i = 0; i < FFieldDefs->Count(); ++i) {
+        const TFieldDef* def = FFieldDefs->Items(i);
+        auto* field = static_cast<TField*>(CreateComponent(def->FieldClass(), this));
+        field->FFieldName = def->Name();
+        field->FSize = def->Size();
+        field->FRequired = def->Required();
+        AddField(field);
+    }
+}
+
+void TDataSet::BindFields() {
+    for (TField* f : FFields->FList) {
+        const TFieldDef* def = FFieldDefs->Find(f->FieldName());
+        if (!def) throw EDatabaseError(DataSetName(this) + ": Field " + QuotedStr(f->FieldName()) + " not found");
+        f->FFieldNo = def->Index();
+    }
+}
+
+void TDataSet::AddField(TField* Field) {
+    FFields->FList.push_back(Field);
+    Field->FDataSet = this;
+}
+
+void TDataSet::RemoveField(TField* Field) {
+    std::erase(FFields->FList, Field);
+    Field->FDataSet = nullptr;
+    Field->FFieldNo = -1;
+}
+
+void TDataSet::GetFieldNames(TStrings* List) {
+    if (FFields->Count() > 0) {
+        FFields->GetFieldNames(List);
+        return;
+    }
+    FFieldDefs->Update();
+    for (int i = 0; i < FFieldDefs->Count(); ++i) List->Add(FFieldDefs->Items(i)->Name());
+}
+
+int TDataSet::RecordCount() const { return FActive ? static_cast<int>(FRows.size()) : 0; }
+
+void TDataSet::First() {
+    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
+    FRecNo = 0;
+    FBof = true;
+    FEof = FRows.empty();
+    NotifyRecordChanged();
+}
+
+void TDataSet::Last() {
+    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
+    FRecNo = FRows.empty() ? 0 : static_cast<int>(FRows.size()) - 1;
+    FEof = true;
+    FBof = FRows.empty();
+    NotifyRecordChanged();
+}
+
+void TDataSet::Next() {
+    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
+    if (FRecNo + 1 < static_cast<int>(FRows.size())) {
+        ++FRecNo;
+        FBof = false;
+        NotifyRecordChanged();
+    } else {
+        FEof = true;
+    }
+}
+
+void TDataSet::Prior() {
+    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
+    if (FRecNo > 0) {
+        --FRecNo;
+        FEof = false;
+        NotifyRecordChanged();
+    } else {
+        FBof = true;
+    }
+}
+
+const TFieldValue& TDataSet::CurrentValue(int FieldNo) const {
+    if (!FActive || FRows.empty()) return NullValue;
+    const auto& row = FRows[static_cast<size_t>(FRecNo)];
+    if (FieldNo < 0 || FieldNo >= static_cast<int>(row.size())) return NullValue;
+    return row[static_cast<size_t>(FieldNo)];
+}
+
+void TDataSet::Loaded() {
+    TComponent::Loaded();
+    if (!FStreamedActive) return;
+    FStreamedActive = false;
+    try {
+        SetActive(true);
+    } catch (const EDatabaseError& e) {
+        if (!ComponentState().Contains(csDesigning)) throw;
+        FLoadError = e.Message();
+    }
+}
+
+void TDataSet::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (TField* f : FFields->FList)
+        if (f->Owner() == Root) Proc(f);
+}
+
+void TDataSet::NotifyActiveChanged() {
+    const std::vector<TDataSource*> sources = FDataSources;
+    for (TDataSource* ds : sources) ds->NotifyActiveChanged();
+}
+
+void TDataSet::NotifyRecordChanged() {
+    const std::vector<TDataSource*> sources = FDataSources;
+    for (TDataSource* ds : sources) ds->NotifyRecordChanged();
+}
+
+// ---- TDataSource ----
+
+IMPLEMENT_METACLASS(TDataSource, TComponent,
+    .Property("DataSet", &TDataSource::DataSet, &TDataSource::SetDataSet)
+    .Property("Enabled", &TDataSource::Enabled, &TDataSource::SetEnabled, true))
+
+TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataSource::~TDataSource() {
+    if (FDataSet) std::erase(FDataSet->FDataSources, this);
+    for (TDataLink* link : FDataLinks) link->FDataSource = nullptr;
+}
+
+void TDataSource::SetDataSet(TDataSet* Value) {
+    if (Value == FDataSet) return;
+    if (FDataSet) {
+        std::erase(FDataSet->FDataSources, this);
+        FDataSet->RemoveFreeNotification(this);
+    }
+    FDataSet = Value;
+    if (FDataSet) {
+        FDataSet->FDataSources.push_back(this);
+        FDataSet->FreeNotification(this);
+    }
+    NotifyActiveChanged();
+}
+
+void TDataSource::SetEnabled(bool Value) {
+    if (Value == FEnabled) return;
+    FEnabled = Value;
+    NotifyActiveChanged();
+}
+
+TDataSetState TDataSource::State() const { return FEnabled && FDataSet ? FDataSet->State() : dsInactive; }
+
+void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
+}
+
+void TDataSource::NotifyActiveChanged() {
+    const std::vector<TDataLink*> links = FDataLinks;
+    for (TDataLink* link : links) link->ActiveChanged();
+}
+
+void TDataSource::NotifyRecordChanged() {
+    if (!FEnabled) return;
+    const std::vector<TDataLink*> links = FDataLinks;
+    for (TDataLink* link : links) link->RecordChanged();
+}

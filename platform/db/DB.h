@@ -1,0 +1,445 @@
+// DB: datasets, their field definitions and fields, and the data source that binds controls.
+//
+// A dataset describes its columns twice, as the class library does. FieldDefs are what the
+// database says (name, type, size, required), read from the schema without reading a row.
+// Fields are the objects a control reads values through. A dataset either has persistent fields,
+// TField components the form owns and stores inside the dataset, or, when it has none, makes
+// default fields of its own from the definitions each time it opens and frees them when it
+// closes. A persistent field is bound to the column of its FieldName when the dataset opens.
+//
+// Designing never writes: a dataset reads its rows when it opens and offers them through the
+// current record (First, Next, Eof, FieldByName(...)->AsString()); nothing here stores a value.
+//
+// A dataset tells its data sources, and they their data links, when it opens, closes or moves
+// to another record, so a control bound to a field can show the current value.
+#pragma once
+
+#include "rtl/Classes.h"
+#include "rtl/StringList.h"
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+class EDatabaseError : public Exception { public: using Exception::Exception; };
+
+enum TFieldType {
+    ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
+    ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
+    ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString,
+    ftLargeint,
+};
+template <> const TTypeInfo* TypeInfo<TFieldType>();
+// The identifier of the type ("ftInteger").
+String FieldTypeName(TFieldType Value);
+
+// Days since 30 December 1899, the fraction the time of day, as the class library counts dates.
+using TDateTime = Double;
+
+// One value of a row as the database stores it: null, an integer, a real, a text or bytes.
+using TFieldValue = std::variant<std::monostate, Int64, Double, String, std::vector<Byte>>;
+
+class TDataSet;
+class TDataSource;
+class TFieldDefs;
+
+// One column as the database declares it.
+class TFieldDef : public TPersistent {
+public:
+    DECLARE_METACLASS(TFieldDef);
+
+    TFieldDef(TFieldDefs* Owner, const String& Name, TFieldType DataType, Longint Size, bool Required);
+
+    const String& Name() const { return FName; }
+    TFieldType DataType() const { return FDataType; }
+    // The declared length of a string column, 0 for the types that have none.
+    Longint Size() const { return FSize; }
+    bool Required() const { return FRequired; }
+    // The position among the definitions, from 0.
+    int Index() const;
+    // The field class that shows a column of this type.
+    TClass FieldClass() const;
+
+protected:
+    TPersistent* GetOwner() const override;
+
+private:
+    TFieldDefs* FOwner;
+    String FName;
+    TFieldType FDataType;
+    Longint FSize;
+    bool FRequired;
+};
+
+// The column definitions of a dataset, in the table's column order.
+class TFieldDefs : public TPersistent {
+public:
+    DECLARE_METACLASS(TFieldDefs);
+
+    explicit TFieldDefs(TDataSet* DataSet);
+    ~TFieldDefs() override;
+
+    TDataSet* DataSet() const { return FDataSet; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // An index outside the list is an EListError naming it.
+    TFieldDef* Items(int Index) const;
+    TFieldDef* Find(const String& Name) const;  // ignoring case; nullptr when there is none
+    TFieldDef* Add(const String& Name, TFieldType DataType, Longint Size = 0, bool Required = false);
+    void Clear();
+    // Reads the definitions again from the database, without opening the dataset.
+    void Update();
+    // Whether the definitions have been read since the dataset's source last changed.
+    bool Updated() const { return FUpdated; }
+    void SetUpdated(bool Value) { FUpdated = Value; }
+
+protected:
+    TPersistent* GetOwner() const override;
+
+private:
+    TDataSet* FDataSet;
+    std::vector<std::unique_ptr<TFieldDef>> FItems;
+    bool FUpdated = false;
+};
+
+// A column of the current record. A persistent field is a component of the form, stored inside
+// its dataset (DataSet is its parent component); a default field belongs to its dataset.
+class TField : public TComponent {
+public:
+    DECLARE_METACLASS(TField);
+
+    explicit TField(TComponent* AOwner);
+    ~TField() override;
+
+    TDataSet* DataSet() const { return FDataSet; }
+    // Moves the field to another dataset's fields; a field of an open dataset cannot move.
+    void SetDataSet(TDataSet* Value);
+    const String& FieldName() const { return FFieldName; }
+    void SetFieldName(const String& Value);
+    TFieldType DataType() const { return FDataType; }
+    // The caption a grid shows; the field name when none is set.
+    String DisplayLabel() const;
+    void SetDisplayLabel(const String& Value) { FDisplayLabel = Value; }
+    bool DisplayLabelStored() const { return !FDisplayLabel.empty(); }
+    // The width in characters a grid gives the column; by default the string size, else 10.
+    Longint DisplayWidth() const;
+    void SetDisplayWidth(Longint Value) { FDisplayWidth = Value; }
+    bool DisplayWidthStored() const { return FDisplayWidth > 0; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    bool Required() const { return FRequired; }
+    void SetRequired(bool Value) { FRequired = Value; }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value) { FVisible = Value; }
+    Longint Size() const { return FSize; }
+    void SetSize(Longint Value);
+    // The column's position in the open dataset's rows, or -1 while it is not bound.
+    int FieldNo() const { return FFieldNo; }
+    // Whether the form owns the field (it is stored in the form) rather than its dataset.
+    bool IsPersistent() const;
+
+    // The value in the current record; null when the dataset is closed or has no record.
+    const TFieldValue& Value() const;
+    bool IsNull() const;
+    // The value as text, the way this field class shows it ("" for null).
+    virtual String AsString() const;
+    // The value converted; a text that is no number is an EConvertError naming the field.
+    Longint AsInteger() const;
+    Int64 AsLargeInt() const;
+    Double AsFloat() const;
+    bool AsBoolean() const;
+    // A date as SQLite keeps one: a text in ISO 8601 ("2026-12-24", "2026-12-24 05:00:00"), a
+    // real as a Julian day number, an integer as Unix time. Anything else is an EConvertError.
+    TDateTime AsDateTime() const;
+
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+
+protected:
+    explicit TField(TComponent* AOwner, TFieldType DataType);
+
+private:
+    friend class TDataSet;
+
+    TDataSet* FDataSet = nullptr;
+    String FFieldName;
+    TFieldType FDataType = ftUnknown;
+    String FDisplayLabel;
+    Longint FDisplayWidth = 0;
+    bool FReadOnly = false;
+    bool FRequired = false;
+    bool FVisible = true;
+    Longint FSize = 0;
+    int FFieldNo = -1;
+};
+
+class TStringField : public TField {
+public:
+    DECLARE_METACLASS(TStringField);
+    explicit TStringField(TComponent* AOwner);
+};
+
+class TNumericField : public TField {
+public:
+    DECLARE_METACLASS(TNumericField);
+    const String& DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const String& Value) { FDisplayFormat = Value; }
+
+protected:
+    using TField::TField;
+
+private:
+    String FDisplayFormat;
+};
+
+class TIntegerField : public TNumericField {
+public:
+    DECLARE_METACLASS(TIntegerField);
+    explicit TIntegerField(TComponent* AOwner);
+    String AsString() const override;
+
+protected:
+    TIntegerField(TComponent* AOwner, TFieldType DataType) : TNumericField(AOwner, DataType) {}
+};
+
+class TSmallintField : public TIntegerField {
+public:
+    DECLARE_METACLASS(TSmallintField);
+    explicit TSmallintField(TComponent* AOwner);
+};
+
+class TFloatField : public TNumericField {
+public:
+    DECLARE_METACLASS(TFloatField);
+    explicit TFloatField(TComponent* AOwner);
+    String AsString() const override;
+    // Whether the value is an amount of money.
+    bool Currency() const { return FCurrency; }
+    void SetCurrency(bool Value) { FCurrency = Value; }
+    bool CurrencyStored() const;
+    Longint Precision() const { return FPrecision; }
+    void SetPrecision(Longint Value);
+
+protected:
+    TFloatField(TComponent* AOwner, TFieldType DataType);
+
+private:
+    bool FCurrency = false;
+    Longint FPrecision = 15;
+};
+
+class TCurrencyField : public TFloatField {
+public:
+    DECLARE_METACLASS(TCurrencyField);
+    explicit TCurrencyField(TComponent* AOwner);
+};
+
+class TBooleanField : public TField {
+public:
+    DECLARE_METACLASS(TBooleanField);
+    explicit TBooleanField(TComponent* AOwner);
+    String AsString() const override;  // "True"/"False", or DisplayValues "yes;no"
+    const String& DisplayValues() const { return FDisplayValues; }
+    void SetDisplayValues(const String& Value) { FDisplayValues = Value; }
+
+private:
+    String FDisplayValues;
+};
+
+class TDateTimeField : public TField {
+public:
+    DECLARE_METACLASS(TDateTimeField);
+    explicit TDateTimeField(TComponent* AOwner);
+    String AsString() const override;  // the stored text; a day count shown in ISO 8601
+    const String& DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const String& Value) { FDisplayFormat = Value; }
+
+protected:
+    TDateTimeField(TComponent* AOwner, TFieldType DataType) : TField(AOwner, DataType) {}
+
+private:
+    String FDisplayFormat;
+};
+
+class TDateField : public TDateTimeField {
+public:
+    DECLARE_METACLASS(TDateField);
+    explicit TDateField(TComponent* AOwner);
+};
+
+class TBlobField : public TField {
+public:
+    DECLARE_METACLASS(TBlobField);
+    explicit TBlobField(TComponent* AOwner);
+    String AsString() const override;  // the bytes as they are
+
+protected:
+    TBlobField(TComponent* AOwner, TFieldType DataType) : TField(AOwner, DataType) {}
+};
+
+class TMemoField : public TBlobField {
+public:
+    DECLARE_METACLASS(TMemoField);
+    explicit TMemoField(TComponent* AOwner);
+};
+
+// The fields of a dataset, in column order for default fields and in stored order for
+// persistent ones. It does not own them: a field belongs to its owner.
+class TFields : public TObject {
+public:
+    DECLARE_METACLASS(TFields);
+
+    explicit TFields(TDataSet* DataSet) : FDataSet(DataSet) {}
+
+    TDataSet* DataSet() const { return FDataSet; }
+    int Count() const { return static_cast<int>(FList.size()); }
+    TField* Fields(int Index) const;  // an index outside the list is an EListError
+    TField* operator[](int Index) const { return Fields(Index); }
+    TField* FindField(const String& FieldName) const;  // ignoring case; nullptr when none
+    // As FindField; a missing field is an EDatabaseError naming the field and the dataset.
+    TField* FieldByName(const String& FieldName) const;
+    int IndexOf(const TField* Field) const;
+    void GetFieldNames(TStrings* List) const;
+
+private:
+    friend class TDataSet;
+    friend class TField;
+    TDataSet* FDataSet;
+    std::vector<TField*> FList;
+};
+
+// A control's link to a data source: told when the dataset behind it opens or closes
+// (ActiveChanged) and when the current record changes (RecordChanged).
+class TDataLink {
+public:
+    TDataLink() = default;
+    TDataLink(const TDataLink&) = delete;
+    TDataLink& operator=(const TDataLink&) = delete;
+    virtual ~TDataLink();
+
+    TDataSource* DataSource() const { return FDataSource; }
+    void SetDataSource(TDataSource* Value);
+    TDataSet* DataSet() const;
+    // Whether the link reaches an open dataset through an enabled data source.
+    bool Active() const;
+
+protected:
+    virtual void ActiveChanged() {}
+    virtual void RecordChanged() {}
+
+private:
+    friend class TDataSource;
+    TDataSource* FDataSource = nullptr;
+};
+
+enum TDataSetState { dsInactive, dsBrowse };
+template <> const TTypeInfo* TypeInfo<TDataSetState>();
+
+class TDataSet : public TComponent {
+public:
+    DECLARE_METACLASS(TDataSet);
+
+    explicit TDataSet(TComponent* AOwner);
+    ~TDataSet() override;
+
+    bool Active() const { return FActive; }
+    // Opens or closes. While the form is being read the value is kept until Loaded.
+    void SetActive(bool Value);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    TDataSetState State() const { return FActive ? dsBrowse : dsInactive; }
+
+    TFieldDefs* FieldDefs() const { return FFieldDefs.get(); }
+    TFields* Fields() const { return FFields.get(); }
+    int FieldCount() const { return FFields->Count(); }
+    TField* FindField(const String& FieldName) const { return FFields->FindField(FieldName); }
+    TField* FieldByName(const String& FieldName) const { return FFields->FieldByName(FieldName); }
+    // The persistent fields' names when the dataset has persistent fields, else the field
+    // definitions' names (read from the database when they have not been), in column order.
+    void GetFieldNames(TStrings* List);
+
+    // The rows read when the dataset opened, and the current one among them.
+    int RecordCount() const;
+    int RecNo() const { return FActive && !FRows.empty() ? FRecNo + 1 : 0; }  // from 1; 0 when none
+    // Eof after Next on the last record (or with none), Bof after Prior on the first.
+    bool Eof() const { return !FActive || FEof; }
+    bool Bof() const { return !FActive || FBof; }
+    bool IsEmpty() const { return !FActive || FRows.empty(); }
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+
+    // Opens a dataset stored active. In the designer a dataset that cannot open stays closed
+    // and keeps the error in LoadError, so the form still opens and the user can mend it.
+    void Loaded() override;
+    const String& LoadError() const { return FLoadError; }
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
+protected:
+    // What a dataset class does to reach its data: the definitions of its columns, read from
+    // the database without reading a row, and its rows.
+    virtual void InternalInitFieldDefs() = 0;
+    virtual std::vector<std::vector<TFieldValue>> InternalReadRows() = 0;
+    // Raises an EDatabaseError naming the dataset when it is open.
+    void CheckInactive() const;
+    // The source (file, table, statement) changed: the definitions must be read again.
+    void SourceChanged();
+    // The value of a column of the current record, for TField.
+    const TFieldValue& CurrentValue(int FieldNo) const;
+
+private:
+    friend class TField;
+    friend class TFieldDefs;
+    friend class TDataSource;
+
+    void DoOpen();
+    void DoClose();
+    void CreateDefaultFields();
+    void BindFields();
+    void AddField(TField* Field);
+    void RemoveField(TField* Field);
+    void NotifyActiveChanged();
+    void NotifyRecordChanged();
+
+    std::unique_ptr<TFieldDefs> FFieldDefs;
+    std::unique_ptr<TFields> FFields;
+    std::vector<TDataSource*> FDataSources;
+    std::vector<std::vector<TFieldValue>> FRows;
+    int FRecNo = 0;
+    bool FEof = true;
+    bool FBof = true;
+    String FLoadError;
+    bool FActive = false;
+    bool FStreamedActive = false;
+    bool FDefaultFields = false;
+};
+
+// What binds data-aware controls to a dataset.
+class TDataSource : public TComponent {
+public:
+    DECLARE_METACLASS(TDataSource);
+
+    explicit TDataSource(TComponent* AOwner);
+    ~TDataSource() override;
+
+    TDataSet* DataSet() const { return FDataSet; }
+    void SetDataSet(TDataSet* Value);
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    TDataSetState State() const;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TDataSet;
+    friend class TDataLink;
+
+    void NotifyActiveChanged();
+    void NotifyRecordChanged();
+
+    TDataSet* FDataSet = nullptr;
+    bool FEnabled = true;
+    std::vector<TDataLink*> FDataLinks;
+};
