@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/DBTables.h"
+#include "rtl/FloatText.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -51,6 +52,9 @@ protected:
         for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
         return names;
     }
+
+    // A float as the user's locale shows it.
+    static String FloatToStrForTest(Double value) { return FloatToStr(value, ftDouble); }
 
     std::filesystem::path Folder;
 };
