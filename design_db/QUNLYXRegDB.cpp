@@ -3,7 +3,7 @@
 #include "db/DB.h"
 #include "designintf/PropertyEditors.h"
 #include "packages/Packages.h"
-#include "QUNLYXDbClassRefs.h"
+#include "QUNLYXDBClassRefs.h"
 #include "QUNLYXDesignAbout.h"
 #include "rtl/StringList.h"
 #include "rtl/TypInfo.h"
@@ -63,10 +63,10 @@ TUnitInitialization Unit(nullptr, nullptr);
 } // namespace
 
 void Register() {
-    using namespace QUNLYXDbEdits;
-    using namespace QUNLYXDbCombos;
-    using namespace QUNLYXDbNonVis;
-    using namespace QUNLYXDbLabels;
+    using namespace QUNLYXDBEdits;
+    using namespace QUNLYXDBCombos;
+    using namespace QUNLYXDBNonVis;
+    using namespace QUNLYXDBLabels;
     const TComponentClass edits[] = {
         ClassRef<TQUNLYXDbEdit>(),      ClassRef<TQUNDbPosEdit>(),      ClassRef<TQUNDbIntEdit>(),
         ClassRef<TQUNDbPosFloatEdit>(), ClassRef<TQUNDbFloatEdit>(),    ClassRef<TQUNDbPercentEdit>(),

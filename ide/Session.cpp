@@ -377,7 +377,7 @@ std::vector<String> TSession::Completions(const std::vector<String>& WordsBefore
         if (command == "unload")
             for (const TLoadedPackage& p : FHost.Packages().Packages()) words.push_back(p.Name);
         else
-            words = {"qunlyxdsgn"};
+            words = DefaultDesignPackages();
         return words;
     }
     if (!Document()) return words;

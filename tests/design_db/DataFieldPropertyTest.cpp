@@ -4,7 +4,7 @@
 #include "DataAwareFixture.h"
 #include "designintf/PropertyEditors.h"
 
-using namespace QUNLYXDbEdits;
+using namespace QUNLYXDBEdits;
 
 IMPLEMENT_METACLASS(TNamedColumns, TDataSet)
 

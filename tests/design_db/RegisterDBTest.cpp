@@ -51,7 +51,7 @@ TEST_F(DataAwareRegistration, TheAboutEditorForFiveFamiliesAndTheFieldEditorForT
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(props[i].PropertyType, TypeInfo<String>());
-        EXPECT_EQ(props[i].ComponentClass, ClassRef<QUNLYXDbEdits::TQUNDbComplexEdit>());
+        EXPECT_EQ(props[i].ComponentClass, ClassRef<QUNLYXDBEdits::TQUNDbComplexEdit>());
         EXPECT_EQ(props[i].PropertyName, names[i]);
         EXPECT_EQ(props[i].EditorClass->ClassName(), "TQUNDataFieldProperty");
     }

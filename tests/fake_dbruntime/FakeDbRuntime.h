@@ -5,9 +5,9 @@
 #pragma once
 
 #include "db/DB.h"
-#include "QUNLYXDbClassRefs.h"
+#include "QUNLYXDBClassRefs.h"
 
-namespace QUNLYXDbEdits {
+namespace QUNLYXDBEdits {
 class TQUNLYXCustomDbEdit : public TComponent {
 public:
     using TComponent::TComponent;
@@ -20,4 +20,4 @@ public:
     TDataSource* FDataSource = nullptr;
     String FDataFieldReal, FDataFieldImaginary, FDataField;
 };
-} // namespace QUNLYXDbEdits
+} // namespace QUNLYXDBEdits

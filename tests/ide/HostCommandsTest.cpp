@@ -21,21 +21,38 @@ TEST_F(HostCommands, PaletteAsJson) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out.rfind("[{\"page\": \"QUNLYX\", \"classes\": [\"TQUNLYXEdit\", \"TQUNPosEdit\", ", 0), 0u) << r.Out;
     EXPECT_NE(r.Out.find("{\"page\": \"QUNLYXConv\", \"classes\": [\"TQUNTempConvertor\""), String::npos);
-    EXPECT_EQ(r.Out.back(), '\n');
+    // The data-aware pages follow the six, in the order the data-aware package made them.
+    size_t at = r.Out.find("{\"page\": \"QUNLYXConv\"");
+    for (const char* page : {"QUNLYXDB\", \"classes\": [\"TQUNLYXDbEdit\"", "QUNLYXDbSpCo\", \"classes\": [\"TQUNDBComboBox\"",
+                             "QUNLYXDbNV\", \"classes\": [\"TQUNDBDescStats\", \"TQUNDBHypMean\"]",
+                             "QUNLYXDbMisc\", \"classes\": [\"TQUNDBLabel\""}) {
+        const size_t next = r.Out.find("{\"page\": \"" + String(page));
+        EXPECT_NE(next, String::npos) << page << "\n" << r.Out;
+        EXPECT_GT(next, at) << page;
+        at = next;
+    }
+    EXPECT_EQ(r.Out.find('\n'), r.Out.size() - 1);
 }
 
 TEST_F(HostCommands, PaletteAsText) {
     const TResult r = Ide({"palette"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("QUNLYXSpCo (16)\n  TQUNPosSpinEdit\n"), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("68 classes on 6 pages"), String::npos);
+    EXPECT_NE(r.Out.find("QUNLYXDbNV (2)\n  TQUNDBDescStats\n  TQUNDBHypMean\n"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("104 classes on 10 pages"), String::npos);
 }
 
 TEST_F(HostCommands, PaletteSummaryCountsEachPage) {
     const TResult text = Ide({"palette", "--pages"});
     ASSERT_EQ(text.Code, 0) << text.Err;
     EXPECT_EQ(text.Out, "QUNLYX (21)\nQUNLYXSpCo (16)\nQUNLYXNV (3)\nQUNLYXVE (3)\nQUNLYXMisc (9)\nQUNLYXConv (16)\n"
-                        "68 classes on 6 pages\n");
+                        "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n"
+                        "104 classes on 10 pages\n");
+    // Either package alone.
+    EXPECT_EQ(Ide({"--packages", "qunlyxdsgn", "palette", "--pages"}).Out.substr(text.Out.find("QUNLYXConv")),
+              "QUNLYXConv (16)\n68 classes on 6 pages\n");
+    EXPECT_EQ(Ide({"--packages", "qunlyxdbdsgn", "palette", "--pages"}).Out,
+              "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n36 classes on 4 pages\n");
     EXPECT_EQ(Ide({"palette", "--pages", "--json"}).Out.rfind("[{\"page\": \"QUNLYX\", \"count\": 21}, "
                                                              "{\"page\": \"QUNLYXSpCo\", \"count\": 16}, ",
                                                              0),
@@ -53,9 +70,35 @@ TEST_F(HostCommands, EditorsAsJson) {
                           0),
               0u)
         << r.Out;
+    // The data-aware package's registrations come after qunlyxdsgn's, each list in call order.
     EXPECT_NE(r.Out.find("{\"type\": \"String\", \"class\": \"TQUNTimeStatusLabel\", \"property\": \"DisplayName\", "
-                         "\"editor\": \"TTZDisplayNameProperty\"}]"),
-              String::npos);
+                         "\"editor\": \"TTZDisplayNameProperty\"}, "
+                         "{\"type\": \"String\", \"class\": \"TQUNDbComplexEdit\", \"property\": \"DataFieldReal\", "
+                         "\"editor\": \"TQUNDataFieldProperty\"}, "
+                         "{\"type\": \"String\", \"class\": \"TQUNDbComplexEdit\", \"property\": \"DataFieldImaginary\", "
+                         "\"editor\": \"TQUNDataFieldProperty\"}]"),
+              String::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("{\"class\": \"TQUNDescStats\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNLYXCustomDbEdit\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNCustomDbComboBox\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNCustomDBLabel\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNDBDescStats\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNDBHypMean\", \"editor\": \"TQUNAboutEditor\"}]}\n"),
+              String::npos)
+        << r.Out;
+}
+
+TEST_F(HostCommands, PackagesChoosesTheDesignPackages) {
+    const TResult none = Ide({"--packages", "", "--json", "palette"});
+    ASSERT_EQ(none.Code, 0) << none.Err;
+    EXPECT_EQ(none.Out, "[]\n");
+    const TResult bad = Ide({"--packages", "qunlyxdsgn,,qunlyxdbdsgn", "palette"});
+    EXPECT_EQ(bad.Code, 2);
+    EXPECT_NE(bad.Err.find("--packages takes names separated by commas"), String::npos) << bad.Err;
+    const TResult missing = Ide({"--packages", "qunlyxnone", "palette"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_NE(missing.Err.find("Package qunlyxnone not found"), String::npos) << missing.Err;
 }
 
 TEST_F(HostCommands, SettingsAsJson) {
@@ -66,7 +109,7 @@ TEST_F(HostCommands, SettingsAsJson) {
 
 TEST_F(HostCommands, PackagesInLoadOrderSayWhichWereInstalled) {
     const String dir = DefaultPackageDir();
-    const TResult json = Ide({"packages", "--json"});
+    const TResult json = Ide({"--packages", "qunlyxdsgn", "packages", "--json"});
     ASSERT_EQ(json.Code, 0) << json.Err;
     EXPECT_EQ(json.Out.rfind("[{\"name\": \"vcl40\", \"file\": \"" + dir + "/libvcl40.so\", \"installed\": false, "
                              "\"requiredBy\": [\"qunlyxrt\", \"qunlyxdsgn\"], \"description\": \"\", \"flags\": 1275068416, "
@@ -88,7 +131,7 @@ TEST_F(HostCommands, PackagesInLoadOrderSayWhichWereInstalled) {
                             "\"strings\": {\"CompanyName\": \"Vandrosk\", \"FileDescription\": \"QUN Ostramath\", "),
               String::npos);
 
-    const TResult text = Ide({"packages"});
+    const TResult text = Ide({"--packages", "qunlyxdsgn", "packages"});
     ASSERT_EQ(text.Code, 0) << text.Err;
     EXPECT_NE(text.Out.find("qunlyxrt  " + dir + "/libqunlyxrt.so\n"), String::npos) << text.Out;
     EXPECT_NE(text.Out.find("  came along: required by qunlyxdsgn\nqunlyxdsgn  "), String::npos) << text.Out;

@@ -28,6 +28,10 @@ protected:
         const int code = RunShell(host, args, json, in, out, err);
         return {code, out.str(), err.str()};
     }
+    static String Bytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     String Saved() const {
         std::ifstream in(Form, std::ios::binary);
         return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -154,6 +158,34 @@ TEST_F(Shell, PackagesFollowLoadAndUnload) {
     EXPECT_EQ(r.Out.substr(r.Out.size() - 12), "  installed\n");
 }
 
+// With both design packages unloaded, the data-aware one loaded alone brings qunlyxdsgn along:
+// its settings are read anew by that load, its palette stays away.
+TEST_F(Shell, TheDataAwarePackageAloneReadsTheSettingsAndRegistersOnlyItsOwn) {
+    const TResult r = Run(
+        "add TQUNDbCurrEdit --name Cost\n"
+        "verb Cost 0 --dialog \"click TabSheet2; check ThousandsCB; key Escape\"\n"
+        "remove Cost\n"
+        "unload qunlyxdbdsgn\n"
+        "settings\n"
+        "unload qunlyxdsgn\n"
+        "load qunlyxdbdsgn\n"
+        "palette --pages\n"
+        "settings\n",
+        {}, true, DefaultDesignPackages());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    std::vector<String> out;
+    for (String line; std::getline(lines, line);) out.push_back(line);
+    ASSERT_EQ(out.size(), 9u) << r.Out;
+    // Cancel left the change in memory; unloading the data-aware package alone kept it.
+    EXPECT_EQ(out[4].rfind("{\"DesignThousandSeparators\": true, ", 0), 0u) << out[4];
+    EXPECT_EQ(out[6].rfind("{\"loaded\": \"qunlyxdbdsgn\", ", 0), 0u) << out[6];
+    EXPECT_NE(out[6].find("\"qunlyxdsgn\""), String::npos) << out[6];
+    EXPECT_EQ(out[7], "[{\"page\": \"QUNLYXDB\", \"count\": 19}, {\"page\": \"QUNLYXDbSpCo\", \"count\": 12}, "
+                      "{\"page\": \"QUNLYXDbNV\", \"count\": 2}, {\"page\": \"QUNLYXDbMisc\", \"count\": 3}]");
+    EXPECT_EQ(out[8], "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}");
+}
+
 // Scripts read the answers line by line: in JSON every command answers with one line.
 TEST_F(Shell, EveryCommandPrintsOneJsonLine) {
     const std::vector<String> commands = {
@@ -209,13 +241,13 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
         std::filesystem::remove(Folder / "HKEY_CURRENT_USER.reg");
         std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/Demo.dfm", Form,
                                    std::filesystem::copy_options::overwrite_existing);
-        const TResult r = Run(script, {"--echo"});
+        const TResult r = Run(script, {"--echo"}, false, DefaultDesignPackages());
         ASSERT_EQ(r.Code, 0) << r.Err;
         std::vector<String> lines = c.lines;
         // Each command is echoed before its output, the dialog script included; the script's
         // own echo lines show only their text.
         for (const char* shared :
-             {"\nqunlyx> palette --pages\nQUNLYX (21)\nQUNLYXSpCo (16)\n", "68 classes on 6 pages\n",
+             {"\nqunlyx> palette --pages\nQUNLYX (21)\nQUNLYXSpCo (16)\n", "QUNLYXDbMisc (3)\n104 classes on 10 pages\n",
               "\nqunlyx> set Price Value 1234567\n",
               "\nqunlyx> verb Price 0 --dialog \"click TabSheet2; uncheck CurrSymbolCB; key Escape\"\n",
               "The design settings changed in memory only: ", "\nqunlyx> save\nSaved "})
