@@ -1,9 +1,11 @@
 #include "FormDocument.h"
+#include "db/DBTables.h"
 
 #include "rtl/Filer.h"
 #include "rtl/ObjectText.h"
 
 #include <cctype>
+#include <filesystem>
 #include <map>
 
 namespace QunlyxIde {
@@ -213,6 +215,8 @@ TFormDocument::TFormDocument(String FileName) : TFormDocument(std::move(FileName
 
 TFormDocument::TFormDocument(String FileName, const String& ClassName)
     : FFileName(std::move(FileName)), FClass(std::make_unique<TDesignRootClass>(ClassName)) {
+    // The form's datasets take their relative database names from the form's folder.
+    SetDatabaseFolder(FFileName.empty() ? String() : std::filesystem::absolute(FFileName).parent_path().string());
     FRoot = std::make_unique<TDesignRoot>(*FClass);
     FRoot->SetDesigning(true);
     FDesigner = std::make_shared<TFormDesigner>(FRoot.get());

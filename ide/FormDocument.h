@@ -9,6 +9,9 @@
 // class library's canonical form (published order, defaults left out), so a form read and written
 // unchanged gives the same bytes back.
 //
+// A document sets the database folder (DatabaseFolder) to its file's folder before it builds the
+// form, so the form's datasets find their database files beside the form file.
+//
 // A file is saved by way of a file beside it that then replaces it, so an error leaves the old
 // file whole. A file that cannot be read is an exception naming the file and the line (for what
 // the reader objects to, the line of the object or property it was reading) and the reason, and

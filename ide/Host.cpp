@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include "ComponentPalette.h"
+#include "db/DBDesignEditors.h"
 #include "designintf/ComponentEditors.h"
 #include "Json.h"
 #include "rtl/Registry.h"
@@ -15,6 +16,9 @@
 namespace QunlyxIde {
 
 namespace {
+
+// The owner of what the platform's design package registers.
+const char PlatformDesignPackage = 0;
 
 // The design host's own form class: a plain root component that owns what is dropped on it.
 class TDesignForm : public TComponent {
@@ -74,6 +78,9 @@ THost::THost(String PackageDir)
     FForm->SetName("Form1");
     FForm->SetDesigning(true);
     FRegistry.MakeCurrent();
+    // The platform's own design package comes with the IDE, before any package is loaded.
+    const auto installed = FRegistry.Install(&PlatformDesignPackage);
+    DBDesignEditors::Register();
 }
 
 THost::~THost() = default;

@@ -169,13 +169,13 @@ TEST_F(AboutDialog, TheCalculatorChoiceActsAtTheNextLoad) {
     ChooseAbout("click TabSheet2; uncheck AllowCalcCB; key Escape");
     EXPECT_FALSE(Setting("DesignCalcInFloats"));
     EXPECT_EQ(StoredValue("CalcInFloats"), Dword(true));
-    EXPECT_EQ(Host->Registry().PropertyEditors().size(), 11u);  // registered editors stay
+    EXPECT_EQ(Host->Registry().PropertyEditors().size(), 3u + 11u);  // registered editors stay (the platform's first)
     ChooseAbout("key Enter");                                   // a later OK saves the value in memory
     EXPECT_EQ(StoredValue("CalcInFloats"), Dword(false));
-    EXPECT_EQ(Host->Registry().PropertyEditors().size(), 11u);
+    EXPECT_EQ(Host->Registry().PropertyEditors().size(), 3u + 11u);
     Host->Packages().Unload("qunlyxdsgn");
     Host->Packages().Load("qunlyxdsgn");
-    EXPECT_EQ(Host->Registry().PropertyEditors().size(), 8u);
+    EXPECT_EQ(Host->Registry().PropertyEditors().size(), 3u + 8u);
 }
 
 TEST_F(AboutDialog, ASaveThatFailsStillFreesTheDialogAndSkipsModified) {

@@ -24,7 +24,7 @@ TEST_F(DesignPackage, RegistersThePaletteAndTheEditorsOfTheStoredSettings) {
         for (const TPalettePage& page : host.Registry().Palette()) classes += page.Classes.size();
         EXPECT_EQ(host.Registry().Palette().size(), 6u);
         EXPECT_EQ(classes, 68u);
-        EXPECT_EQ(host.Registry().PropertyEditors().size(), calc ? 11u : 8u);
+        EXPECT_EQ(host.Registry().PropertyEditors().size(), 3u + (calc ? 11u : 8u));  // the platform's three first
         EXPECT_EQ(Setting("DesignCalcInFloats"), calc);
         Host.reset();
     }
@@ -96,11 +96,11 @@ TEST_F(DesignPackage, UnloadAndLoadReadTheStoredSettingsAgain) {
     THost& host = StartHost();
     Setting("DesignCurrencySymbol") = false;  // as a Cancelled dialog leaves it
     host.Packages().Unload("qunlyxdsgn");
-    EXPECT_TRUE(host.Registry().PropertyEditors().empty());
+    EXPECT_EQ(host.Registry().PropertyEditors().size(), 3u);  // the platform's own stay
     EXPECT_TRUE(host.Registry().Palette().empty());
     host.Packages().Load("qunlyxdsgn");
     EXPECT_TRUE(Setting("DesignCurrencySymbol"));
-    EXPECT_EQ(host.Registry().PropertyEditors().size(), 11u);
+    EXPECT_EQ(host.Registry().PropertyEditors().size(), 3u + 11u);
 }
 
 TEST_F(DesignPackage, AMalformedRegistryFailsTheLoadAndIsKept) {

@@ -65,8 +65,12 @@ TEST_F(HostCommands, PaletteSummaryCountsEachPage) {
 TEST_F(HostCommands, EditorsAsJson) {
     const TResult r = Ide({"--json", "editors"});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(r.Out.rfind("{\"property\": [{\"type\": \"Extended\", \"class\": null, \"property\": \"\", \"editor\": "
-                          "\"TQUNCalcProperty\"}, ",
+    // The platform's own design package registers first, as the IDE's own packages load first.
+    EXPECT_EQ(r.Out.rfind("{\"property\": [{\"type\": \"String\", \"class\": null, \"property\": \"DataField\", "
+                          "\"editor\": \"TDataFieldProperty\"}, {\"type\": \"String\", \"class\": \"TTable\", "
+                          "\"property\": \"TableName\", \"editor\": \"TTableNameProperty\"}, {\"type\": \"String\", "
+                          "\"class\": \"TDBDataSet\", \"property\": \"DatabaseName\", \"editor\": \"TDatabaseNameProperty\"}, "
+                          "{\"type\": \"Extended\", \"class\": null, \"property\": \"\", \"editor\": \"TQUNCalcProperty\"}, ",
                           0),
               0u)
         << r.Out;
