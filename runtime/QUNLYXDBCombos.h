@@ -55,8 +55,9 @@ public:
 
 protected:
     void FillItems(TStrings* List) const override { List->Assign(this->TheModel().Items()); }
+    // A field's text that is none of the items (shown as it is) leaves the model's choice.
     void Change() override {
-        this->TheModel().SetText(this->Text());
+        if (this->TheModel().Items()->IndexOf(this->Text()) >= 0) this->TheModel().SetText(this->Text());
         TQUNCustomDbComboBox::Change();
     }
 };

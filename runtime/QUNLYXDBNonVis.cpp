@@ -13,8 +13,22 @@ namespace {
 // A stored form reads it once it has been read.
 void ReadColumn(const TComponent* Component, const QUNLYXDBLink::TQUNFieldLink& Link, QUNLYXNonVis::TQUNDescStats& Stats) {
     if (Component->ComponentState().Contains(csLoading)) return;
+    const std::vector<Extended> values = Link.ColumnValues();  // what raises here leaves the series
     Stats.Clear();
-    for (const Extended value : Link.ColumnValues()) Stats.AddValue(value);
+    for (const Extended value : values) Stats.AddValue(value);
+}
+
+// A column that cannot be read leaves the component on the column it had.
+template <class F>
+void SetColumn(QUNLYXDBLink::TQUNFieldLink& Link, const String& Name, F refresh) {
+    const String previous = Link.FieldName();
+    Link.SetFieldName(Name);
+    try {
+        refresh();
+    } catch (...) {
+        Link.SetFieldName(previous);
+        throw;
+    }
 }
 
 // The continued fraction of the incomplete beta function (Abramowitz and Stegun 26.5.8),
@@ -67,10 +81,7 @@ TQUNDBDescStats::TQUNDBDescStats(TComponent* AOwner) : TQUNDescStats(AOwner) {
 
 void TQUNDBDescStats::SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
 
-void TQUNDBDescStats::SetDataField(const String& Value) {
-    FDataLink.SetFieldName(Value);
-    Refresh();
-}
+void TQUNDBDescStats::SetDataField(const String& Value) { SetColumn(FDataLink, Value, [this] { Refresh(); }); }
 
 void TQUNDBDescStats::Refresh() { ReadColumn(this, FDataLink, *this); }
 
@@ -88,10 +99,7 @@ TQUNDBHypMean::TQUNDBHypMean(TComponent* AOwner) : TComponent(AOwner) {
 
 void TQUNDBHypMean::SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
 
-void TQUNDBHypMean::SetDataField(const String& Value) {
-    FDataLink.SetFieldName(Value);
-    Refresh();
-}
+void TQUNDBHypMean::SetDataField(const String& Value) { SetColumn(FDataLink, Value, [this] { Refresh(); }); }
 
 void TQUNDBHypMean::SetHypothesisMean(Extended AValue) {
     if (!std::isfinite(AValue))
