@@ -40,7 +40,9 @@ TEST_F(DataAwarePackage, LoadedAloneItBringsQunlyxdsgnAlongWithTheStoredSettings
     EXPECT_FALSE(Setting("DesignCalcInFloats"));
     // qunlyxdsgn's own registrations wait until it is installed too.
     for (const TPropertyEditorRegistration& r : host.Registry().PropertyEditors())
-        EXPECT_EQ(r.EditorClass->ClassName(), "TQUNDataFieldProperty");
+        EXPECT_NE(r.Owner, design->Module) << r.EditorClass->ClassName();
+    for (const TComponentEditorRegistration& r : host.Registry().ComponentEditors())
+        EXPECT_NE(r.Owner, design->Module) << r.ComponentClass->ClassName();
 }
 
 // Each step, then the witness: whether the setting changed in memory before the step survives.
@@ -123,7 +125,7 @@ TEST_F(DataAwarePackage, ExportsNeitherTheFieldEditorNorItsHelper) {
     EXPECT_NE(symbols.find("QUNLYXRegDB::Register()"), String::npos) << symbols;
     EXPECT_EQ(symbols.find("TQUNDataFieldProperty"), String::npos) << symbols;
     EXPECT_EQ(symbols.find("ReadObjectProperty"), String::npos) << symbols;
-    EXPECT_EQ(host.Registry().PropertyEditors().front().EditorClass->ClassName(), "TQUNDataFieldProperty");
+    EXPECT_EQ(host.Registry().PropertyEditors().back().EditorClass->ClassName(), "TQUNDataFieldProperty");
 }
 
 // Read from the file before loading; the class library is named as the version-4 tools name it.

@@ -105,6 +105,40 @@ TEST_F(HostCommands, PackagesChoosesTheDesignPackages) {
     EXPECT_NE(missing.Err.find("Package qunlyxnone not found"), String::npos) << missing.Err;
 }
 
+// The example data-aware form over the example database, beside it as the tour has them.
+TEST_F(HostCommands, ValuesOfTheDataAwareFormAsJson) {
+    namespace fs = std::filesystem;
+    const fs::path form = Folder / "Readings.dfm";
+    fs::copy_file(fs::path(QUNLYX_SOURCE_DIR) / "examples/Readings.dfm", form);
+    fs::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const String database = bytes(Folder / "Measurements.db");
+    const String stored = bytes(form);
+    const struct {
+        std::vector<String> args;
+        const char* json;
+    } cases[] = {
+        {{"Impedance", "DataFieldImaginary"},
+         "[\"Checked\", \"Cost\", \"Humidity\", \"ImpedanceIm\", \"ImpedanceRe\", \"ReadingId\", \"StationId\", "
+         "\"Taken\", \"Temperature\"]\n"},
+        {{"Opened", "DataField"}, "[\"Name\", \"Opened\", \"StationId\"]\n"},
+        {{"Readings", "TableName"}, "[\"Readings\", \"Stations\"]\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<String> args = {"--json", "values", form.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.back());
+        const TResult r = Ide(args);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Out, c.json);
+    }
+    EXPECT_EQ(bytes(Folder / "Measurements.db"), database);
+    EXPECT_EQ(bytes(form), stored);
+}
+
 TEST_F(HostCommands, SettingsAsJson) {
     const TResult r = Ide({"settings", "--json"});
     ASSERT_EQ(r.Code, 0) << r.Err;

@@ -241,13 +241,27 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
         std::filesystem::remove(Folder / "HKEY_CURRENT_USER.reg");
         std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/Demo.dfm", Form,
                                    std::filesystem::copy_options::overwrite_existing);
+        // The data-aware form and its database sit beside the form, as build.sh copies them.
+        std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/Readings.dfm", Folder / "Readings.dfm",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const String database = Bytes(Folder / "Measurements.db");
+        const std::filesystem::path cwd = std::filesystem::current_path();
+        std::filesystem::current_path(Folder);
         const TResult r = Run(script, {"--echo"}, false, DefaultDesignPackages());
+        std::filesystem::current_path(cwd);
         ASSERT_EQ(r.Code, 0) << r.Err;
         std::vector<String> lines = c.lines;
         // Each command is echoed before its output, the dialog script included; the script's
         // own echo lines show only their text.
         for (const char* shared :
              {"\nqunlyx> palette --pages\nQUNLYX (21)\nQUNLYXSpCo (16)\n", "QUNLYXDbMisc (3)\n104 classes on 10 pages\n",
+              "\nqunlyx> open Readings.dfm\nOpened Readings.dfm: Form1: TForm1 with ",
+              "\nqunlyx> values Impedance DataFieldReal\nChecked\nCost\nHumidity\nImpedanceIm\nImpedanceRe\n"
+              "ReadingId\nStationId\nTaken\nTemperature\n",
+              "\nqunlyx> values Temperature DataField\nChecked\nCost\n",
+              "\nqunlyx> values Readings TableName\nReadings\nStations\n",
               "\nqunlyx> set Price Value 1234567\n",
               "\nqunlyx> verb Price 0 --dialog \"click TabSheet2; uncheck CurrSymbolCB; key Escape\"\n",
               "The design settings changed in memory only: ", "\nqunlyx> save\nSaved "})
@@ -259,6 +273,8 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
         EXPECT_NE(Saved().find("  object Price: TQUNCurrencyEdit\n"), String::npos) << Saved();
         EXPECT_NE(Saved().find("    Value = 12345670000c\n"), String::npos) << Saved();
         EXPECT_NE(Saved().find("    Value = 0.15\n"), String::npos) << Saved();
+        // Designing never writes to the database.
+        EXPECT_EQ(Bytes(Folder / "Measurements.db"), database);
     }
     setenv("LC_ALL", "en_US.UTF-8", 1);
     ResetFormatSettings();
