@@ -177,6 +177,27 @@ TEST_F(HostCommands, PackagesInLoadOrderSayWhichWereInstalled) {
     EXPECT_EQ(text.Out.substr(text.Out.size() - 12), "  installed\n");
 }
 
+// By default both design packages are installed, each after what it requires.
+TEST_F(HostCommands, PackagesByDefaultAreBothDesignPackages) {
+    const TResult r = Ide({"packages"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::vector<std::pair<String, String>> listed;  // name, then "installed" or whom it came along with
+    std::istringstream lines(r.Out);
+    for (String line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != ' ') listed.emplace_back(line.substr(0, line.find(' ')), "");
+        else if (line.rfind("  installed", 0) == 0 || line.rfind("  came along", 0) == 0) listed.back().second = Trim(line);
+    }
+    const std::vector<std::pair<String, String>> expected = {
+        {"vcl40", "came along: required by qunlyxrt, qunlyxdsgn, vcldb40, qunlyxdbrt, qunlyxdbdsgn"},
+        {"qunlyxrt", "came along: required by qunlyxdsgn, qunlyxdbrt"},
+        {"qunlyxdsgn", "installed"},
+        {"vcldb40", "came along: required by qunlyxdbrt"},
+        {"qunlyxdbrt", "came along: required by qunlyxdbdsgn"},
+        {"qunlyxdbdsgn", "installed"},
+    };
+    EXPECT_EQ(listed, expected) << r.Out;
+}
+
 TEST_F(HostCommands, InspectShowsTheRowsOfTheSelection) {
     const TResult r = Ide({"inspect", "TQUNCurrEdit", "--set", "Value=1234.56", "--json"});
     ASSERT_EQ(r.Code, 0) << r.Err;
