@@ -568,10 +568,12 @@ void TDataSet::RemoveField(TField* Field) {
 }
 
 void TDataSet::GetFieldNames(TStrings* List) {
+    List->Clear();
     if (FFields->Count() > 0) {
         FFields->GetFieldNames(List);
         return;
     }
+    if (!FActive && !HasSource()) return;
     FFieldDefs->Update();
     for (int i = 0; i < FFieldDefs->Count(); ++i) List->Add(FFieldDefs->Items(i)->Name());
 }

@@ -354,8 +354,10 @@ public:
     int FieldCount() const { return FFields->Count(); }
     TField* FindField(const String& FieldName) const { return FFields->FindField(FieldName); }
     TField* FieldByName(const String& FieldName) const { return FFields->FieldByName(FieldName); }
-    // The persistent fields' names when the dataset has persistent fields, else the field
-    // definitions' names (read from the database when they have not been), in column order.
+    // Replaces the list's strings with the persistent fields' names when the dataset has
+    // persistent fields, else with the field definitions' names (read from the database again
+    // while the dataset is closed), in column order. A closed dataset that names no source yet
+    // (a table just dropped on the form) has no fields: the list is left empty.
     void GetFieldNames(TStrings* List);
 
     // The rows read when the dataset opened, and the current one among them.
@@ -381,6 +383,8 @@ protected:
     // the database without reading a row, and its rows.
     virtual void InternalInitFieldDefs() = 0;
     virtual std::vector<std::vector<TFieldValue>> InternalReadRows() = 0;
+    // Whether the dataset names where its data comes from (a file and a table, or a statement).
+    virtual bool HasSource() const { return true; }
     // Raises an EDatabaseError naming the dataset when it is open.
     void CheckInactive() const;
     // The source (file, table, statement) changed: the definitions must be read again.

@@ -26,7 +26,6 @@ void TDBDataSet::SetDatabaseName(const String& Value) {
     if (Value == FDatabaseName) return;
     CheckInactive();
     FDatabaseName = Value;
-    CloseConnection();
     SourceChanged();
 }
 
@@ -34,7 +33,6 @@ void TDBDataSet::SetBaseFolder(const String& Value) {
     if (Value == FBaseFolder) return;
     CheckInactive();
     FBaseFolder = Value;
-    CloseConnection();
     SourceChanged();
 }
 
@@ -45,12 +43,7 @@ String TDBDataSet::DatabaseFileName() const {
     return (std::filesystem::path(FBaseFolder) / name).string();
 }
 
-TDbConnection& TDBDataSet::Connection() {
-    if (!FConnection) FConnection = DbDriver().Connect(DatabaseFileName());
-    return *FConnection;
-}
-
-void TDBDataSet::CloseConnection() { FConnection.reset(); }
+std::unique_ptr<TDbConnection> TDBDataSet::Connect() const { return DbDriver().Connect(DatabaseFileName()); }
 
 String TDBDataSet::ErrorPrefix() const { return (Name().empty() ? ClassType()->ClassName() : Name()) + ": "; }
 
@@ -76,18 +69,22 @@ void TTable::SetReadOnly(bool Value) {
 }
 
 void TTable::GetTableNames(TStrings* List) {
-    for (const String& name : Connection().TableNames()) List->Add(name);
+    const std::vector<String> names = Connect()->TableNames();
+    List->Clear();
+    for (const String& name : names) List->Add(name);
 }
 
 void TTable::InternalInitFieldDefs() {
     if (FTableName.empty()) throw EDatabaseError(ErrorPrefix() + "TableName is not set");
-    for (const TDbColumn& column : Connection().TableColumns(FTableName)) {
+    for (const TDbColumn& column : Connect()->TableColumns(FTableName)) {
         const TFieldTypeAndSize type = FieldTypeOfDeclaredType(column.DeclaredType);
         FieldDefs()->Add(column.Name, type.DataType, type.Size, column.NotNull);
     }
 }
 
-TDbRows TTable::InternalReadRows() { return Connection().TableRows(FTableName); }
+TDbRows TTable::InternalReadRows() { return Connect()->TableRows(FTableName); }
+
+bool TTable::HasSource() const { return !DatabaseName().empty() && !FTableName.empty(); }
 
 // ---- TQuery ----
 
@@ -148,7 +145,7 @@ String TQuery::SQLText() const {
 void TQuery::InternalInitFieldDefs() {
     const String sql = SQLText();
     if (Trim(sql).empty()) throw EDatabaseError(ErrorPrefix() + "SQL is empty");
-    for (const TDbColumn& column : Connection().QueryColumns(sql)) {
+    for (const TDbColumn& column : Connect()->QueryColumns(sql)) {
         const TFieldTypeAndSize type = FieldTypeOfDeclaredType(column.DeclaredType);
         // A statement may give two columns one name (a join); the second is told apart.
         String name = column.Name;
@@ -157,4 +154,6 @@ void TQuery::InternalInitFieldDefs() {
     }
 }
 
-TDbRows TQuery::InternalReadRows() { return Connection().QueryRows(SQLText()); }
+TDbRows TQuery::InternalReadRows() { return Connect()->QueryRows(SQLText()); }
+
+bool TQuery::HasSource() const { return !DatabaseName().empty() && !Trim(SQLText()).empty(); }

@@ -28,10 +28,10 @@ public:
     void SetBaseFolder(const String& Value);
     // The file DatabaseName names; an empty name is an EDatabaseError naming the dataset.
     String DatabaseFileName() const;
-    // The connection to the file, opened read-only on first use and kept until the file changes.
-    TDbConnection& Connection();
-    // Drops the connection (the file is closed).
-    void CloseConnection();
+    // A new read-only connection to the file. A dataset holds one only while it reads (the
+    // schema, or its rows when it opens), so the file is not kept open while the form is
+    // designed and what another program writes in between is seen.
+    std::unique_ptr<TDbConnection> Connect() const;
 
 protected:
     // "Table1: " or the class name, to start an error message.
@@ -40,7 +40,6 @@ protected:
 private:
     String FDatabaseName;
     String FBaseFolder;
-    std::unique_ptr<TDbConnection> FConnection;
 };
 
 class TTable : public TDBDataSet {
@@ -53,12 +52,13 @@ public:
     void SetTableName(const String& Value);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
-    // The tables of the database, as the driver lists them.
+    // Replaces the list's strings with the tables of the database, as the driver lists them.
     void GetTableNames(TStrings* List);
 
 protected:
     void InternalInitFieldDefs() override;
     std::vector<std::vector<TFieldValue>> InternalReadRows() override;
+    bool HasSource() const override;
 
 private:
     String FTableName;
@@ -81,6 +81,7 @@ public:
 protected:
     void InternalInitFieldDefs() override;
     std::vector<std::vector<TFieldValue>> InternalReadRows() override;
+    bool HasSource() const override;
 
 private:
     class TSQLStrings;

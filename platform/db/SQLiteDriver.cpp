@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -16,6 +18,14 @@ struct TFinalize {
 };
 using TDbHandle = std::unique_ptr<sqlite3, TCloseDb>;
 using TStatement = std::unique_ptr<sqlite3_stmt, TFinalize>;
+
+// Whether the file's header says it is kept in write-ahead-log mode (file format versions 2).
+bool IsWalDatabase(const String& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
+}
 
 // A "file:" URI of the path: the characters that a URI gives a meaning of their own are escaped.
 String FileUri(const String& path) {
@@ -30,7 +40,12 @@ String FileUri(const String& path) {
             uri += static_cast<char>(c);
         }
     }
-    return uri + "?mode=ro";
+    uri += "?mode=ro";
+    // Even a reading connection to a database in write-ahead-log mode makes the -wal and -shm
+    // files beside it, and cannot remove them again. With no -wal file there, no connection has
+    // the database open, so the file alone is the whole database and is read as it stands.
+    if (IsWalDatabase(path) && !std::filesystem::exists(path + "-wal")) uri += "&immutable=1";
+    return uri;
 }
 
 // A name as an SQL identifier: in double quotes, a double quote inside doubled.

@@ -1,7 +1,9 @@
 // SQLiteDriver: the datasets' driver for SQLite database files.
 //
 // A connection opens the file with SQLITE_OPEN_READONLY through a "file:" URI with mode=ro, so
-// the engine neither creates a missing file nor writes to one that is there. Table names reach
+// the engine neither creates a missing file nor writes to one that is there. A database in
+// write-ahead-log mode that no one has open (there is no -wal file) is read with immutable=1,
+// since a reading connection would otherwise leave -wal and -shm files behind. Table names reach
 // SQL only as bound parameters (pragma_table_info(?)) or as quoted identifiers, never pasted in.
 // To learn a statement's columns the statement is prepared and never stepped; rows are read only
 // from statements the engine calls read-only (sqlite3_stmt_readonly).

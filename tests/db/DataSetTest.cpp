@@ -154,18 +154,19 @@ TEST_F(DbTest, ErrorsNameWhatWasWrongAndTheFile) {
         const char* Table;
         const char* Sql;
         std::vector<String> Expected;
+        bool Unnamed = false;  // names no source yet: no fields to list, nothing to open
     } cases[] = {
-        {"no database name", "", "people", nullptr, {"Table1", "DatabaseName"}},
+        {"no database name", "", "people", nullptr, {"Table1", "DatabaseName"}, true},
         {"missing file", missing, "people", nullptr, {"'" + missing + "'", "not found"}},
         {"a folder", Folder.string(), "people", nullptr, {"'" + Folder.string() + "'", "not found"}},
         {"no database", notDb, "people", nullptr, {"file is not a database", "'" + notDb + "'"}},
-        {"no table name", people, "", nullptr, {"Table1", "TableName"}},
+        {"no table name", people, "", nullptr, {"Table1", "TableName"}, true},
         {"missing table", people, "staff", nullptr, {"'staff'", "'" + people + "'"}},
         {"pasted SQL", people, "people; DROP TABLE people", nullptr, {"'people; DROP TABLE people'", "not found"}},
         {"bad SQL", people, nullptr, "SELEKT 1", {"syntax error", "'" + people + "'"}},
         {"unknown column", people, nullptr, "SELECT age FROM people", {"no such column: age", "'" + people + "'"}},
         {"two statements", people, nullptr, "SELECT 1; SELECT 2", {"more than one statement"}},
-        {"empty SQL", people, nullptr, " ", {"Table1", "SQL is empty"}},
+        {"empty SQL", people, nullptr, " ", {"Table1", "SQL is empty"}, true},
     };
     for (const auto& c : cases) {
         std::unique_ptr<TDBDataSet> dataSet;
@@ -180,7 +181,11 @@ TEST_F(DbTest, ErrorsNameWhatWasWrongAndTheFile) {
         }
         dataSet->SetName("Table1");
         dataSet->SetDatabaseName(c.Database);
+        if (c.Unnamed) {
+            EXPECT_EQ(FieldNames(*dataSet), Names{}) << c.What;
+        }
         for (bool open : {false, true}) {
+            if (c.Unnamed && !open) continue;
             try {
                 if (open) dataSet->Open();
                 else FieldNames(*dataSet);
@@ -203,6 +208,7 @@ TEST_F(DbTest, NamesThatNeedQuotingReachTheirTable) {
     TTable table(nullptr);
     table.SetDatabaseName(MakePeople());
     TStringList tables;
+    tables.Add("left over");
     table.GetTableNames(&tables);
     ASSERT_EQ(tables.Count(), 2);
     EXPECT_EQ(tables[0], "odd \"name\"");
@@ -215,29 +221,34 @@ TEST_F(DbTest, NamesThatNeedQuotingReachTheirTable) {
 }
 
 TEST_F(DbTest, DesigningLeavesTheFileAsItWas) {
-    const String path = MakePeople();
-    const std::vector<Byte> bytes = FileBytes(path);
-    const auto mtime = std::filesystem::last_write_time(path);
-    {
-        TTable table(nullptr);
-        table.SetDatabaseName(path);
-        TStringList names;
-        table.GetTableNames(&names);
-        table.SetTableName("people");
-        FieldNames(table);
-        table.Open();
-        while (!table.Eof()) table.Next();
-        TQuery query(nullptr);
-        query.SetDatabaseName(path);
-        query.SQL()->Add("DROP TABLE people");
-        FieldNames(query);
-        EXPECT_THROW(query.Open(), EDatabaseError);
+    for (const char* journal : {"DELETE", "WAL"}) {
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        const String path = MakeDatabase("people.db", String("PRAGMA journal_mode = ") + journal + ";");
+        MakePeople();
+        const std::vector<Byte> bytes = FileBytes(path);
+        const auto mtime = std::filesystem::last_write_time(path);
+        {
+            TTable table(nullptr);
+            table.SetDatabaseName(path);
+            TStringList names;
+            table.GetTableNames(&names);
+            table.SetTableName("people");
+            FieldNames(table);
+            table.Open();
+            while (!table.Eof()) table.Next();
+            TQuery query(nullptr);
+            query.SetDatabaseName(path);
+            query.SQL()->Add("DROP TABLE people");
+            FieldNames(query);
+            EXPECT_THROW(query.Open(), EDatabaseError);
+        }
+        EXPECT_EQ(FileBytes(path), bytes);
+        EXPECT_EQ(std::filesystem::last_write_time(path), mtime);
+        Names left;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder)) left.push_back(entry.path().filename());
+        EXPECT_EQ(left, (Names{"people.db"})) << journal;  // no journal nor anything else beside it
     }
-    EXPECT_EQ(FileBytes(path), bytes);
-    EXPECT_EQ(std::filesystem::last_write_time(path), mtime);
-    Names left;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder)) left.push_back(entry.path().filename());
-    EXPECT_EQ(left, (Names{"people.db"}));  // no journal nor anything else beside it
 }
 
 TEST_F(DbTest, ARelativeNameIsTakenFromTheFolderInForceWhenTheDataSetWasMade) {

@@ -47,6 +47,7 @@ protected:
 
     static std::vector<String> FieldNames(TDataSet& dataSet) {
         TStringList list;
+        list.Add("left over");
         dataSet.GetFieldNames(&list);
         std::vector<String> names;
         for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);

@@ -141,6 +141,9 @@ TEST_F(DesignEditors, DataFieldOffersTheFieldsOfTheFirstSelectedComponentsDataSe
     second.FDataSource = otherSource;
 
     EXPECT_EQ(Values(*Editor({&first}, "DataField")), Names{});  // a data source without a dataset
+    auto* dropped = new TTable(&Form);  // names no database or table yet
+    Source->SetDataSet(dropped);
+    EXPECT_EQ(Values(*Editor({&first}, "DataField")), Names{});
     Source->SetDataSet(Table);
     EXPECT_EQ(Values(*Editor({&first}, "DataField")), (Names{"id", "name", "salary"}));
     EXPECT_EQ(Values(*Editor({&second, &first}, "DataField")), (Names{"zeta", "alpha"}));  // the IDE sorts them
