@@ -266,7 +266,7 @@ protected:
 // ---- complex numbers and fractions ----
 
 // Two fields, one for each part; DataField is not published, the two part fields are. Either
-// part shows when its field is there.
+// part shows when its field is there, a NULL part as 0.
 class TQUNDbComplexEdit : public TQUNModelled<TQUNLYXCustomDbEdit, QUNLYXEdits::TQUNComplexEdit> {
 public:
     using TQUNModelled::TQUNModelled;

@@ -24,6 +24,7 @@ public:
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder);
         SetDatabaseFolder(Folder.string());
+        Form = MakeForm();
     }
     void TearDown() override {
         SetDatabaseFolder("");
@@ -50,15 +51,17 @@ public:
         return bytes.str();
     }
 
+    virtual std::unique_ptr<TForm> MakeForm() { return std::make_unique<TForm>(nullptr); }
+
     // A designed form with an open table of the file and a data source on it.
     void OpenTable(const String& file, const String& table) {
-        Form.SetName("Form");
-        Form.SetDesigning(true);
-        Table = new TTable(&Form);
+        Form->SetName("Form");
+        Form->SetDesigning(true);
+        Table = new TTable(Form.get());
         Table->SetName("Table");
         Table->SetDatabaseName(file);
         Table->SetTableName(table);
-        Source = new TDataSource(&Form);
+        Source = new TDataSource(Form.get());
         Source->SetName("Source");
         Source->SetDataSet(Table);
         Table->Open();
@@ -67,15 +70,15 @@ public:
     // A component of the class on the form, bound to the data source (a control sits in the form).
     template <class T>
     T* Bound() {
-        auto* c = new T(&Form);
+        auto* c = new T(Form.get());
         c->SetDesigning(true);
-        if constexpr (std::is_base_of_v<TControl, T>) c->SetParent(&Form);
+        if constexpr (std::is_base_of_v<TControl, T>) c->SetParent(Form.get());
         c->SetDataSource(Source);
         return c;
     }
 
     std::filesystem::path Folder;
-    TForm Form{nullptr};
+    std::unique_ptr<TForm> Form;
     TTable* Table = nullptr;
     TDataSource* Source = nullptr;
 };
