@@ -357,7 +357,10 @@ void TSession::Unload(const String& Package) {
         if (!SameText(p->Name, Package)) along.push_back(p->Name);
     packages.Unload(Package);
     if (FJson) {
-        FOut << "{\"unloaded\": " << JsonQuote(Package) << "}\n";
+        TJsonWriter w;
+        w.BeginObject().Key("unloaded").Value(Package).Key("cameAlong").BeginArray();
+        for (const String& name : along) w.Value(name);
+        FOut << w.EndArray().EndObject().Text() << '\n';
     } else {
         FOut << "Unloaded " << Package;
         if (!along.empty()) FOut << ", and " << PackageList(along) << ", which came along with it";

@@ -134,7 +134,9 @@ TEST_F(Shell, UnloadWaitsForTheFormAndLoadReadsTheStoredSettingsAnew) {
         << r.Err;
     // Cancel kept the change in memory only; a fresh load reads what is stored.
     EXPECT_NE(r.Out.find("{\"DesignThousandSeparators\": true, "), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("{\"unloaded\": \"qunlyxdsgn\"}\n{\"loaded\": \"qunlyxdsgn\""), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("{\"unloaded\": \"qunlyxdsgn\", \"cameAlong\": [\"qunlyxrt\", \"vcl40\"]}\n{\"loaded\": \"qunlyxdsgn\""),
+              String::npos)
+        << r.Out;
     EXPECT_EQ(r.Out.substr(r.Out.rfind('\n', r.Out.size() - 2) + 1),
               "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}\n");
 }
@@ -178,6 +180,7 @@ TEST_F(Shell, TheDataAwarePackageAloneReadsTheSettingsAndRegistersOnlyItsOwn) {
     for (String line; std::getline(lines, line);) out.push_back(line);
     ASSERT_EQ(out.size(), 9u) << r.Out;
     // Cancel left the change in memory; unloading the data-aware package alone kept it.
+    EXPECT_EQ(out[3], "{\"unloaded\": \"qunlyxdbdsgn\", \"cameAlong\": [\"qunlyxdbrt\", \"vcldb40\"]}");
     EXPECT_EQ(out[4].rfind("{\"DesignThousandSeparators\": true, ", 0), 0u) << out[4];
     EXPECT_EQ(out[6].rfind("{\"loaded\": \"qunlyxdbdsgn\", ", 0), 0u) << out[6];
     EXPECT_NE(out[6].find("\"qunlyxdsgn\""), String::npos) << out[6];
