@@ -189,6 +189,51 @@ TEST_F(Shell, TheDataAwarePackageAloneReadsTheSettingsAndRegistersOnlyItsOwn) {
     EXPECT_EQ(out[8], "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}");
 }
 
+// The field-name list of complex edits bound to a real SQLite table and query: the first
+// selected edit's dataset alone counts; what is missing gives an empty list; a typed name
+// that no column has is stored as typed; the database file is never written.
+TEST_F(Shell, TheComplexEditsFieldListOverARealDatabase) {
+    std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
+    const String database = Bytes(Folder / "Measurements.db");
+    const auto edit = [](const char* name, const char* source) {
+        return String("  object ") + name + ": TQUNDbComplexEdit\n" + (source ? String("    DataSource = ") + source + "\n" : "") + "  end\n";
+    };
+    std::ofstream(Form) << "object Form1: TForm1\n"
+                          "  object Readings: TTable\n    DatabaseName = 'Measurements.db'\n    TableName = 'Readings'\n  end\n"
+                          "  object ReadingsSource: TDataSource\n    DataSet = Readings\n  end\n"
+                          "  object Stations: TQuery\n    DatabaseName = 'Measurements.db'\n"
+                          "    SQL.Strings = (\n      'SELECT Name, Opened FROM Stations')\n  end\n"
+                          "  object StationsSource: TDataSource\n    DataSet = Stations\n  end\n"
+                          "  object NoDataSet: TDataSource\n  end\n"
+                       << edit("OnReadings", "ReadingsSource") << edit("OnStations", "StationsSource")
+                       << edit("Unbound", nullptr) << edit("OnNothing", "NoDataSet") << "end\n";
+    const TResult r = Run(
+        "values OnReadings OnStations DataFieldReal\n"
+        "values OnStations OnReadings DataFieldImaginary\n"
+        "values Unbound DataFieldReal\n"
+        "values OnNothing DataFieldReal\n"
+        "set OnStations OnReadings DataFieldReal NoSuchColumn\n",
+        {}, true, DefaultDesignPackages());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    std::vector<String> out;
+    for (String line; std::getline(lines, line);) out.push_back(line);
+    ASSERT_EQ(out.size(), 5u) << r.Out;
+    EXPECT_EQ(out[0], "[\"Checked\", \"Cost\", \"Humidity\", \"ImpedanceIm\", \"ImpedanceRe\", \"ReadingId\", "
+                      "\"StationId\", \"Taken\", \"Temperature\"]");
+    EXPECT_EQ(out[1], "[\"Name\", \"Opened\"]");
+    EXPECT_EQ(out[2], "[]");
+    EXPECT_EQ(out[3], "[]");
+    EXPECT_NE(out[4].find("\"editor\": \"TQUNDataFieldProperty\", \"attributes\": 41, "), String::npos) << out[4];
+    EXPECT_NE(out[4].find("\"value\": \"NoSuchColumn\""), String::npos) << out[4];
+    EXPECT_NE(Saved().find("  object OnReadings: TQUNDbComplexEdit\n"), String::npos);
+    // Into both selected edits.
+    const size_t first = Saved().find("    DataFieldReal = 'NoSuchColumn'\n");
+    ASSERT_NE(first, String::npos) << Saved();
+    EXPECT_NE(Saved().find("    DataFieldReal = 'NoSuchColumn'\n", first + 1), String::npos) << Saved();
+    EXPECT_EQ(Bytes(Folder / "Measurements.db"), database);
+}
+
 // Scripts read the answers line by line: in JSON every command answers with one line.
 TEST_F(Shell, EveryCommandPrintsOneJsonLine) {
     const std::vector<String> commands = {
