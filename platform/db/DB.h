@@ -86,7 +86,8 @@ public:
     TFieldDef* Find(const String& Name) const;  // ignoring case; nullptr when there is none
     TFieldDef* Add(const String& Name, TFieldType DataType, Longint Size = 0, bool Required = false);
     void Clear();
-    // Reads the definitions again from the database, without opening the dataset.
+    // Reads the definitions again from the database, without opening the dataset; an open
+    // dataset keeps the ones it opened with.
     void Update();
     // Whether the definitions have been read since the dataset's source last changed.
     bool Updated() const { return FUpdated; }

@@ -33,7 +33,7 @@ public:
 
     // The file the connection reads, as the messages name it.
     virtual String FileName() const = 0;
-    // The user's tables, in the order of their names; the engine's own are left out.
+    // The user's tables and views, in the order of their names; the engine's own are left out.
     virtual std::vector<String> TableNames() = 0;
     // The columns of the table in its column order; a table that is not there is an
     // EDatabaseError naming it and the file.

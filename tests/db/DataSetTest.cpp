@@ -125,16 +125,28 @@ TEST_F(DbTest, AQueryLearnsItsColumnsWithoutRunningAndRunsOnlyWhenItReads) {
     query.SQL()->Add("LIMIT 1");  // a change of the statement closes the query
     EXPECT_FALSE(query.Active());
 
-    for (const char* writing : {"DELETE FROM people", "DELETE FROM people RETURNING id",
-                                "INSERT INTO people (name) VALUES ('Eve') RETURNING id"}) {
+    const String copy = (Folder / "copy.db").string();
+    const struct {
+        String Sql;
+        const char* Refusal;
+    } writing[] = {
+        {"DELETE FROM people", "would change database"},
+        {"DELETE FROM people RETURNING id", "would change database"},
+        {"INSERT INTO people (name) VALUES ('Eve') RETURNING id", "would change database"},
+        {"VACUUM INTO '" + copy + "'", "would change database"},
+        {"ATTACH 'file:" + copy + "?mode=rwc' AS copy", "access mode not allowed"},
+        {"ATTACH '" + copy + "' AS copy", "unable to open database"},
+    };
+    for (const auto& c : writing) {
         query.SQL()->Clear();
-        query.SQL()->Add(writing);
+        query.SQL()->Add(c.Sql);
         try {
             query.Open();
-            FAIL() << writing;
+            ADD_FAILURE() << c.Sql;
         } catch (const EDatabaseError& e) {
-            EXPECT_NE(e.Message().find("would change database"), String::npos) << e.Message();
+            EXPECT_NE(e.Message().find(c.Refusal), String::npos) << e.Message();
         }
+        EXPECT_FALSE(std::filesystem::exists(copy)) << c.Sql;
     }
     TTable table(nullptr);
     table.SetDatabaseName(query.DatabaseName());
@@ -218,6 +230,21 @@ TEST_F(DbTest, NamesThatNeedQuotingReachTheirTable) {
     table.Open();
     EXPECT_EQ(table.RecordCount(), 0);
     EXPECT_TRUE(table.Eof());
+}
+
+TEST_F(DbTest, ViewsAreListedAndReadAsTablesAndTheEnginesOwnTablesAreNot) {
+    TTable table(nullptr);
+    table.SetDatabaseName(MakeDatabase("view.db",
+                                       "CREATE TABLE t (a INTEGER PRIMARY KEY AUTOINCREMENT, b TEXT);"
+                                       "INSERT INTO t (b) VALUES ('x'), ('y');"
+                                       "CREATE VIEW last AS SELECT b, a FROM t ORDER BY a DESC LIMIT 1;"));
+    TStringList tables;
+    table.GetTableNames(&tables);  // sqlite_sequence is the engine's
+    EXPECT_EQ(tables.Text(), "last\r\nt\r\n");
+    table.SetTableName("last");
+    EXPECT_EQ(FieldNames(table), (Names{"b", "a"}));
+    table.Open();
+    EXPECT_EQ(table.FieldByName("b")->AsString(), "y");
 }
 
 TEST_F(DbTest, DesigningLeavesTheFileAsItWas) {
