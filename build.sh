@@ -2,8 +2,9 @@
 # Sets up a fresh Debian 12 machine for QUNLYX, builds it, and runs the host or the tests.
 #
 #   ./build.sh run [ARGS...]     build, then run qunlyx-ide ARGS; without ARGS, the tour of a
-#                                design session in examples/tour.qsh, on a copy of
-#                                examples/Demo.dfm in build/tour/
+#                                design session in examples/tour.qsh, on copies of
+#                                examples/Demo.dfm, examples/Readings.dfm and the example
+#                                database in build/tour/
 #   ./build.sh test [--sanitize] build, then run every test (--sanitize: with AddressSanitizer
 #                                and UndefinedBehaviorSanitizer, in build-sanitize/)
 set -euo pipefail
@@ -42,7 +43,7 @@ case "$mode" in
         # The tour keeps its form and its design settings to itself, so it neither changes
         # the example nor the user's own settings.
         rm -rf build/tour && mkdir -p build/tour
-        cp examples/Demo.dfm build/tour/Demo.dfm
+        cp examples/Demo.dfm examples/Readings.dfm build/examples/Measurements.db build/tour/
         export VCL40_REGISTRY="$PWD/build/tour/HKEY_CURRENT_USER.reg"
         cd build/tour
         ../bin/qunlyx-ide shell Demo.dfm --echo < ../../examples/tour.qsh

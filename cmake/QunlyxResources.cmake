@@ -4,14 +4,15 @@
 #
 #   qunlyx_resources(TARGET qunlyxdsgn LANGUAGE 0x0C09
 #                    RCDATA TDESABOUTFORM=${CMAKE_SOURCE_DIR}/design/QUNLYXDesignAbout.dfm
-#                    UTF16 "DESCRIPTION=QUNLYX Design Time for Delphi 4"
+#                    UTF16 "DESCRIPTION=QUNLYX Design Time for Delphi 4" [UTF16_ZEROS 2]
 #                    BITMAP TQUNCURREDIT=images/TQUNCurrEdit.bmp
 #                    ICON MAINICON=images/qunlyx.ico
 #                    VERSION version.txt
 #                    PACKAGEOPTIONS qunlyxdsgn.options
 #                    RESOURCE PNG,LOGO=images/logo.png)
 #
-# LANGUAGE applies to every entry; VERSION names a description of the version information and
+# LANGUAGE applies to every entry; UTF16_ZEROS is how many zero characters end each UTF16 text
+# (one unless given); VERSION names a description of the version information and
 # PACKAGEOPTIONS one of the package's build options (tools/qunlyx-rc.cpp shows their lines; the
 # compiler and the configuration are added to the build options here); a relative FILE is taken
 # from the current source directory.
@@ -29,7 +30,7 @@ endif()
 # The .res file of the entries and the assembler source that carries it into section .qunlyx.res;
 # sets qunlyx_res and qunlyx_src in the caller. caller names the call in messages.
 function(_qunlyx_resource_files caller name)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LANGUAGE;VERSION;PACKAGEOPTIONS" "RCDATA;UTF16;BITMAP;ICON;RESOURCE")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LANGUAGE;VERSION;PACKAGEOPTIONS;UTF16_ZEROS" "RCDATA;UTF16;BITMAP;ICON;RESOURCE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${caller}: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -70,6 +71,9 @@ function(_qunlyx_resource_files caller name)
     list(APPEND options --build-option "Compiler=${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}"
                         --build-option "Configuration=$<CONFIG>"
                         --package-options ${file})
+  endif()
+  if(DEFINED arg_UTF16_ZEROS)
+    list(APPEND options --zeros ${arg_UTF16_ZEROS})
   endif()
   foreach(entry IN LISTS arg_UTF16)
     list(APPEND options --utf16 ${entry})

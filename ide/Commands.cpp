@@ -18,7 +18,10 @@ namespace QunlyxIde {
 namespace {
 
 const char* const Usage =
-    "usage: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...\n"
+    "usage: qunlyx-ide [--json] [--package-dir DIR] [--packages LIST] COMMAND ...\n"
+    "  --packages LIST                  the design packages to install, in order, separated by\n"
+    "                                   commas (default qunlyxdsgn,qunlyxdbdsgn, as an IDE with\n"
+    "                                   both installed; empty: none)\n"
     "commands:\n"
     "  palette [--pages]                the component palette, page by page with its classes and\n"
     "                                   their bitmaps (--pages: each page with the number of its classes)\n"
@@ -212,15 +215,37 @@ bool IsFileCommand(const String& command, const std::vector<String>& args) {
     return (first.size() > 4 && SameText(first.substr(first.size() - 4), ".dfm")) || std::filesystem::is_regular_file(first);
 }
 
+// "a,b": the names in order; an empty text names none.
+std::vector<String> PackageNames(const String& list) {
+    std::vector<String> names;
+    if (list.empty()) return names;
+    size_t at = 0;
+    while (true) {
+        const size_t comma = list.find(',', at);
+        const String name = Trim(list.substr(at, comma == String::npos ? String::npos : comma - at));
+        if (name.empty()) throw EUsageError("--packages takes names separated by commas, not " + QuotedStr(list));
+        names.push_back(name);
+        if (comma == String::npos) return names;
+        at = comma + 1;
+    }
+}
+
 } // namespace
+
+const std::vector<String>& DefaultDesignPackages() {
+    static const std::vector<String> names = {"qunlyxdsgn", "qunlyxdbdsgn"};
+    return names;
+}
 
 int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
     bool json = false;
     String packageDir;
+    std::optional<String> packageList;
     std::vector<String> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") json = true;
         else if (args[i] == "--package-dir" && i + 1 < args.size()) packageDir = args[++i];
+        else if (args[i] == "--packages" && i + 1 < args.size()) packageList = args[++i];
         else rest.push_back(args[i]);
     }
     if (rest.empty() || rest[0] == "help" || rest[0] == "--help" || rest[0] == "-h") {
@@ -240,8 +265,9 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
             PrintPackageFile(out, json, rest[1]);
             return 0;
         }
+        const std::vector<String> install = packageList ? PackageNames(*packageList) : DefaultDesignPackages();
         THost host(packageDir);
-        host.Packages().Load("qunlyxdsgn");
+        for (const String& name : install) host.Packages().Load(name);
         const String& command = rest[0];
         const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
         if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);

@@ -93,7 +93,11 @@ void WithDialog(const std::optional<String>& Script, const std::function<void()>
 // range, and nothing runs (an editor's ExecuteVerb need not look at the index).
 void ExecuteVerb(TComponent* Component, const TFormDesignerRef& Designer, const String& Index);
 
-// The command line: qunlyx-ide [--json] [--package-dir DIR] COMMAND ...
+// The design packages the host installs unless --packages says otherwise: both of the suite's,
+// the non-data-aware one first, as an IDE that has both installed loads them.
+const std::vector<String>& DefaultDesignPackages();
+
+// The command line: qunlyx-ide [--json] [--package-dir DIR] [--packages LIST] COMMAND ...
 int Main(int argc, char** argv);
 int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err);
 

@@ -169,7 +169,9 @@ void TSession::Execute(const std::vector<String>& Args) {
     const std::vector<String>& p = o.Positional;
     const int modifiedBefore = Document() ? Document()->FormDesigner().ModifiedCount() : 0;
     if (command == "help") {
-        FOut << HelpText;
+        // A script reads one line per command, so the text goes as one JSON string.
+        if (FJson) FOut << "{\"help\": " << JsonQuote(HelpText) << "}\n";
+        else FOut << HelpText;
     } else if (command == "palette") {
         Need(p.empty(), "palette [--pages]");
         FHost.PrintPalette(FOut, FJson, o.Pages);
@@ -262,8 +264,10 @@ void TSession::Execute(const std::vector<String>& Args) {
         inspector.SetValue(path, p.back());
         PrintRowAt(inspector, path);
     } else if (command == "echo") {
-        for (size_t i = 1; i < Args.size(); ++i) FOut << (i > 1 ? " " : "") << Args[i];
-        FOut << '\n';
+        String text;
+        for (size_t i = 1; i < Args.size(); ++i) text += (i > 1 ? " " : "") + Args[i];
+        if (FJson) FOut << "{\"echo\": " << JsonQuote(text) << "}\n";
+        else FOut << text << '\n';
         return;
     } else if (command == "get") {
         Need(!p.empty(), "get [NAME...] PROP");
@@ -353,7 +357,10 @@ void TSession::Unload(const String& Package) {
         if (!SameText(p->Name, Package)) along.push_back(p->Name);
     packages.Unload(Package);
     if (FJson) {
-        FOut << "{\"unloaded\": " << JsonQuote(Package) << "}\n";
+        TJsonWriter w;
+        w.BeginObject().Key("unloaded").Value(Package).Key("cameAlong").BeginArray();
+        for (const String& name : along) w.Value(name);
+        FOut << w.EndArray().EndObject().Text() << '\n';
     } else {
         FOut << "Unloaded " << Package;
         if (!along.empty()) FOut << ", and " << PackageList(along) << ", which came along with it";
@@ -373,7 +380,7 @@ std::vector<String> TSession::Completions(const std::vector<String>& WordsBefore
         if (command == "unload")
             for (const TLoadedPackage& p : FHost.Packages().Packages()) words.push_back(p.Name);
         else
-            words = {"qunlyxdsgn"};
+            words = DefaultDesignPackages();
         return words;
     }
     if (!Document()) return words;

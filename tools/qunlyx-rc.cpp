@@ -4,7 +4,9 @@
 //     --lang LANG                 language of the entries after it (0x0C09 or 3081; 0 at first)
 //     --rcdata NAME=FILE          raw data; a FILE ending in .dfm is a text form, stored in its
 //                                 binary form as the form reader reads it
-//     --utf16 NAME=TEXT           raw data: TEXT as UTF-16LE and one zero character
+//     --utf16 NAME=TEXT           raw data: TEXT as UTF-16LE and its zero characters
+//     --zeros COUNT               how many zero characters end the --utf16 texts after it
+//                                 (1 to 16; 1 at first)
 //     --bitmap NAME=FILE.bmp      a bitmap: the file without its 14-byte file header
 //     --icon NAME=FILE.ico        an icon group, with one icon resource per image
 //     --resource TYPE,NAME=FILE   raw data of any type; TYPE and NAME are ids ("#16", "16") or names
@@ -81,6 +83,10 @@ std::array<Word, 4> FourPartVersion(const String& text) {
 class TResourceCompiler {
 public:
     void SetLanguage(const String& text) { FLanguage = static_cast<Word>(Number(text, 0xFFFF)); }
+    void SetZeros(const String& text) {
+        FZeros = static_cast<int>(Number(text, 16));
+        if (FZeros == 0) throw EUsage("--zeros needs at least one zero character to end the text");
+    }
 
     void RcData(const String& name, const String& fileName) {
         std::vector<Byte> data = ReadFile(fileName);
@@ -112,7 +118,7 @@ public:
                 PutWord(data, U16_TRAIL(c));
             }
         }
-        PutWord(data, 0);
+        for (int i = 0; i < FZeros; ++i) PutWord(data, 0);
         Add(RT_RCDATA, ParseId(name), std::move(data));
     }
 
@@ -251,10 +257,11 @@ private:
     std::vector<std::pair<String, String>> FBuildOptions;
     Word FLanguage = 0;
     Word FLastIconId = 0;
+    int FZeros = 1;
 };
 
 const char* const Usage =
-    "usage: qunlyx-rc OUT.res [--lang LANG] [--rcdata NAME=FILE] [--utf16 NAME=TEXT] [--bitmap NAME=FILE.bmp]\n"
+    "usage: qunlyx-rc OUT.res [--lang LANG] [--rcdata NAME=FILE] [--zeros COUNT] [--utf16 NAME=TEXT] [--bitmap NAME=FILE.bmp]\n"
     "                 [--icon NAME=FILE.ico] [--resource TYPE,NAME=FILE] [--version FILE]\n"
     "                 [--build-option NAME=VALUE]... [--package-options FILE] ...\n";
 
@@ -267,6 +274,10 @@ void Run(int argc, char** argv) {
         const String value = argv[i + 1];
         if (option == "--lang") {
             compiler.SetLanguage(value);
+            continue;
+        }
+        if (option == "--zeros") {
+            compiler.SetZeros(value);
             continue;
         }
         if (option == "--version") {

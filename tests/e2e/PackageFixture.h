@@ -40,9 +40,10 @@ protected:
                                     << "\"CalcInFloats\"=" << dword(calc) << "\r\n\r\n";
     }
 
-    QunlyxIde::THost& StartHost() {
+    // A host that has installed the packages, in order.
+    QunlyxIde::THost& StartHost(const std::vector<String>& packages = {"qunlyxdsgn"}) {
         Host = std::make_unique<QunlyxIde::THost>(QunlyxIde::DefaultPackageDir());
-        Host->Packages().Load("qunlyxdsgn");
+        for (const String& package : packages) Host->Packages().Load(package);
         return *Host;
     }
 

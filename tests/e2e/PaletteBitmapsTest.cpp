@@ -18,55 +18,77 @@ HINSTANCE ModuleOf(THost& host, const String& package) {
     throw EPackageError(package + " is not loaded");
 }
 
+// Each design package installed alone: the palette then holds that package's classes only.
+const struct {
+    const char* Package;
+    size_t Classes;
+} PalettePackages[] = {{"qunlyxdsgn", 68}, {"qunlyxdbdsgn", 36}};
+
 TEST_F(PaletteBitmaps, EveryPaletteClassHasItsBitmapAndNoBitmapIsWithoutOne) {
-    THost& host = StartHost();
-    const HINSTANCE module = ModuleOf(host, "qunlyxdsgn");
-    std::set<String> classes;
-    std::set<std::vector<Byte>> pictures;
-    for (const TPaletteRegistration& r : host.Registry().PaletteRegistrations()) {
-        const String name = UpperCase(r.ComponentClass->ClassName());
-        SCOPED_TRACE(name);
-        classes.insert(name);
-        const HRSRC found = FindResourceEx(module, RT_BITMAP, TResourceId::FromName(name), Australian);
-        if (!found) {
-            ADD_FAILURE() << "no bitmap";
-            continue;
-        }
-        const std::span<const Byte> dib = LoadResource(module, found);
-        ASSERT_GE(dib.size(), 40u + 64);
-        EXPECT_EQ(DwordAt(dib, 0), 40u);    // the information header
-        EXPECT_EQ(DwordAt(dib, 4), 24u);    // width
-        EXPECT_EQ(DwordAt(dib, 8), 24u);    // height, bottom-up
-        EXPECT_EQ(WordAt(dib, 14), 4);      // bits per pixel
-        EXPECT_EQ(DwordAt(dib, 16), 0u);    // uncompressed
-        EXPECT_EQ(DwordAt(dib, 32), 16u);   // colours in the table
-        for (size_t i = 0; i < 16; ++i) {  // the classic palette, in its order
-            const size_t at = 40 + 4 * i;
-            EXPECT_EQ(static_cast<TColor>(dib[at + 2] | dib[at + 1] << 8 | dib[at] << 16), StandardColors[i]) << "entry " << i;
-        }
-        EXPECT_EQ(dib.size(), 40u + 64 + 12 * 24);
-        pictures.emplace(dib.begin() + 40 + 64, dib.end());
+    for (const auto& package : PalettePackages) {
+        SCOPED_TRACE(package.Package);
+        THost& host = StartHost({package.Package});
+        const HINSTANCE module = ModuleOf(host, package.Package);
+        std::set<String> classes;
+        std::set<std::vector<Byte>> pictures;
+        for (const TPaletteRegistration& r : host.Registry().PaletteRegistrations()) {
+            const String name = UpperCase(r.ComponentClass->ClassName());
+            SCOPED_TRACE(name);
+            classes.insert(name);
+            const HRSRC found = FindResourceEx(module, RT_BITMAP, TResourceId::FromName(name), Australian);
+            if (!found) {
+                ADD_FAILURE() << "no bitmap";
+                continue;
+            }
+            const std::span<const Byte> dib = LoadResource(module, found);
+            ASSERT_GE(dib.size(), 40u + 64);
+            EXPECT_EQ(DwordAt(dib, 0), 40u);    // the information header
+            EXPECT_EQ(DwordAt(dib, 4), 24u);    // width
+            EXPECT_EQ(DwordAt(dib, 8), 24u);    // height, bottom-up
+            EXPECT_EQ(WordAt(dib, 14), 4);      // bits per pixel
+            EXPECT_EQ(DwordAt(dib, 16), 0u);    // uncompressed
+            EXPECT_EQ(DwordAt(dib, 32), 16u);   // colours in the table
+            for (size_t i = 0; i < 16; ++i) {  // the classic palette, in its order
+                const size_t at = 40 + 4 * i;
+                EXPECT_EQ(static_cast<TColor>(dib[at + 2] | dib[at + 1] << 8 | dib[at] << 16), StandardColors[i]) << "entry " << i;
+            }
+            EXPECT_EQ(dib.size(), 40u + 64 + 12 * 24);
+            pictures.emplace(dib.begin() + 40 + 64, dib.end());
 
-        TBitmap bitmap;
-        bitmap.LoadFromResourceName(module, r.ComponentClass->ClassName());
-        EXPECT_EQ(bitmap.Width(), 24);
-        EXPECT_EQ(bitmap.Height(), 24);
-    }
-    EXPECT_EQ(classes.size(), 68u);
-    EXPECT_EQ(pictures.size(), classes.size()) << "two classes share a picture";
+            TBitmap bitmap;
+            bitmap.LoadFromResourceName(module, r.ComponentClass->ClassName());
+            EXPECT_EQ(bitmap.Width(), 24);
+            EXPECT_EQ(bitmap.Height(), 24);
+        }
+        EXPECT_EQ(classes.size(), package.Classes);
+        EXPECT_EQ(pictures.size(), classes.size()) << "two classes share a picture";
 
-    size_t bitmaps = 0;
-    for (const TResEntry& e : ReadPackageResources(GetModuleFileName(module))) {
-        if (!(e.Type == TResourceId(RT_BITMAP))) continue;
-        ++bitmaps;
-        EXPECT_TRUE(classes.count(e.Name.Name())) << "bitmap " << e.Name.Text() << " has no palette class";
-        EXPECT_EQ(e.LanguageId, Australian) << e.Name.Text();
+        size_t bitmaps = 0;
+        for (const TResEntry& e : ReadPackageResources(GetModuleFileName(module))) {
+            if (!(e.Type == TResourceId(RT_BITMAP))) continue;
+            ++bitmaps;
+            EXPECT_TRUE(classes.count(e.Name.Name())) << "bitmap " << e.Name.Text() << " has no palette class";
+            EXPECT_EQ(e.LanguageId, Australian) << e.Name.Text();
+        }
+        EXPECT_EQ(bitmaps, classes.size());
+        Host.reset();
     }
-    EXPECT_EQ(bitmaps, classes.size());
 }
 
+// Both design packages carry the same icon.
 TEST_F(PaletteBitmaps, TheMainIconIsOne32By32SixteenColourImage) {
-    THost& host = StartHost();
+    THost& host = StartHost({"qunlyxdsgn", "qunlyxdbdsgn"});
+    const auto iconOf = [&](const char* package) {
+        const HINSTANCE module = ModuleOf(host, package);
+        const HRSRC group = FindResourceEx(module, RT_GROUP_ICON, TResourceId::FromName("MAINICON"), Australian);
+        if (!group) throw EResNotFound(String(package) + " has no MAINICON");
+        const std::span<const Byte> dir = LoadResource(module, group);
+        const HRSRC image = FindResourceEx(module, RT_ICON, WordAt(dir, 18), Australian);
+        if (!image) throw EResNotFound(String(package) + " has no icon image");
+        const std::span<const Byte> dib = LoadResource(module, image);
+        return std::make_pair(std::vector<Byte>(dir.begin(), dir.end()), std::vector<Byte>(dib.begin(), dib.end()));
+    };
+    EXPECT_EQ(iconOf("qunlyxdbdsgn"), iconOf("qunlyxdsgn"));
     const HINSTANCE module = ModuleOf(host, "qunlyxdsgn");
     const HRSRC group = FindResourceEx(module, RT_GROUP_ICON, TResourceId::FromName("MAINICON"), Australian);
     ASSERT_NE(group, nullptr);

@@ -21,21 +21,38 @@ TEST_F(HostCommands, PaletteAsJson) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out.rfind("[{\"page\": \"QUNLYX\", \"classes\": [\"TQUNLYXEdit\", \"TQUNPosEdit\", ", 0), 0u) << r.Out;
     EXPECT_NE(r.Out.find("{\"page\": \"QUNLYXConv\", \"classes\": [\"TQUNTempConvertor\""), String::npos);
-    EXPECT_EQ(r.Out.back(), '\n');
+    // The data-aware pages follow the six, in the order the data-aware package made them.
+    size_t at = r.Out.find("{\"page\": \"QUNLYXConv\"");
+    for (const char* page : {"QUNLYXDB\", \"classes\": [\"TQUNLYXDbEdit\"", "QUNLYXDbSpCo\", \"classes\": [\"TQUNDBComboBox\"",
+                             "QUNLYXDbNV\", \"classes\": [\"TQUNDBDescStats\", \"TQUNDBHypMean\"]",
+                             "QUNLYXDbMisc\", \"classes\": [\"TQUNDBLabel\""}) {
+        const size_t next = r.Out.find("{\"page\": \"" + String(page));
+        EXPECT_NE(next, String::npos) << page << "\n" << r.Out;
+        EXPECT_GT(next, at) << page;
+        at = next;
+    }
+    EXPECT_EQ(r.Out.find('\n'), r.Out.size() - 1);
 }
 
 TEST_F(HostCommands, PaletteAsText) {
     const TResult r = Ide({"palette"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("QUNLYXSpCo (16)\n  TQUNPosSpinEdit\n"), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("68 classes on 6 pages"), String::npos);
+    EXPECT_NE(r.Out.find("QUNLYXDbNV (2)\n  TQUNDBDescStats\n  TQUNDBHypMean\n"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("104 classes on 10 pages"), String::npos);
 }
 
 TEST_F(HostCommands, PaletteSummaryCountsEachPage) {
     const TResult text = Ide({"palette", "--pages"});
     ASSERT_EQ(text.Code, 0) << text.Err;
     EXPECT_EQ(text.Out, "QUNLYX (21)\nQUNLYXSpCo (16)\nQUNLYXNV (3)\nQUNLYXVE (3)\nQUNLYXMisc (9)\nQUNLYXConv (16)\n"
-                        "68 classes on 6 pages\n");
+                        "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n"
+                        "104 classes on 10 pages\n");
+    // Either package alone.
+    EXPECT_EQ(Ide({"--packages", "qunlyxdsgn", "palette", "--pages"}).Out.substr(text.Out.find("QUNLYXConv")),
+              "QUNLYXConv (16)\n68 classes on 6 pages\n");
+    EXPECT_EQ(Ide({"--packages", "qunlyxdbdsgn", "palette", "--pages"}).Out,
+              "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n36 classes on 4 pages\n");
     EXPECT_EQ(Ide({"palette", "--pages", "--json"}).Out.rfind("[{\"page\": \"QUNLYX\", \"count\": 21}, "
                                                              "{\"page\": \"QUNLYXSpCo\", \"count\": 16}, ",
                                                              0),
@@ -57,9 +74,69 @@ TEST_F(HostCommands, EditorsAsJson) {
                           0),
               0u)
         << r.Out;
+    // The data-aware package's registrations come after qunlyxdsgn's, each list in call order.
     EXPECT_NE(r.Out.find("{\"type\": \"String\", \"class\": \"TQUNTimeStatusLabel\", \"property\": \"DisplayName\", "
-                         "\"editor\": \"TTZDisplayNameProperty\"}]"),
-              String::npos);
+                         "\"editor\": \"TTZDisplayNameProperty\"}, "
+                         "{\"type\": \"String\", \"class\": \"TQUNDbComplexEdit\", \"property\": \"DataFieldReal\", "
+                         "\"editor\": \"TQUNDataFieldProperty\"}, "
+                         "{\"type\": \"String\", \"class\": \"TQUNDbComplexEdit\", \"property\": \"DataFieldImaginary\", "
+                         "\"editor\": \"TQUNDataFieldProperty\"}]"),
+              String::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("{\"class\": \"TQUNDescStats\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNLYXCustomDbEdit\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNCustomDbComboBox\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNCustomDBLabel\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNDBDescStats\", \"editor\": \"TQUNAboutEditor\"}, "
+                         "{\"class\": \"TQUNDBHypMean\", \"editor\": \"TQUNAboutEditor\"}]}\n"),
+              String::npos)
+        << r.Out;
+}
+
+TEST_F(HostCommands, PackagesChoosesTheDesignPackages) {
+    const TResult none = Ide({"--packages", "", "--json", "palette"});
+    ASSERT_EQ(none.Code, 0) << none.Err;
+    EXPECT_EQ(none.Out, "[]\n");
+    const TResult bad = Ide({"--packages", "qunlyxdsgn,,qunlyxdbdsgn", "palette"});
+    EXPECT_EQ(bad.Code, 2);
+    EXPECT_NE(bad.Err.find("--packages takes names separated by commas"), String::npos) << bad.Err;
+    const TResult missing = Ide({"--packages", "qunlyxnone", "palette"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_NE(missing.Err.find("Package qunlyxnone not found"), String::npos) << missing.Err;
+}
+
+// The example data-aware form over the example database, beside it as the tour has them.
+TEST_F(HostCommands, ValuesOfTheDataAwareFormAsJson) {
+    namespace fs = std::filesystem;
+    const fs::path form = Folder / "Readings.dfm";
+    fs::copy_file(fs::path(QUNLYX_SOURCE_DIR) / "examples/Readings.dfm", form);
+    fs::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const String database = bytes(Folder / "Measurements.db");
+    const String stored = bytes(form);
+    const struct {
+        std::vector<String> args;
+        const char* json;
+    } cases[] = {
+        {{"Impedance", "DataFieldImaginary"},
+         "[\"Checked\", \"Cost\", \"Humidity\", \"ImpedanceIm\", \"ImpedanceRe\", \"ReadingId\", \"StationId\", "
+         "\"Taken\", \"Temperature\"]\n"},
+        {{"Opened", "DataField"}, "[\"Name\", \"Opened\", \"StationId\"]\n"},
+        {{"Readings", "TableName"}, "[\"Readings\", \"Stations\"]\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<String> args = {"--json", "values", form.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.back());
+        const TResult r = Ide(args);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Out, c.json);
+    }
+    EXPECT_EQ(bytes(Folder / "Measurements.db"), database);
+    EXPECT_EQ(bytes(form), stored);
 }
 
 TEST_F(HostCommands, SettingsAsJson) {
@@ -70,7 +147,7 @@ TEST_F(HostCommands, SettingsAsJson) {
 
 TEST_F(HostCommands, PackagesInLoadOrderSayWhichWereInstalled) {
     const String dir = DefaultPackageDir();
-    const TResult json = Ide({"packages", "--json"});
+    const TResult json = Ide({"--packages", "qunlyxdsgn", "packages", "--json"});
     ASSERT_EQ(json.Code, 0) << json.Err;
     EXPECT_EQ(json.Out.rfind("[{\"name\": \"vcl40\", \"file\": \"" + dir + "/libvcl40.so\", \"installed\": false, "
                              "\"requiredBy\": [\"qunlyxrt\", \"qunlyxdsgn\"], \"description\": \"\", \"flags\": 1275068416, "
@@ -92,12 +169,33 @@ TEST_F(HostCommands, PackagesInLoadOrderSayWhichWereInstalled) {
                             "\"strings\": {\"CompanyName\": \"Vandrosk\", \"FileDescription\": \"QUN Ostramath\", "),
               String::npos);
 
-    const TResult text = Ide({"packages"});
+    const TResult text = Ide({"--packages", "qunlyxdsgn", "packages"});
     ASSERT_EQ(text.Code, 0) << text.Err;
     EXPECT_NE(text.Out.find("qunlyxrt  " + dir + "/libqunlyxrt.so\n"), String::npos) << text.Out;
     EXPECT_NE(text.Out.find("  came along: required by qunlyxdsgn\nqunlyxdsgn  "), String::npos) << text.Out;
     EXPECT_NE(text.Out.find("  flags        0x4C000003 never-build, design-only, package-module, producer-3\n"), String::npos);
     EXPECT_EQ(text.Out.substr(text.Out.size() - 12), "  installed\n");
+}
+
+// By default both design packages are installed, each after what it requires.
+TEST_F(HostCommands, PackagesByDefaultAreBothDesignPackages) {
+    const TResult r = Ide({"packages"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::vector<std::pair<String, String>> listed;  // name, then "installed" or whom it came along with
+    std::istringstream lines(r.Out);
+    for (String line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != ' ') listed.emplace_back(line.substr(0, line.find(' ')), "");
+        else if (line.rfind("  installed", 0) == 0 || line.rfind("  came along", 0) == 0) listed.back().second = Trim(line);
+    }
+    const std::vector<std::pair<String, String>> expected = {
+        {"vcl40", "came along: required by qunlyxrt, qunlyxdsgn, vcldb40, qunlyxdbrt, qunlyxdbdsgn"},
+        {"qunlyxrt", "came along: required by qunlyxdsgn, qunlyxdbrt"},
+        {"qunlyxdsgn", "installed"},
+        {"vcldb40", "came along: required by qunlyxdbrt"},
+        {"qunlyxdbrt", "came along: required by qunlyxdbdsgn"},
+        {"qunlyxdbdsgn", "installed"},
+    };
+    EXPECT_EQ(listed, expected) << r.Out;
 }
 
 TEST_F(HostCommands, InspectShowsTheRowsOfTheSelection) {

@@ -18,14 +18,19 @@ protected:
         IdeTest::SetUp();
         Form = (Folder / "form.dfm").string();
     }
-    TResult Run(const String& script, std::vector<String> args = {}, bool json = false) {
+    TResult Run(const String& script, std::vector<String> args = {}, bool json = false,
+                const std::vector<String>& packages = {"qunlyxdsgn"}) {
         THost host(DefaultPackageDir());
-        host.Packages().Load("qunlyxdsgn");
+        for (const String& package : packages) host.Packages().Load(package);
         std::istringstream in(script);
         std::ostringstream out, err;
         args.insert(args.begin(), Form);
         const int code = RunShell(host, args, json, in, out, err);
         return {code, out.str(), err.str()};
+    }
+    static String Bytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     String Saved() const {
         std::ifstream in(Form, std::ios::binary);
@@ -129,7 +134,9 @@ TEST_F(Shell, UnloadWaitsForTheFormAndLoadReadsTheStoredSettingsAnew) {
         << r.Err;
     // Cancel kept the change in memory only; a fresh load reads what is stored.
     EXPECT_NE(r.Out.find("{\"DesignThousandSeparators\": true, "), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("{\"unloaded\": \"qunlyxdsgn\"}\n{\"loaded\": \"qunlyxdsgn\""), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("{\"unloaded\": \"qunlyxdsgn\", \"cameAlong\": [\"qunlyxrt\", \"vcl40\"]}\n{\"loaded\": \"qunlyxdsgn\""),
+              String::npos)
+        << r.Out;
     EXPECT_EQ(r.Out.substr(r.Out.rfind('\n', r.Out.size() - 2) + 1),
               "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}\n");
 }
@@ -151,6 +158,104 @@ TEST_F(Shell, PackagesFollowLoadAndUnload) {
         << r.Out;
     EXPECT_NE(r.Out.find("\nvcl40  "), String::npos) << r.Out;
     EXPECT_EQ(r.Out.substr(r.Out.size() - 12), "  installed\n");
+}
+
+// With both design packages unloaded, the data-aware one loaded alone brings qunlyxdsgn along:
+// its settings are read anew by that load, its palette stays away.
+TEST_F(Shell, TheDataAwarePackageAloneReadsTheSettingsAndRegistersOnlyItsOwn) {
+    const TResult r = Run(
+        "add TQUNDbCurrEdit --name Cost\n"
+        "verb Cost 0 --dialog \"click TabSheet2; check ThousandsCB; key Escape\"\n"
+        "remove Cost\n"
+        "unload qunlyxdbdsgn\n"
+        "settings\n"
+        "unload qunlyxdsgn\n"
+        "load qunlyxdbdsgn\n"
+        "palette --pages\n"
+        "settings\n",
+        {}, true, DefaultDesignPackages());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    std::vector<String> out;
+    for (String line; std::getline(lines, line);) out.push_back(line);
+    ASSERT_EQ(out.size(), 9u) << r.Out;
+    // Cancel left the change in memory; unloading the data-aware package alone kept it.
+    EXPECT_EQ(out[3], "{\"unloaded\": \"qunlyxdbdsgn\", \"cameAlong\": [\"qunlyxdbrt\", \"vcldb40\"]}");
+    EXPECT_EQ(out[4].rfind("{\"DesignThousandSeparators\": true, ", 0), 0u) << out[4];
+    EXPECT_EQ(out[6].rfind("{\"loaded\": \"qunlyxdbdsgn\", ", 0), 0u) << out[6];
+    EXPECT_NE(out[6].find("\"qunlyxdsgn\""), String::npos) << out[6];
+    EXPECT_EQ(out[7], "[{\"page\": \"QUNLYXDB\", \"count\": 19}, {\"page\": \"QUNLYXDbSpCo\", \"count\": 12}, "
+                      "{\"page\": \"QUNLYXDbNV\", \"count\": 2}, {\"page\": \"QUNLYXDbMisc\", \"count\": 3}]");
+    EXPECT_EQ(out[8], "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}");
+}
+
+// The field-name list of complex edits bound to a real SQLite table and query: the first
+// selected edit's dataset alone counts; what is missing gives an empty list; a typed name
+// that no column has is stored as typed; the database file is never written.
+TEST_F(Shell, TheComplexEditsFieldListOverARealDatabase) {
+    std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
+    const String database = Bytes(Folder / "Measurements.db");
+    const auto edit = [](const char* name, const char* source) {
+        return String("  object ") + name + ": TQUNDbComplexEdit\n" + (source ? String("    DataSource = ") + source + "\n" : "") + "  end\n";
+    };
+    std::ofstream(Form) << "object Form1: TForm1\n"
+                          "  object Readings: TTable\n    DatabaseName = 'Measurements.db'\n    TableName = 'Readings'\n  end\n"
+                          "  object ReadingsSource: TDataSource\n    DataSet = Readings\n  end\n"
+                          "  object Stations: TQuery\n    DatabaseName = 'Measurements.db'\n"
+                          "    SQL.Strings = (\n      'SELECT Name, Opened FROM Stations')\n  end\n"
+                          "  object StationsSource: TDataSource\n    DataSet = Stations\n  end\n"
+                          "  object NoDataSet: TDataSource\n  end\n"
+                       << edit("OnReadings", "ReadingsSource") << edit("OnStations", "StationsSource")
+                       << edit("Unbound", nullptr) << edit("OnNothing", "NoDataSet") << "end\n";
+    const TResult r = Run(
+        "values OnReadings OnStations DataFieldReal\n"
+        "values OnStations OnReadings DataFieldImaginary\n"
+        "values Unbound DataFieldReal\n"
+        "values OnNothing DataFieldReal\n"
+        "set OnStations OnReadings DataFieldReal NoSuchColumn\n",
+        {}, true, DefaultDesignPackages());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    std::vector<String> out;
+    for (String line; std::getline(lines, line);) out.push_back(line);
+    ASSERT_EQ(out.size(), 5u) << r.Out;
+    EXPECT_EQ(out[0], "[\"Checked\", \"Cost\", \"Humidity\", \"ImpedanceIm\", \"ImpedanceRe\", \"ReadingId\", "
+                      "\"StationId\", \"Taken\", \"Temperature\"]");
+    EXPECT_EQ(out[1], "[\"Name\", \"Opened\"]");
+    EXPECT_EQ(out[2], "[]");
+    EXPECT_EQ(out[3], "[]");
+    EXPECT_NE(out[4].find("\"editor\": \"TQUNDataFieldProperty\", \"attributes\": 41, "), String::npos) << out[4];
+    EXPECT_NE(out[4].find("\"value\": \"NoSuchColumn\""), String::npos) << out[4];
+    EXPECT_NE(Saved().find("  object OnReadings: TQUNDbComplexEdit\n"), String::npos);
+    // Into both selected edits.
+    const size_t first = Saved().find("    DataFieldReal = 'NoSuchColumn'\n");
+    ASSERT_NE(first, String::npos) << Saved();
+    EXPECT_NE(Saved().find("    DataFieldReal = 'NoSuchColumn'\n", first + 1), String::npos) << Saved();
+    EXPECT_EQ(Bytes(Folder / "Measurements.db"), database);
+}
+
+// Scripts read the answers line by line: in JSON every command answers with one line.
+TEST_F(Shell, EveryCommandPrintsOneJsonLine) {
+    const std::vector<String> commands = {
+        "help", "echo two words", "palette", "palette --pages", "editors", "settings", "packages",
+        "add TQUNCurrEdit --name Price", "select Price", "inspect", "get Value", "set Value 12", "values Align",
+        "verbs Price", "verb Price 0 --dialog \"key Escape\"", "save", "remove Price", "unload qunlyxdsgn",
+        "load qunlyxdsgn"};
+    String script;
+    for (const String& c : commands) script += c + "\n";
+    const TResult r = Run(script, {}, true);
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::istringstream lines(r.Out);
+    size_t n = 0;
+    for (String line; std::getline(lines, line); ++n) {
+        ASSERT_LT(n, commands.size()) << line;
+        SCOPED_TRACE(commands[n]);
+        ASSERT_FALSE(line.empty());
+        EXPECT_TRUE((line.front() == '{' && line.back() == '}') || (line.front() == '[' && line.back() == ']')) << line;
+    }
+    EXPECT_EQ(n, commands.size()) << r.Out;
+    EXPECT_NE(r.Out.find("{\"echo\": \"two words\"}\n"), String::npos) << r.Out;
+    EXPECT_EQ(r.Out.rfind("{\"help\": \"form commands (on the open form", 0), 0u) << r.Out;
 }
 
 // The tour that the README's main command runs, on a copy of the example form, as build.sh
@@ -184,13 +289,27 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
         std::filesystem::remove(Folder / "HKEY_CURRENT_USER.reg");
         std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/Demo.dfm", Form,
                                    std::filesystem::copy_options::overwrite_existing);
-        const TResult r = Run(script, {"--echo"});
+        // The data-aware form and its database sit beside the form, as build.sh copies them.
+        std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples/Readings.dfm", Folder / "Readings.dfm",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const String database = Bytes(Folder / "Measurements.db");
+        const std::filesystem::path cwd = std::filesystem::current_path();
+        std::filesystem::current_path(Folder);
+        const TResult r = Run(script, {"--echo"}, false, DefaultDesignPackages());
+        std::filesystem::current_path(cwd);
         ASSERT_EQ(r.Code, 0) << r.Err;
         std::vector<String> lines = c.lines;
         // Each command is echoed before its output, the dialog script included; the script's
         // own echo lines show only their text.
         for (const char* shared :
-             {"\nqunlyx> palette --pages\nQUNLYX (21)\nQUNLYXSpCo (16)\n", "68 classes on 6 pages\n",
+             {"\nqunlyx> palette --pages\nQUNLYX (21)\nQUNLYXSpCo (16)\n", "QUNLYXDbMisc (3)\n104 classes on 10 pages\n",
+              "\nqunlyx> open Readings.dfm\nOpened Readings.dfm: Form1: TForm1 with ",
+              "\nqunlyx> values Impedance DataFieldReal\nChecked\nCost\nHumidity\nImpedanceIm\nImpedanceRe\n"
+              "ReadingId\nStationId\nTaken\nTemperature\n",
+              "\nqunlyx> values Temperature DataField\nChecked\nCost\n",
+              "\nqunlyx> values Readings TableName\nReadings\nStations\n",
               "\nqunlyx> set Price Value 1234567\n",
               "\nqunlyx> verb Price 0 --dialog \"click TabSheet2; uncheck CurrSymbolCB; key Escape\"\n",
               "The design settings changed in memory only: ", "\nqunlyx> save\nSaved "})
@@ -202,6 +321,8 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
         EXPECT_NE(Saved().find("  object Price: TQUNCurrencyEdit\n"), String::npos) << Saved();
         EXPECT_NE(Saved().find("    Value = 12345670000c\n"), String::npos) << Saved();
         EXPECT_NE(Saved().find("    Value = 0.15\n"), String::npos) << Saved();
+        // Designing never writes to the database.
+        EXPECT_EQ(Bytes(Folder / "Measurements.db"), database);
     }
     setenv("LC_ALL", "en_US.UTF-8", 1);
     ResetFormatSettings();

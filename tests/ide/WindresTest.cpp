@@ -118,7 +118,7 @@ std::vector<TRcResource> ParseScript(const String& script) {
     return resources;
 }
 
-// The version information of qunlyxdsgn, every field, as windres shows it: windres leaves out
+// The version information of the design packages, every field, as windres shows it: windres leaves out
 // the fixed fields that are zero (the flags, their mask, the subtype).
 void ExpectTheVersionInformation(const TRcResource& version) {
     SCOPED_TRACE("version information " + version.Name);
@@ -142,23 +142,39 @@ void ExpectTheVersionInformation(const TRcResource& version) {
     EXPECT_EQ(version.Values, expected);
 }
 
-// The resources that qunlyxdsgn's section holds: type and name as the resources command names
-// them, and the language.
-const struct {
+// The resources that each design package's section holds: type and name as the resources
+// command names them, and the language; besides these, one palette bitmap per palette class of
+// the package, named by the class in upper case. The data-aware package has no stored form.
+struct TExpectedResource {
     const char* Type;
     const char* Name;
     Word Language;
-} QunlyxdsgnResources[] = {
-    {"RCDATA", "TDESABOUTFORM", 0x0C09},
-    {"RCDATA", "PACKAGEOPTIONS", 0x0C09},
-    {"RCDATA", "PACKAGEINFO", 0x0C09},
-    {"RCDATA", "DESCRIPTION", 0x0C09},
-    {"VERSION", "#1", 0x0C09},
-    {"GROUP_ICON", "MAINICON", 0x0C09},
-    {"ICON", "#1", 0x0C09},
+};
+const struct {
+    const char* Package;
+    std::vector<TExpectedResource> Resources;
+    size_t Bitmaps;
+} PackageSections[] = {
+    {"qunlyxdsgn",
+     {{"RCDATA", "TDESABOUTFORM", 0x0C09},
+      {"RCDATA", "PACKAGEOPTIONS", 0x0C09},
+      {"RCDATA", "PACKAGEINFO", 0x0C09},
+      {"RCDATA", "DESCRIPTION", 0x0C09},
+      {"VERSION", "#1", 0x0C09},
+      {"GROUP_ICON", "MAINICON", 0x0C09},
+      {"ICON", "#1", 0x0C09}},
+     68},
+    {"qunlyxdbdsgn",
+     {{"RCDATA", "PACKAGEOPTIONS", 0x0C09},
+      {"RCDATA", "PACKAGEINFO", 0x0C09},
+      {"RCDATA", "DESCRIPTION", 0x0C09},
+      {"VERSION", "#1", 0x0C09},
+      {"GROUP_ICON", "MAINICON", 0x0C09},
+      {"ICON", "#1", 0x0C09}},
+     36},
 };
 
-// Besides those, one palette bitmap per palette class, named by the class in upper case.
+// The palette's classes, upper-cased, from the palette command's text.
 std::vector<String> PaletteBitmapNames(const String& paletteText) {
     std::vector<String> names;
     std::istringstream lines(paletteText);
@@ -175,25 +191,30 @@ protected:
     }
 };
 
-TEST_F(WindresCheck, DecompilesThePackageToExactlyItsResources) {
-    const fs::path res = Folder / "qunlyxdsgn.res";
-    const TResult r = Ide({"resources", "qunlyxdsgn", "--res", res.string()});
-    ASSERT_EQ(r.Code, 0) << r.Err;
-    const String script = Decompile(res);
-    std::vector<std::tuple<String, String, Word>> found, expected;
-    for (const TRcResource& resource : ParseScript(script)) {
-        found.emplace_back(resource.Type, resource.Name, resource.Language);
-        if (resource.Type == "VERSION") ExpectTheVersionInformation(resource);
+// Each package installed alone, so that the palette shows its classes only; the version
+// information is the same in both.
+TEST_F(WindresCheck, DecompilesEachPackageToExactlyItsResources) {
+    for (const auto& section : PackageSections) {
+        SCOPED_TRACE(section.Package);
+        const fs::path res = Folder / (String(section.Package) + ".res");
+        const TResult r = Ide({"resources", section.Package, "--res", res.string()});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        const String script = Decompile(res);
+        std::vector<std::tuple<String, String, Word>> found, expected;
+        for (const TRcResource& resource : ParseScript(script)) {
+            found.emplace_back(resource.Type, resource.Name, resource.Language);
+            if (resource.Type == "VERSION") ExpectTheVersionInformation(resource);
+        }
+        for (const auto& e : section.Resources) expected.emplace_back(e.Type, e.Name, e.Language);
+        const TResult palette = Ide({"--packages", section.Package, "palette"});
+        ASSERT_EQ(palette.Code, 0) << palette.Err;
+        const std::vector<String> bitmaps = PaletteBitmapNames(palette.Out);
+        EXPECT_EQ(bitmaps.size(), section.Bitmaps);
+        for (const String& name : bitmaps) expected.emplace_back("BITMAP", name, Word(0x0C09));
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected) << script;
     }
-    for (const auto& e : QunlyxdsgnResources) expected.emplace_back(e.Type, e.Name, e.Language);
-    const TResult palette = Ide({"palette"});
-    ASSERT_EQ(palette.Code, 0) << palette.Err;
-    const std::vector<String> bitmaps = PaletteBitmapNames(palette.Out);
-    EXPECT_EQ(bitmaps.size(), 68u);
-    for (const String& name : bitmaps) expected.emplace_back("BITMAP", name, Word(0x0C09));
-    std::sort(found.begin(), found.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected) << script;
 }
 
 TEST_F(WindresCheck, ReadsOurVersionInformationAsWritten) {
