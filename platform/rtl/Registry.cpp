@@ -443,7 +443,9 @@ private:
     }
 
     void InsertLines(size_t pos, const std::vector<String>& lines) {
-        if (pos > 0 && FLines[pos - 1].Eol.empty()) FLines[pos - 1].Eol = FEol;
+        // The file's last line may end in nothing or in a lone CR, which reads as a line end
+        // only there: what follows it needs a whole one.
+        if (pos > 0 && (FLines[pos - 1].Eol.empty() || FLines[pos - 1].Eol.back() != '\n')) FLines[pos - 1].Eol = FEol;
         std::vector<TLine> added;
         for (const String& text : lines) added.push_back(TLine{text, FEol});
         FLines.insert(FLines.begin() + pos, added.begin(), added.end());
