@@ -26,9 +26,8 @@ void CheckVersionInfo(std::span<const Byte> bytes) {
     std::vector<Byte> written;
     try {
         written = WriteVersionInfo(info);
-    } catch (const Exception& e) {
-        // A value the writer cannot hold is refused, never written wrong.
-        return;
+    } catch (const std::exception& e) {
+        Fail(String("version information that reads cannot be written: ") + e.what());
     }
     Check(ReadVersionInfo(written, "rewritten") == info, "version information does not read back as written");
 }

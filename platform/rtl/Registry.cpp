@@ -162,8 +162,9 @@ public:
             FLines.push_back(std::move(line));
             pos = nl == String::npos ? text.size() : nl + 1;
         }
-        // New lines follow the file's own convention; a new file gets the editor's CR LF.
-        FEol = !FLines.empty() && !FLines[0].Eol.empty() ? FLines[0].Eol : "\r\n";
+        // New lines follow the file's own convention; a new file gets the editor's CR LF, and so
+        // does a file of one line that ends in a lone CR, which is no convention.
+        FEol = !FLines.empty() && !FLines[0].Eol.empty() && FLines[0].Eol.back() == '\n' ? FLines[0].Eol : "\r\n";
         Parse();
     }
 

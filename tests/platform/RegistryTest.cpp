@@ -169,6 +169,9 @@ TEST_F(RegistryTest, WritesTheRegistryEditorsExportFormat) {
          [] { TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true); },
          Crlf("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zeta]\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n"
               "\"ThousSep\"=dword:00000001\n\n")},
+        {"a file of one line that ends in a lone carriage return", String("REGEDIT4\r"),
+         [] { TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true); },
+         Crlf("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n\"ThousSep\"=dword:00000001\n\n")},
         {"deleting a value and a branch",
          String("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk]\n\"A\"=\"1\"\n\"B\"=\"2\"\n\n"
                 "[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n\"ThousSep\"=dword:00000001\n\n"
