@@ -28,7 +28,9 @@ for t in "${targets[@]}"; do
     [ -f "fuzz/$t.dict" ] && options+=(-dict="fuzz/$t.dict")
     echo "fuzz_$t: $seconds s" >&2
     if ! "build-fuzz/fuzz/fuzz_$t" "${options[@]}" "$corpus" "fuzz/corpus/$t" >"$findings.log" 2>&1; then
-        tail -n 60 "$findings.log" >&2
+        # The finding's own lines first: a sanitizer's stack traces push them out of any tail.
+        grep -a -m 5 -E '^FINDING|runtime error|ERROR: |terminate called|what\(\)' "$findings.log" >&2 || true
+        tail -n 30 "$findings.log" >&2
         failed+=("$t")
     fi
 done
