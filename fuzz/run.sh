@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzzers with clang in build-fuzz/ and runs each for a while from its seed corpus.
+# Builds the project with clang in build-fuzz/ (tests and benchmarks too, so that all of it is
+# known to build with clang; they are not run here) and runs each fuzzer from its seed corpus.
 #
 #   fuzz/run.sh [SECONDS [TARGET...]]   SECONDS per target (60 when not given); every target
 #                                       (currency form_text form_binary registry res package)
@@ -16,7 +17,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(currency form_text form_binary registry res package)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUNLYX_FUZZ=ON \
-    -DQUNLYX_TESTS=OFF -DQUNLYX_BENCHMARKS=OFF >/dev/null
+    -DQUNLYX_TESTS=ON -DQUNLYX_BENCHMARKS=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
