@@ -272,7 +272,9 @@ void THost::PrintActed(std::ostream& out, bool json, bool modified, const TSetti
     Flatten(after, "", is);
     bool any = false;
     for (const auto& [path, value] : is) {
-        const auto old = std::find_if(was.begin(), was.end(), [&](const auto& w) { return w.first == path; });
+        // Clang 14 cannot capture a structured binding, hence the named reference.
+        const String& name = path;
+        const auto old = std::find_if(was.begin(), was.end(), [&](const auto& w) { return w.first == name; });
         if (old != was.end() && old->second == value) continue;
         out << path << " = " << value;
         if (old != was.end()) out << "   (was " << old->second << ")";

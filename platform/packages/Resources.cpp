@@ -163,6 +163,8 @@ private:
             units.push_back(static_cast<char16_t>(unit));
         }
         at += 2;
+        // The writer refuses an empty name, so a file that has one could not be written back.
+        if (units.empty()) Fail(start, String(what) + " is an empty string");
         String name;
         if (!Utf16ToUtf8(units, name)) Fail(start, String(what) + " is not valid UTF-16");
         return TResourceId::FromName(std::move(name));

@@ -199,8 +199,9 @@ public:
             FLines.push_back(std::move(line));
             pos = nl == String::npos ? text.size() : nl + 1;
         }
-        // New lines follow the file's own convention; a new file gets the editor's CR LF.
-        FEol = !FLines.empty() && !FLines[0].Eol.empty() ? FLines[0].Eol : "\r\n";
+        // New lines follow the file's own convention; a new file gets the editor's CR LF, and so
+        // does a file of one line that ends in a lone CR, which is no convention.
+        FEol = !FLines.empty() && !FLines[0].Eol.empty() && FLines[0].Eol.back() == '\n' ? FLines[0].Eol : "\r\n";
         Parse();
     }
 
@@ -487,7 +488,9 @@ private:
     }
 
     void InsertLines(size_t pos, const std::vector<String>& lines) {
-        if (pos > 0 && FLines[pos - 1].Eol.empty()) FLines[pos - 1].Eol = FEol;
+        // The file's last line may end in nothing or in a lone CR, which reads as a line end
+        // only there: what follows it needs a whole one.
+        if (pos > 0 && (FLines[pos - 1].Eol.empty() || FLines[pos - 1].Eol.back() != '\n')) FLines[pos - 1].Eol = FEol;
         std::vector<TLine> added;
         for (const String& text : lines) added.push_back(TLine{text, FEol});
         FLines.insert(FLines.begin() + pos, added.begin(), added.end());

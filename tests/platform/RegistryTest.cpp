@@ -168,6 +168,14 @@ TEST_F(RegistryTest, WritesTheRegistryEditorsExportFormat) {
          "REGEDIT4\n; kept as it is\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk]\n\"Version\"=\"4\"\n\n"
          "[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n\"ThousSep\"=dword:00000001\n\n"
          "[HKEY_CURRENT_USER\\Software\\Zeta]\n\"Z\"=dword:00000001"},
+        {"a file whose last line ends in a lone carriage return",
+         Crlf("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zeta]\n") + "\r",
+         [] { TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true); },
+         Crlf("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zeta]\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n"
+              "\"ThousSep\"=dword:00000001\n\n")},
+        {"a file of one line that ends in a lone carriage return", String("REGEDIT4\r"),
+         [] { TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true); },
+         Crlf("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n\"ThousSep\"=dword:00000001\n\n")},
         {"deleting a value and a branch",
          String("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk]\n\"A\"=\"1\"\n\"B\"=\"2\"\n\n"
                 "[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n\"ThousSep\"=dword:00000001\n\n"

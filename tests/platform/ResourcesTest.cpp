@@ -140,6 +140,8 @@ TEST(ResFile, MalformedHeadersNameTheirOffset) {
         {"name without its zero", 48, {'C', 0, 'D', 0, 'E', 0, 'F', 0, 'G', 0, 'H', 0, 'I', 0, 'J', 0, 'K', 0, 'L', 0},
          "offset 44: name is not terminated"},
         {"unpaired surrogate", 44, {0x00, 0xD8}, "offset 44: name is not valid UTF-16"},
+        {"empty name", 44, {0, 0}, "offset 44: name is an empty string"},
+        {"empty type", 40, {0, 0}, "offset 40: type is an empty string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,45 @@
+// The text form parser. A text it accepts converts to a binary form; that binary form's text
+// converts to the same binary form again, and writes the same text again: nothing the parser
+// lets through may be lost or changed on the way.
+#include "FuzzSupport.h"
+
+#include "rtl/ObjectText.h"
+
+using namespace Fuzz;
+
+namespace {
+
+std::vector<Byte> Convert(void (*convert)(TStream&, TStream&), std::span<const Byte> bytes) {
+    TMemoryStream in(std::vector<Byte>(bytes.begin(), bytes.end()));
+    TMemoryStream out;
+    convert(in, out);
+    return std::vector<Byte>(out.Bytes().begin(), out.Bytes().end());
+}
+
+String Stage(const char* what, const std::exception& e) { return String(what) + ": " + e.what(); }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    std::vector<Byte> binary;
+    try {
+        binary = Convert(ObjectTextToBinary, {Data, Size});
+    } catch (const Exception&) {
+        return 0;
+    }
+    std::vector<Byte> text, binary2, text2;
+    try {
+        text = Convert(ObjectBinaryToText, binary);
+    } catch (const std::exception& e) {
+        Fail(Stage("the binary form of an accepted text cannot be written as text", e));
+    }
+    try {
+        binary2 = Convert(ObjectTextToBinary, text);
+    } catch (const std::exception& e) {
+        Fail(Stage("the text written of an accepted text is refused", e) + "\n" + Quoted(text));
+    }
+    Check(binary2 == binary, "text -> binary -> text -> binary changes the binary form:\n" + Quoted(text));
+    text2 = Convert(ObjectBinaryToText, binary2);
+    Check(text2 == text, "the text written twice differs:\n" + Quoted(text) + "\n" + Quoted(text2));
+    return 0;
+}
