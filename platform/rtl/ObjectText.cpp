@@ -126,6 +126,13 @@ private:
 
     void ConvertProperty(int level) {
         const String name = CheckedName(FReader.ReadStr(), "property name");
+        // The text reads a line that starts with one of these words as the start or end of an
+        // object, so such a name would come back as something else.
+        const String first = name.substr(0, name.find('.'));
+        for (const char* word : {"end", "object", "inherited", "inline"})
+            if (SameText(first, word))
+                FReader.Error("The property name " + QuotedStr(name) + " cannot be written as text: '" + word +
+                              "' begins or ends an object there");
         FOut += Indent(level) + name + " = ";
         ConvertValue(level);
         FOut += "\n";
@@ -167,7 +174,14 @@ private:
         case vaFalse:
         case vaTrue:
         case vaNil:
-        case vaNull: FOut += CheckedName(FReader.ReadIdent(), "identifier"); break;
+        case vaNull: {
+            const String ident = CheckedName(FReader.ReadIdent(), "identifier");
+            // The text's reader takes neither word as a value.
+            if (SameText(ident, "end") || SameText(ident, "object"))
+                FReader.Error("The identifier " + QuotedStr(ident) + " cannot be written as text: it is a reserved word there");
+            FOut += ident;
+            break;
+        }
         case vaBinary: ConvertBinary(FReader.ReadBinary(), level); break;
         case vaSet: {
             FOut += "[";

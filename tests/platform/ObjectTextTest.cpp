@@ -278,6 +278,12 @@ TEST(ObjectText, BadBinaryIsAReadError) {
         {FormWithValue(Bytes({vaLString, 0xFF, 0xFF, 0xFF, 0x7F})), "Length 2147483647 runs past the end of the stream"},
         {FormWithValue(Bytes({vaWString, 1, 0, 0, 0, 0x00, 0xD8})), "The wide string holds a lone surrogate 55296"},
         {FormWithValue(Bytes({vaIdent, 2, '1', 'x'})), "'1x' is not a valid identifier"},
+        // Words the text reads as the start or end of an object, never as a name or a value.
+        {Join(Join(Bytes({'T', 'P', 'F', '0', 1, 'B', 1, 'A'}), ShortStr("END")), Bytes({vaInt8, 1, 0, 0})),
+         "The property name 'END' cannot be written as text"},
+        {Join(Join(Bytes({'T', 'P', 'F', '0', 1, 'B', 1, 'A'}), ShortStr("Inline.Caption")), Bytes({vaInt8, 1, 0, 0})),
+         "The property name 'Inline.Caption' cannot be written as text"},
+        {FormWithValue(Bytes({vaIdent, 6, 'O', 'b', 'j', 'e', 'c', 't'})), "The identifier 'Object' cannot be written as text"},
         {Bytes({'T', 'P', 'F'}), "Invalid stream format: expected the signature 'TPF0', found 'TPF'"},
         {Bytes({'T', 'P', 'F', '0', 1, 'B', 1}), "The stream ends unexpectedly (at offset 7)"},
     };
