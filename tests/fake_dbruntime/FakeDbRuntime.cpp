@@ -1,5 +1,7 @@
 #include "FakeDbRuntime.h"
 
+#include "../fake_runtime/FakeClass.h"
+
 namespace QUNLYXDBEdits {
 IMPLEMENT_METACLASS(TQUNLYXCustomDbEdit, TComponent)
 IMPLEMENT_METACLASS(TQUNDbComplexEdit, TQUNLYXCustomDbEdit,
@@ -9,18 +11,6 @@ IMPLEMENT_METACLASS(TQUNDbComplexEdit, TQUNLYXCustomDbEdit,
     .Property("DataField", &TQUNDbComplexEdit::FDataField))
 } // namespace QUNLYXDBEdits
 
-#define FAKE_CLASS(Unit, Name, Parent)                                   \
-    namespace Unit {                                                     \
-    class Name : public Parent {                                         \
-    public:                                                              \
-        using Parent::Parent;                                            \
-        DECLARE_METACLASS(Name);                                         \
-    };                                                                   \
-    IMPLEMENT_METACLASS(Name, Parent)                                    \
-    }
-
-#define CLASS_REF(Unit, Name) \
-    template <> TClass ClassRef<Unit::Name>() { return &Unit::Name::Class(); }
 
 FAKE_CLASS(QUNLYXDBCombos, TQUNCustomDbComboBox, TComponent)
 FAKE_CLASS(QUNLYXDBLabels, TQUNCustomDBLabel, TComponent)

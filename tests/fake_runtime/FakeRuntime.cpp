@@ -1,5 +1,7 @@
 #include "FakeRuntime.h"
 
+#include "FakeClass.h"
+
 #include "rtl/FloatText.h"
 #include "rtl/SysUtils.h"
 
@@ -157,19 +159,6 @@ IMPLEMENT_METACLASS(TQUNTimeStatusLabel, TQUNCustomLabel,
 } // namespace QUNLYXLabels
 
 // The other classes carry nothing but their place in the hierarchy.
-#define FAKE_CLASS(Unit, Name, Parent)                                   \
-    namespace Unit {                                                     \
-    class Name : public Parent {                                         \
-    public:                                                              \
-        using Parent::Parent;                                            \
-        DECLARE_METACLASS(Name);                                         \
-    };                                                                   \
-    IMPLEMENT_METACLASS(Name, Parent)                                    \
-    }
-
-#define CLASS_REF(Unit, Name) \
-    template <> TClass ClassRef<Unit::Name>() { return &Unit::Name::Class(); }
-
 FAKE_CLASS(QUNLYXVectors, TQUNCustomPanel, TComponent)
 FAKE_CLASS(QUNLYXConvertors, TQUNBaseConvertor, TComponent)
 
