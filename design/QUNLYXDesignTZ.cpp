@@ -111,7 +111,7 @@ TPropertyAttributes TTZDisplayNameProperty::GetAttributes() { return NameListAtt
 void TTZDisplayNameProperty::GetValues(const TGetStrProc& Proc) { HandOut(KeptDisplays, &DisplayNames, Proc); }
 
 namespace {
-// The kept lists go with the unit, before the package that named them is unloaded.
+// The kept lists go with the unit: a runtime loaded again counts its tables from the start again.
 TUnitInitialization Unit(nullptr, &ReleaseKeptNames);
 }
 

@@ -32,8 +32,8 @@ using QUNLYXTimeZoneFile::TZoneRule;
 // A TZif file is a few kilobytes; anything far larger is not one, and is not read into memory.
 constexpr off_t MaxFileSize = 1 << 20;
 
-// Not a String: every call asks, and the answer is compared with the table's before anything is
-// copied.
+// A pointer into the environment, not a String: asked on every call and compared with the
+// table's folder, it is copied only when the table is read again.
 const char* DatabaseDir() {
     const char* dir = std::getenv("TZDIR");
     return dir && *dir ? dir : "/usr/share/zoneinfo";

@@ -108,6 +108,20 @@ TEST_F(TimeZoneEditors, ListsAreBuiltOncePerTableTheRuntimeServes) {
     EXPECT_EQ(s.TimeZoneListsFilled, 5);
 }
 
+// A runtime loaded again numbers its tables from the start again: what the unit kept goes when
+// the unit is finalised.
+TEST_F(TimeZoneEditors, FinalisingTheUnitDropsTheKeptLists) {
+    auto& s = FakeRuntime::State();
+    s.TimeZoneVersion = 1;
+    Initialization();
+    EXPECT_EQ(Values<TTZDaylightNameProperty>("DaylightName").size(), 2u);
+    Finalization();
+    s.DaylightNames = {"Eastern Daylight Time"};
+    Initialization();
+    EXPECT_EQ(Values<TTZDaylightNameProperty>("DaylightName"), (std::vector<String>{"Eastern Daylight Time"}));
+    Finalization();
+}
+
 // The same table in another collation is another order: a kept sorted list is sorted again.
 TEST_F(TimeZoneEditors, SortedListsFollowTheCollation) {
     auto& s = FakeRuntime::State();
