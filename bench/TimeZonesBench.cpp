@@ -38,7 +38,8 @@ void BM_TimeZoneArray_Unchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeZoneArray_Unchanged)->Unit(benchmark::kMicrosecond);
 
-// What TTZStandardNameProperty does per drop-down: the names into a list, then sorted.
+// What TTZStandardNameProperty does when it builds its list (once per table the runtime serves):
+// the names into a list, then sorted.
 void BM_StandardNames_Sorted(benchmark::State& state) {
     setenv("TZDIR", SystemDatabase, 1);
     for (auto _ : state) {
@@ -66,7 +67,9 @@ BENCHMARK(BM_ReadTZif);
 #include "Figures.h"
 #include "QUNLYXDesignTZ.h"
 
-#include <memory>
+#include <fcntl.h>
+#include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -131,10 +134,43 @@ void PlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(sink.Length);
 }
 
+// The files a table is read from, as the runtime finds them: zone.tab, each zone it lists, Etc/UTC.
+std::vector<String> DatabaseFiles() {
+    const String dir = SystemDatabase;
+    std::vector<String> files{dir + "/zone.tab"};
+    std::ifstream zoneTab(files.front());
+    for (String line; std::getline(zoneTab, line);) {
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream fields(line);
+        String country, coordinates, key;
+        if (std::getline(fields, country, '\t') && std::getline(fields, coordinates, '\t') &&
+            std::getline(fields, key, '\t'))
+            files.push_back(dir + "/" + key);
+    }
+    files.push_back(dir + "/Etc/UTC");
+    return files;
+}
+
+// What a cold call cannot do without: every one of those files opened and read whole. What it
+// adds to that is parsing them and naming the zones through ICU.
+void ReadDatabaseFiles(benchmark::State& state) {
+    const std::vector<String> files = DatabaseFiles();
+    std::vector<char> buffer(1 << 16);
+    size_t bytes = 0;
+    for (auto _ : state)
+        for (const String& path : files) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += size_t(n);
+            ::close(fd);
+        }
+    benchmark::DoNotOptimize(bytes);
+}
+
 template <class Editor>
 void AddEditor(const std::string& name) {
     AddPair({"P4-" + name, 10}, WarmOurs<Editor>, PlainLoop<Editor>).Ours->Unit(benchmark::kMicrosecond);
-    AddPair({"P4-" + name + "-cold", 0}, ColdOurs<Editor>, PlainLoop<Editor>).Ours->Unit(benchmark::kMillisecond);
+    AddPair({"P4-" + name + "-cold", 0}, ColdOurs<Editor>, ReadDatabaseFiles).Ours->Unit(benchmark::kMillisecond);
 }
 
 const bool Registered = [] {

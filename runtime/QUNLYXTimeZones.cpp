@@ -32,9 +32,11 @@ using QUNLYXTimeZoneFile::TZoneRule;
 // A TZif file is a few kilobytes; anything far larger is not one, and is not read into memory.
 constexpr off_t MaxFileSize = 1 << 20;
 
-String DatabaseDir() {
+// A pointer into the environment, not a String: asked on every call and compared with the
+// table's folder, it is copied only when the table is read again.
+const char* DatabaseDir() {
     const char* dir = std::getenv("TZDIR");
-    return dir && *dir ? String(dir) : String("/usr/share/zoneinfo");
+    return dir && *dir ? dir : "/usr/share/zoneinfo";
 }
 
 // ---- Files ------------------------------------------------------------------------------------
@@ -324,24 +326,27 @@ String ReleaseMark(const String& dir) {
 struct TTable {
     String Dir, Locale;
     Int64 Day = 0;
+    Int64 Collation = 0;  // the platform collation that ordered the zones of one offset
     String Mark;  // what ReleaseMark named when the table was read
     TFileStamp MarkStamp;
     std::shared_ptr<const TQUNTimeZoneArray> Zones;
+    Int64 Version = 0;  // which table of the process this is, counted from 1
 
     // Whether the table still is what reading the database now would give: one stat, against
     // reading and naming every zone again. A version file that appears changes the folder, and
     // one that goes changes its stamp.
-    bool Serves(const String& dir, const String& locale, Int64 day) const {
-        if (!Zones || dir != Dir || locale != Locale || day != Day) return false;
+    bool Serves(const char* dir, const String& locale, Int64 day, Int64 collation) const {
+        if (!Zones || Dir != dir || locale != Locale || day != Day || collation != Collation) return false;
         return StampOf(Mark) == MarkStamp;
     }
 };
 
-TTable ReadTable(const String& dir, const String& locale, Int64 now) {
+TTable ReadTable(const String& dir, const String& locale, Int64 now, Int64 collation) {
     TTable table;
     table.Dir = dir;
     table.Locale = locale;
     table.Day = now / 86400;
+    table.Collation = collation;
     // Stamped before anything is read, so that a release installed while it is read is seen by
     // the next call.
     table.Mark = ReleaseMark(dir);
@@ -376,19 +381,31 @@ TTable ReadTable(const String& dir, const String& locale, Int64 now) {
     return table;
 }
 
+struct TServedTable {
+    std::shared_ptr<const TQUNTimeZoneArray> Zones;
+    Int64 Version = 0;
+};
+
 // The zones as the database and the user's locale give them now. The Object Inspector asks on
 // every drop-down; the table is read again only when its key or the database's release changed.
-std::shared_ptr<const TQUNTimeZoneArray> CurrentZones() {
+TServedTable CurrentTable() {
     static std::mutex lock;
     static TTable cache;
-    const String dir = DatabaseDir();
+    static Int64 tablesRead = 0;
+    const char* dir = DatabaseDir();
     const String locale = UserLocaleName(TLocaleCategory::Messages);
+    const Int64 collation = StringCollationSerial();
     const Int64 now = std::chrono::duration_cast<std::chrono::seconds>(
                           std::chrono::system_clock::now().time_since_epoch()).count();
     const std::lock_guard<std::mutex> guard(lock);
-    if (!cache.Serves(dir, locale, now / 86400)) cache = ReadTable(dir, locale, now);
-    return cache.Zones;
+    if (!cache.Serves(dir, locale, now / 86400, collation)) {
+        cache = ReadTable(dir, locale, now, collation);
+        cache.Version = ++tablesRead;
+    }
+    return {cache.Zones, cache.Version};
 }
+
+std::shared_ptr<const TQUNTimeZoneArray> CurrentZones() { return CurrentTable().Zones; }
 
 // Adds each distinct non-empty field of the zones once, in the zones' order.
 void AddDistinct(const TQUNTimeZoneArray& zones, String TQUNTimeZoneInfo::*field, TStrings* strings) {
@@ -412,6 +429,8 @@ void GetTimeZoneDaylightStrings(TStrings* Strings) {
 }
 
 TQUNTimeZoneArray GetTimeZoneArray() { return *CurrentZones(); }
+
+Int64 GetTimeZoneTableVersion() { return CurrentTable().Version; }
 
 void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings) {
     AddDistinct(Zones, &TQUNTimeZoneInfo::DisplayName, Strings);

@@ -21,11 +21,12 @@
 //
 // Each routine that fills a list adds to it, in the table's order, and adds no name twice; a
 // zone without daylight-saving time adds no daylight name. The table is read again whenever
-// TZDIR, the language or the date has changed, or the database has: its version file (tzdata.zi
-// or +VERSION), or the folder itself where it has none, is no longer the file it was, as when a
-// new release is installed. It is served from memory otherwise: a zone file edited alone, with
-// the version file left as it was, is seen with the next release. A missing or unreadable database, or a malformed zone list, is
-// an EInOutError naming the path; a zone whose file is missing or malformed is left out.
+// TZDIR, the language, the date or the platform collation (ResetStringCollation) has changed, or
+// the database has: its version file (tzdata.zi or +VERSION), or the folder itself where it has
+// none, is no longer the file it was, as when a new release is installed. It is served from
+// memory otherwise: a zone file edited alone, with the version file left as it was, is seen with
+// the next release. A missing or unreadable database, or a malformed zone list, is an
+// EInOutError naming the path; a zone whose file is missing or malformed is left out.
 #pragma once
 
 #include "rtl/StringList.h"
@@ -51,6 +52,11 @@ void GetTimeZoneDaylightStrings(TStrings* Strings);
 // The table of every zone, west to east as above; the caller owns it.
 TQUNTimeZoneArray GetTimeZoneArray();
 void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings);
+// Which table the routines above serve: the same number for as long as they would hand out the
+// same names in the same order, another once the table is read again. A caller that keeps names
+// it was given checks this instead of asking for them again; it costs what the routines' own
+// check costs, one stat of the database's version file.
+Int64 GetTimeZoneTableVersion();
 
 } // namespace QUNLYXTimeZones
 

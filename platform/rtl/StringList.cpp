@@ -81,15 +81,25 @@ std::unique_ptr<icu::Collator>& CollatorSlot() {
     return collator;
 }
 
+Int64 CollatorSerial = 0;
+
 const icu::Collator& PlatformCollator() {
     std::unique_ptr<icu::Collator>& collator = CollatorSlot();
-    if (!collator) collator = MakeCollator();
+    if (!collator) {
+        collator = MakeCollator();
+        ++CollatorSerial;
+    }
     return *collator;
 }
 
 } // namespace
 
 void ResetStringCollation() { CollatorSlot().reset(); }
+
+Int64 StringCollationSerial() {
+    PlatformCollator();
+    return CollatorSerial;
+}
 
 int TStringList::CompareStrings(const String& A, const String& B) {
     UErrorCode status = U_ZERO_ERROR;

@@ -77,3 +77,8 @@ private:
 // comparison reads the locale again (for a test that sets LC_ALL or LC_COLLATE). Lists already
 // sorted keep their order.
 void ResetStringCollation();
+
+// Names the collation in use: the same number for as long as comparisons keep their order, another
+// once the collation has been dropped and taken again. A caller that keeps a sorted copy of a list
+// checks it instead of sorting again.
+Int64 StringCollationSerial();

@@ -1,5 +1,8 @@
 #include "DesignFixture.h"
 #include "QUNLYXDesignTZ.h"
+#include "rtl/StringList.h"
+
+#include <cstdlib>
 
 using namespace QUNLYXDesignTZ;
 using namespace QUNLYXCombos;
@@ -76,6 +79,91 @@ TEST_F(TimeZoneEditors, ACallbackFailureStopsTheList) {
     EXPECT_EQ(seen.size(), 2u);
     FakeRuntime::State().TimeZoneRoutineRaises = true;
     EXPECT_THROW(EditorFor<TTZStandardNameProperty>({Combo}, "StandardName")->GetValues(failOnSecond), EInOutError);
+}
+
+// The Object Inspector asks on every drop-down: while the runtime serves the same table, the list
+// built the first time is handed out again without asking the runtime for the names.
+TEST_F(TimeZoneEditors, ListsAreBuiltOncePerTableTheRuntimeServes) {
+    auto& s = FakeRuntime::State();
+    s.TimeZoneVersion = 1;
+    const std::vector<String> keys{"america/Chicago", "Asia/Kolkata", "Australia/Sydney", "Europe/Berlin"};
+    const std::vector<String> displays{"(UTC+05:30) Kolkata", "(UTC+01:00) Berlin", "(UTC-06:00) Chicago"};
+    EXPECT_EQ(Values<TTZKeyNameProperty>("KeyName"), keys);
+    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName"), displays);
+    EXPECT_EQ(s.TimeZoneListsFilled, 2);
+
+    s.KeyNames.push_back("Africa/Abidjan");
+    s.Zones.push_back({"Africa/Abidjan", "(UTC+00:00) Abidjan", "", "", 0, 0});
+    EXPECT_EQ(Values<TTZKeyNameProperty>("KeyName"), keys);
+    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName"), displays);
+    EXPECT_EQ(s.TimeZoneListsFilled, 2);
+    EXPECT_EQ(s.ArraysHandedOut, 1);
+
+    s.TimeZoneVersion = 2;
+    EXPECT_EQ(Values<TTZKeyNameProperty>("KeyName"),
+              (std::vector<String>{"Africa/Abidjan", "america/Chicago", "Asia/Kolkata", "Australia/Sydney",
+                                   "Europe/Berlin"}));
+    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName").back(), "(UTC+00:00) Abidjan");
+    EXPECT_EQ(Values<TTZStandardNameProperty>("StandardName").size(), 3u);
+    EXPECT_EQ(s.TimeZoneListsFilled, 5);
+}
+
+// A runtime loaded again numbers its tables from the start again: what the unit kept goes when
+// the unit is finalised.
+TEST_F(TimeZoneEditors, FinalisingTheUnitDropsTheKeptLists) {
+    auto& s = FakeRuntime::State();
+    s.TimeZoneVersion = 1;
+    Initialization();
+    EXPECT_EQ(Values<TTZDaylightNameProperty>("DaylightName").size(), 2u);
+    Finalization();
+    s.DaylightNames = {"Eastern Daylight Time"};
+    Initialization();
+    EXPECT_EQ(Values<TTZDaylightNameProperty>("DaylightName"), (std::vector<String>{"Eastern Daylight Time"}));
+    Finalization();
+}
+
+// The same table in another collation is another order: a kept sorted list is sorted again.
+TEST_F(TimeZoneEditors, SortedListsFollowTheCollation) {
+    auto& s = FakeRuntime::State();
+    s.TimeZoneVersion = 1;
+    s.StandardNames = {"Zulu Time", "Östlich Time", "Apia Time"};
+    EXPECT_EQ(Values<TTZStandardNameProperty>("StandardName"),
+              (std::vector<String>{"Apia Time", "Östlich Time", "Zulu Time"}));
+    setenv("LC_ALL", "sv_SE.UTF-8", 1);
+    ResetStringCollation();
+    EXPECT_EQ(Values<TTZStandardNameProperty>("StandardName"),
+              (std::vector<String>{"Apia Time", "Zulu Time", "Östlich Time"}));
+}
+
+// A callback that opens another drop-down after the table changed replaces the kept list while
+// the first call still hands it out: that call finishes its own list (the sanitizer run sees
+// any use of a freed one).
+TEST_F(TimeZoneEditors, AListBeingHandedOutOutlivesItsReplacement) {
+    auto& s = FakeRuntime::State();
+    s.TimeZoneVersion = 1;
+    std::vector<String> outer, inner;
+    const auto openAgain = [&](const String& name) {
+        outer.push_back(name);
+        if (outer.size() != 1) return;
+        s.KeyNames = {"Pacific/Auckland"};
+        s.TimeZoneVersion = 2;
+        EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues([&](const String& n) { inner.push_back(n); });
+    };
+    EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues(openAgain);
+    EXPECT_EQ(outer, (std::vector<String>{"america/Chicago", "Asia/Kolkata", "Australia/Sydney", "Europe/Berlin"}));
+    EXPECT_EQ(inner, (std::vector<String>{"Pacific/Auckland"}));
+}
+
+// A runtime failure while the list is built leaves nothing kept: the next call asks again.
+TEST_F(TimeZoneEditors, AFailedListIsNotKept) {
+    auto& s = FakeRuntime::State();
+    s.TimeZoneVersion = 1;
+    s.TimeZoneRoutineRaises = true;
+    EXPECT_THROW(Values<TTZDaylightNameProperty>("DaylightName"), EInOutError);
+    EXPECT_THROW(Values<TTZDisplayNameProperty>("DisplayName"), EInOutError);
+    s.TimeZoneRoutineRaises = false;
+    EXPECT_EQ(Values<TTZDaylightNameProperty>("DaylightName").size(), 2u);
+    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName").size(), 3u);
 }
 
 TEST_F(TimeZoneEditors, TypedNamesAreStoredAsTyped) {

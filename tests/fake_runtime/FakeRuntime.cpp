@@ -12,7 +12,22 @@ TState& State() {
     return state;
 }
 
-void Reset() { State() = TState(); }
+namespace {
+
+Int64 Resets = 0;
+
+// A test's versions are its own: what another test's editors kept is never served to it.
+Int64 TimeZoneVersionNow() {
+    static Int64 changes = 0;
+    return State().TimeZoneVersion == 0 ? -++changes : (Resets << 32) + State().TimeZoneVersion;
+}
+
+} // namespace
+
+void Reset() {
+    State() = TState();
+    ++Resets;
+}
 
 } // namespace FakeRuntime
 
@@ -61,6 +76,7 @@ namespace QUNLYXTimeZones {
 
 namespace {
 void Add(const std::vector<String>& names, TStrings* Strings) {
+    ++State().TimeZoneListsFilled;
     for (const String& name : names) {
         if (State().TimeZoneRoutineRaises) throw EInOutError("time-zone database unreadable");
         Strings->Add(name);
@@ -77,7 +93,10 @@ TQUNTimeZoneArray GetTimeZoneArray() {
     return State().Zones;
 }
 
+Int64 GetTimeZoneTableVersion() { return FakeRuntime::TimeZoneVersionNow(); }
+
 void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings) {
+    ++State().TimeZoneListsFilled;
     for (const TQUNTimeZoneInfo& zone : Zones) {
         if (State().TimeZoneRoutineRaises) throw EInOutError("time-zone database unreadable");
         Strings->Add(zone.DisplayName);

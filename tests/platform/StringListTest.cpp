@@ -65,6 +65,25 @@ TEST_F(StringList, SortedAddKeepsTheLocalesOrderIgnoringCase) {
     }
 }
 
+// A sorted copy kept under the serial is sorted again exactly when the order may have changed.
+TEST_F(StringList, CollationSerialChangesOnlyWhenTheCollationIsTakenAgain) {
+    const Int64 first = StringCollationSerial();
+    EXPECT_LT(TStringList::CompareStrings("öl", "zebra"), 0);
+    EXPECT_EQ(StringCollationSerial(), first);
+    // The collation is kept until dropped: a changed locale alone does not change the order.
+    setenv("LC_ALL", "sv_SE.UTF-8", 1);
+    EXPECT_EQ(StringCollationSerial(), first);
+    EXPECT_LT(TStringList::CompareStrings("öl", "zebra"), 0);
+    ResetStringCollation();
+    const Int64 swedish = StringCollationSerial();
+    EXPECT_NE(swedish, first);
+    EXPECT_GT(TStringList::CompareStrings("öl", "zebra"), 0);
+    EXPECT_EQ(StringCollationSerial(), swedish);
+    // Dropped and taken again in the same locale is still another serial: nothing is assumed.
+    ResetStringCollation();
+    EXPECT_NE(StringCollationSerial(), swedish);
+}
+
 TEST_F(StringList, IgnoresCaseInEveryLocaleEvenWithoutOne) {
     // nullptr leaves the variable unset.
     const struct {

@@ -287,6 +287,32 @@ TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenANewReleaseOrTheLocaleChanges) 
     EXPECT_EQ(german.back().DaylightName, "Ostaustralische Sommerzeit");
 }
 
+// What a caller that keeps names relies on: the version stays while the table is served again
+// and moves whenever it is read again, for each thing that makes it read again.
+TEST_F(FixtureDatabase, TableVersionMovesExactlyWhenTheTableIsReadAgain) {
+    WriteFile(FDir / "tzdata.zi", "# version 2025a\n");
+    Int64 version = GetTimeZoneTableVersion();
+    const auto moved = [&version] {
+        const Int64 now = GetTimeZoneTableVersion();
+        const bool changed = now != version;
+        version = now;
+        return changed && GetTimeZoneTableVersion() == now;
+    };
+    EXPECT_EQ(GetTimeZoneArray().size(), 10U);
+    EXPECT_FALSE(moved());
+
+    ReplaceFile(FDir / "tzdata.zi", "# version 2025b\n");
+    EXPECT_TRUE(moved()) << "a new release";
+    FEnv.Set("LC_ALL", "de_DE.UTF-8");
+    EXPECT_TRUE(moved()) << "another language";
+    ResetStringCollation();
+    EXPECT_TRUE(moved()) << "the collation taken again";
+    const String copy = FDir.string() + "/";
+    FEnv.Set("TZDIR", copy.c_str());
+    EXPECT_TRUE(moved()) << "another TZDIR";
+    EXPECT_FALSE(moved());
+}
+
 TEST_F(FixtureDatabase, MissingOrUnreadableDatabaseNamesThePath) {
     const auto message = [] {
         try {
