@@ -1,4 +1,5 @@
 #include "designintf/ComponentEditors.h"
+#include "FormatCommand.h"
 #include "Host.h"
 #include "Json.h"
 #include "ResourcesCommand.h"
@@ -40,6 +41,11 @@ const char* const Usage =
     "  show-form CLASS [--tree]         builds a package's form up to its OnCreate and prints\n"
     "                                   it in the text form (--tree: as laid out on screen)\n"
     "  convert INPUT OUTPUT             a text form into the binary form, or back\n"
+    "  convert --to-text FILE           the text form of a form file on standard output\n"
+    "                                   (a git textconv for binary forms)\n"
+    "  format FILE... [--check]         rewrites form files in the canonical form the host\n"
+    "                                   saves; --check changes nothing, lists the files that\n"
+    "                                   are not canonical and exits 1 when there is one\n"
     "  resources PACKAGE [--extract TYPE/NAME FILE] [--res FILE]\n"
     "                                   the resources of a package (a name or a file), read\n"
     "                                   without loading it; --extract writes one (a bitmap as\n"
@@ -184,6 +190,23 @@ void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {
 
 // The class library's own converter: the direction follows from the input's first bytes.
 void Convert(const std::vector<String>& args, std::ostream& out) {
+    if (!args.empty() && args[0] == "--to-text") {
+        if (args.size() != 2) throw EUsageError("usage: qunlyx-ide convert --to-text FILE");
+        TMemoryStream input, output;
+        input.LoadFromFile(args[1]);
+        // A text form passes as it is, so one textconv serves both kinds of form file.
+        if (!IsBinaryForm(input)) {
+            out.write(reinterpret_cast<const char*>(input.Bytes().data()), static_cast<std::streamsize>(input.Bytes().size()));
+            return;
+        }
+        try {
+            ObjectBinaryToText(input, output);
+        } catch (const Exception& e) {
+            RethrowForFile(e, args[1]);
+        }
+        out.write(reinterpret_cast<const char*>(output.Bytes().data()), static_cast<std::streamsize>(output.Bytes().size()));
+        return;
+    }
     const TRequest request = ParseRequest(args);
     Need(request, 2, "convert INPUT OUTPUT");
     TMemoryStream input, output;
@@ -271,6 +294,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         const String& command = rest[0];
         const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
         if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
+        if (command == "format") return FormatCommand(host, commandArgs, out, err, json);
         if (IsFileCommand(command, commandArgs)) {
             TSession session(host, out, json);
             std::vector<String> sessionArgs = commandArgs;
