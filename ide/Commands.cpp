@@ -1,4 +1,5 @@
 #include "designintf/ComponentEditors.h"
+#include "FormCheck.h"
 #include "FormatCommand.h"
 #include "Host.h"
 #include "Json.h"
@@ -43,6 +44,9 @@ const char* const Usage =
     "  convert INPUT OUTPUT             a text form into the binary form, or back\n"
     "  convert --to-text FILE           the text form of a form file on standard output\n"
     "                                   (a git textconv for binary forms)\n"
+    "  check FILE... [--json]           every problem of each form file against the loaded\n"
+    "                                   packages' classes, as FILE, line N: reason; exit 1\n"
+    "                                   when there is one\n"
     "  format FILE... [--check]         rewrites form files in the canonical form the host\n"
     "                                   saves; --check changes nothing, lists the files that\n"
     "                                   are not canonical and exits 1 when there is one\n"
@@ -295,6 +299,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
         if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
         if (command == "format") return FormatCommand(host, commandArgs, out, err, json);
+        if (command == "check") return CheckCommand(host, commandArgs, out, json);
         if (IsFileCommand(command, commandArgs)) {
             TSession session(host, out, json);
             std::vector<String> sessionArgs = commandArgs;

@@ -47,11 +47,13 @@ struct TFormOutline {
     std::vector<Int64> Offsets;
 };
 
-void SkipValue(TReader& reader) {
+} // namespace
+
+void SkipFormValue(TReader& reader) {
     switch (reader.NextValue()) {
     case vaList:
         reader.ReadValue();
-        while (!reader.EndOfList()) SkipValue(reader);
+        while (!reader.EndOfList()) SkipFormValue(reader);
         reader.ReadListEnd();
         return;
     case vaInt8: case vaInt16: case vaInt32: case vaInt64: reader.ReadInteger(); return;
@@ -68,7 +70,7 @@ void SkipValue(TReader& reader) {
             reader.ReadListBegin();
             while (!reader.EndOfList()) {
                 reader.ReadStr();
-                SkipValue(reader);
+                SkipFormValue(reader);
             }
             reader.ReadListEnd();
         }
@@ -77,6 +79,8 @@ void SkipValue(TReader& reader) {
     default: reader.Error("Unexpected " + ValueTypeName(reader.NextValue()));
     }
 }
+
+namespace {
 
 void OutlineObject(TReader& reader, TFormOutline& outline, bool root) {
     outline.Offsets.push_back(reader.Position());
@@ -90,7 +94,7 @@ void OutlineObject(TReader& reader, TFormOutline& outline, bool root) {
     while (!reader.EndOfList()) {
         outline.Offsets.push_back(reader.Position());
         reader.ReadStr();
-        SkipValue(reader);
+        SkipFormValue(reader);
     }
     reader.ReadListEnd();
     while (!reader.EndOfList()) OutlineObject(reader, outline, false);

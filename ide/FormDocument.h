@@ -19,6 +19,7 @@
 #pragma once
 
 #include "FormDesigner.h"
+#include "rtl/Filer.h"
 #include "vcl/Forms.h"
 
 #include <optional>
@@ -74,6 +75,9 @@ private:
     TFormDesignerRef FDesigner;
     String FSavedText;
 };
+
+// Reads past the value at the reader's position, whatever its tag.
+void SkipFormValue(TReader& Reader);
 
 // The line numbers of a text form's objects and properties, in the order the binary form lists
 // them (a collection's items are part of their property).
