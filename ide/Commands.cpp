@@ -2,6 +2,7 @@
 #include "FormCheck.h"
 #include "FormatCommand.h"
 #include "Host.h"
+#include "InspectorFilter.h"
 #include "Json.h"
 #include "ResourcesCommand.h"
 #include "PackageReport.h"
@@ -29,9 +30,11 @@ const char* const Usage =
     "                                   their bitmaps (--pages: each page with the number of its classes)\n"
     "  editors                          the property and component editor registrations\n"
     "  settings                         the design settings as the loaded package holds them\n"
-    "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]...\n"
+    "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]\n"
     "                                   drops one component of each class and shows the\n"
     "                                   Object Inspector's rows for them, selected together\n"
+    "                                   (--filter: the rows whose name holds TEXT, any case;\n"
+    "                                   --modified: the rows the form file stores)\n"
     "  verbs CLASS                      the component editor's context-menu verbs\n"
     "  verb CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...\n"
     "                                   runs a verb (ExecuteVerb) and shows what changed\n"
@@ -61,7 +64,7 @@ const char* const Usage =
     "  new FILE                         a new form, Form1: TForm1\n"
     "  add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
     "  remove FILE NAME\n"
-    "  inspect FILE NAME... [--values PROP]...\n"
+    "  inspect FILE NAME... [--values PROP]... [--filter TEXT] [--modified]\n"
     "  set FILE NAME... PROP TEXT       PROP may be a sub-property: Font.Name\n"
     "  get FILE NAME... PROP            what the Object Inspector shows for the property\n"
     "  values FILE NAME... PROP\n"
@@ -84,9 +87,10 @@ struct TRequest {
     std::vector<String> Positional;
     std::vector<std::pair<String, String>> Sets;
     std::vector<String> Values;
-    std::optional<String> Dialog;
+    std::optional<String> Dialog, Filter;
     bool Tree = false;
     bool Pages = false;
+    bool Modified = false;
 };
 
 TRequest ParseRequest(const std::vector<String>& args) {
@@ -97,13 +101,17 @@ TRequest ParseRequest(const std::vector<String>& args) {
             request.Tree = true;
         } else if (a == "--pages") {
             request.Pages = true;
-        } else if (a == "--set" || a == "--values" || a == "--dialog") {
+        } else if (a == "--modified") {
+            request.Modified = true;
+        } else if (a == "--set" || a == "--values" || a == "--dialog" || a == "--filter") {
             if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
             const String& v = args[++i];
             if (a == "--values") {
                 request.Values.push_back(v);
             } else if (a == "--dialog") {
                 request.Dialog = v;
+            } else if (a == "--filter") {
+                request.Filter = v;
             } else {
                 const size_t eq = v.find('=');
                 if (eq == String::npos || eq == 0) throw EConvertError("--set takes PROP=TEXT, not " + QuotedStr(v));
@@ -140,8 +148,11 @@ void Palette(THost& host, const std::vector<String>& args, std::ostream& out, bo
 void Inspect(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
     const TRequest request = ParseRequest(args);
     if (request.Positional.empty()) throw EConvertError("inspect needs at least one class name");
-    const TPropertyGrid inspector(Prepare(host, request.Positional, request), host.Designer());
-    host.PrintRows(out, json, inspector.Rows(request.Values));
+    const std::vector<TPersistent*> selection = Prepare(host, request.Positional, request);
+    std::vector<TPropertyRow> rows = TPropertyGrid(selection, host.Designer()).Rows(request.Values);
+    if (request.Modified) rows = ModifiedRows(rows, selection, host.Designer());
+    if (request.Filter) rows = RowsNamed(rows, *request.Filter);
+    host.PrintRows(out, json, rows);
 }
 
 void Verbs(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {

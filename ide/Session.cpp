@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "designintf/ComponentEditors.h"
+#include "InspectorFilter.h"
 #include "Json.h"
 #include "PackageReport.h"
 
@@ -24,8 +25,9 @@ const char* const HelpText =
     "                                    drop a component of a palette class on the form\n"
     "  remove NAME                       delete a component and what it holds\n"
     "  select NAME...                    select components for inspect, set, values and edit\n"
-    "  inspect [NAME...] [--values PROP]...\n"
-    "                                    the Object Inspector's rows for the components\n"
+    "  inspect [NAME...] [--values PROP]... [--filter TEXT] [--modified]\n"
+    "                                    the Object Inspector's rows for the components (those\n"
+    "                                    whose name holds TEXT; those the form file stores)\n"
     "  set [NAME...] PROP TEXT           type TEXT into a property (PROP may be Font.Name)\n"
     "  get [NAME...] PROP                what the Object Inspector shows for a property\n"
     "  values [NAME...] PROP             the values a property's editor offers\n"
@@ -46,8 +48,8 @@ const char* const HelpText =
 struct TOptions {
     std::vector<String> Positional;
     std::vector<String> Values;
-    std::optional<String> Dialog, Name, Parent, At;
-    bool Pages = false;
+    std::optional<String> Dialog, Name, Parent, At, Filter;
+    bool Pages = false, Modified = false;
 };
 
 TOptions ParseOptions(const std::vector<String>& args, size_t from) {
@@ -56,13 +58,16 @@ TOptions ParseOptions(const std::vector<String>& args, size_t from) {
         const String& a = args[i];
         if (a == "--pages") {
             options.Pages = true;
-        } else if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at") {
+        } else if (a == "--modified") {
+            options.Modified = true;
+        } else if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at" || a == "--filter") {
             if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
             const String& v = args[++i];
             if (a == "--values") options.Values.push_back(v);
             else if (a == "--dialog") options.Dialog = v;
             else if (a == "--name") options.Name = v;
             else if (a == "--parent") options.Parent = v;
+            else if (a == "--filter") options.Filter = v;
             else options.At = v;
         } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
             throw EUsageError("Unknown option " + a);
@@ -336,8 +341,11 @@ void TSession::Run(const std::vector<String>& Args) {
             FOut << '\n';
         }
     } else if (command == "inspect") {
-        const TPropertyGrid inspector(Components(p), Form().Designer());
-        FHost.PrintRows(FOut, FJson, inspector.Rows(o.Values));
+        const std::vector<TPersistent*> selection = Components(p);
+        std::vector<TPropertyRow> rows = TPropertyGrid(selection, Form().Designer()).Rows(o.Values);
+        if (o.Modified) rows = ModifiedRows(rows, selection, Form().Designer());
+        if (o.Filter) rows = RowsNamed(rows, *o.Filter);
+        FHost.PrintRows(FOut, FJson, rows);
     } else if (command == "set") {
         Need(p.size() >= 2, "set [NAME...] PROP TEXT");
         const TPropertyGrid inspector(Components({p.begin(), p.end() - 2}), Form().Designer());
