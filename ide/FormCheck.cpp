@@ -1,5 +1,6 @@
 #include "FormCheck.h"
 
+#include "FormTree.h"
 #include "Json.h"
 #include "db/DBTables.h"
 #include "packages/PackageInfo.h"
@@ -15,73 +16,6 @@
 namespace QunlyxIde {
 
 namespace {
-
-struct TStoredProperty {
-    String Name;
-    int Line = 0;
-    TValueType Type = vaNull;
-    std::vector<Byte> Value;  // the tag and its data, as the binary form holds them
-    String Ident;              // for vaIdent: the identifier
-};
-
-struct TStoredObject {
-    String ClassName, Name;
-    int Line = 0;
-    std::vector<TStoredProperty> Properties;
-    std::vector<TStoredObject> Children;
-};
-
-class TOutlineReader {
-public:
-    TOutlineReader(TMemoryStream& Binary, std::vector<int> Lines) : FBinary(Binary), FReader(Binary), FLines(std::move(Lines)) {}
-
-    TStoredObject Root() {
-        FReader.ReadSignature();
-        return Object();
-    }
-
-private:
-    int NextLine() { return FNext < FLines.size() ? FLines[FNext++] : 0; }
-
-    TStoredObject Object() {
-        TStoredObject object;
-        object.Line = NextLine();
-        TFilerFlags flags;
-        Longint childPos;
-        FReader.ReadPrefix(flags, childPos);
-        object.ClassName = FReader.ReadStr();
-        object.Name = FReader.ReadStr();
-        while (!FReader.EndOfList()) {
-            TStoredProperty prop;
-            prop.Line = NextLine();
-            prop.Name = FReader.ReadStr();
-            const Int64 start = FReader.Position();
-            prop.Type = FReader.NextValue();
-            if (prop.Type == vaIdent) {
-                prop.Ident = FReader.ReadIdent();
-            } else {
-                SkipFormValue(FReader);
-            }
-            const std::vector<Byte>& bytes = FBinary.Bytes();
-            prop.Value.assign(bytes.begin() + start, bytes.begin() + FReader.Position());
-            object.Properties.push_back(std::move(prop));
-        }
-        FReader.ReadListEnd();
-        while (!FReader.EndOfList()) object.Children.push_back(Object());
-        FReader.ReadListEnd();
-        return object;
-    }
-
-    TMemoryStream& FBinary;
-    TReader FReader;
-    std::vector<int> FLines;
-    size_t FNext = 0;
-};
-
-void PutShortString(std::vector<Byte>& out, const String& s) {
-    out.push_back(static_cast<Byte>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
-}
 
 // What the reader says, without where in the scratch stream it was: the form's line says that.
 String Reason(const Exception& e) {
@@ -202,14 +136,10 @@ private:
                     Problem(prop.Line, who + "." + prop.Name + " refers to " + prop.Ident + ", which the form does not hold");
                 continue;
             }
-            std::vector<Byte> stream = {'T', 'P', 'F', '0'};
-            PutShortString(stream, instance->ClassName());
-            PutShortString(stream, "");
-            PutShortString(stream, prop.Name);
-            stream.insert(stream.end(), prop.Value.begin(), prop.Value.end());
-            stream.push_back(vaNull);
-            stream.push_back(vaNull);
-            TMemoryStream in(stream);
+            TStoredObject trial;
+            trial.ClassName = instance->ClassName();
+            trial.Properties.push_back(prop);
+            TMemoryStream in(WriteFormObject(trial));
             TReader reader(in);
             // Events take any handler name: the form's code is not there to bind to.
             reader.OnFindMethod = [](const String&, const TTypeInfo*, TMethod& Method) {
@@ -290,7 +220,7 @@ std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const s
     binary.SetPosition(0);
     TStoredObject root;
     try {
-        root = TOutlineReader(binary, FormTextLines(String(text.begin(), text.end()))).Root();
+        root = ReadFormTree(binary, FormTextLines(String(text.begin(), text.end())));
     } catch (const Exception& e) {
         return {{FileName, 0, Reason(e)}};
     }
