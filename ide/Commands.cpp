@@ -1,6 +1,7 @@
 #include "designintf/ComponentEditors.h"
 #include "FormCheck.h"
 #include "FormatCommand.h"
+#include "FormMerge.h"
 #include "Host.h"
 #include "InspectorFilter.h"
 #include "Json.h"
@@ -50,6 +51,9 @@ const char* const Usage =
     "  check FILE... [--json]           every problem of each form file against the loaded\n"
     "                                   packages' classes, as FILE, line N: reason; exit 1\n"
     "                                   when there is one\n"
+    "  merge-driver BASE OURS THEIRS [PATH]\n"
+    "                                   git's three-way merge of a form file (%O %A %B %P) on\n"
+    "                                   its components; conflicts are marked in OURS, exit 1\n"
     "  format FILE... [--check]         rewrites form files in the canonical form the host\n"
     "                                   saves; --check changes nothing, lists the files that\n"
     "                                   are not canonical and exits 1 when there is one\n"
@@ -311,6 +315,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
         if (command == "format") return FormatCommand(host, commandArgs, out, err, json);
         if (command == "check") return CheckCommand(host, commandArgs, out, json);
+        if (command == "merge-driver") return MergeDriverCommand(host, commandArgs, out, err);
         if (IsFileCommand(command, commandArgs)) {
             TSession session(host, out, json);
             std::vector<String> sessionArgs = commandArgs;
