@@ -270,13 +270,14 @@ private:
     }
 
     String MergeParent(const String& key) {
+        if (key == RootKey) return RootKey;
         const std::optional<String> b = B.ParentOf(key), o = O.ParentOf(key), t = T.ParentOf(key);
         const TPick<std::optional<String>> parent = Pick(b, o, t);
         if (parent.Conflict)
             Marks.push_back({key, {}, true, std::nullopt, std::nullopt, NameOf(key) + " moved into " + NameOf(*o),
                              NameOf(key) + " moved into " + NameOf(*t),
                              NameOf(key) + " was moved into " + NameOf(*o) + " in ours and into " + NameOf(*t) + " in theirs"});
-        return *parent.Value;
+        return parent.Value.value_or(RootKey);
     }
 
     TStoredObject MergeObject(const String& key, const TStoredObject* b, const TStoredObject& o, const TStoredObject& t) {
