@@ -1,7 +1,9 @@
 #include "FormCheck.h"
 
+#include "FormDesigner.h"
 #include "FormTree.h"
 #include "Json.h"
+#include "PropertyGrid.h"
 #include "db/DBTables.h"
 #include "packages/PackageInfo.h"
 #include "packages/Resources.h"
@@ -129,6 +131,7 @@ private:
                 }
             }
         }
+        std::vector<const TStoredProperty*> typed;
         for (const TStoredProperty& prop : object.Properties) {
             const TPropInfo* info = PropertyAt(instance, prop.Name);
             if (info && info->PropType()->Kind == tkClass && (prop.Type == vaIdent || prop.Type == vaNil)) {
@@ -148,8 +151,26 @@ private:
             };
             try {
                 reader.ReadRootComponent(instance);
+                if (prop.Name.find('.') == String::npos && info && info->PropType()->Kind != tkClass &&
+                    info->PropType()->Kind != tkMethod)
+                    typed.push_back(&prop);
             } catch (const Exception& e) {
                 Problem(prop.Line, who + ": " + Reason(e));
+            }
+        }
+        // What was read is typed again through the row's editor, as the Object Inspector would
+        // take it: an editor that refuses its own text refuses the stored value.
+        const TFormDesignerRef designer = std::make_shared<TFormDesigner>(form.get());
+        const TPropertyGrid inspector({instance}, designer);
+        const std::vector<TPropertyRow> rows = inspector.Rows();
+        for (const TStoredProperty* prop : typed) {
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const TPropertyRow& r) { return SameText(r.Name, prop->Name); });
+            if (row == rows.end() || (row->Attributes & (1u << paReadOnly))) continue;
+            try {
+                inspector.SetValue(row->Name, row->Value);
+            } catch (const Exception& e) {
+                Problem(prop->Line, who + "." + row->Name + ": the property's editor (" + row->Editor + ") refuses " +
+                                        QuotedStr(row->Value) + ": " + e.Message());
             }
         }
     }

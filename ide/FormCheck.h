@@ -4,7 +4,8 @@
 // Every problem of a file is reported, not only the first: an object of a class no loaded
 // package or the class library knows (with the package in the package folder that declares it,
 // when one does), a property its class does not publish, a value of the wrong type or one the
-// property's setter refuses, a reference to a component the form does not hold, a name that is
+// property's setter or its editor refuses (the value typed again into its Object Inspector
+// row), a reference to a component the form does not hold, a name that is
 // no identifier or is used twice, a root that is not a form. Each object is tried property by
 // property on a scratch component of its class, which no form owns and no handler is bound to,
 // so nothing of the designed form runs. A text that does not parse is one problem at the
