@@ -69,6 +69,26 @@ TEST_F(Format, EveryPaletteClassIsCanonicalAsSavedAndStaysSo) {
     EXPECT_EQ(Ide({"format", "--check", binary}).Code, 0);
 }
 
+TEST_F(Format, TheFormsOfTheTreeAreCanonicalAndFormattingTwiceChangesNothing) {
+    const String source = QUNLYX_SOURCE_DIR;
+    for (const char* form : {"/examples/Demo.dfm", "/design/QUNLYXDesignAbout.dfm", "/runtime/QUNLYXCalcForm.dfm",
+                             "/tests/e2e/de/QUNLYXDesignAbout.dfm"}) {
+        SCOPED_TRACE(form);
+        const TResult r = Ide({"format", "--check", source + form});
+        EXPECT_EQ(r.Code, 0) << r.Out << r.Err;
+    }
+    // A control that takes ShowHint from its parent stores nothing of it, so the second run
+    // finds nothing to do.
+    const auto file = Folder / "hints.dfm";
+    Write(file, "object Form1: TForm1\n  object P: TPanel\n    ShowHint = True\n"
+                "    object Line: TQUNHLine\n    end\n  end\nend\n");
+    ASSERT_EQ(Ide({"format", file.string()}).Code, 0);
+    const String once = Bytes(file);
+    EXPECT_EQ(Ide({"format", "--check", file.string()}).Code, 0) << once;
+    ASSERT_NE(once.find("object Line: TQUNHLine"), String::npos) << once;
+    EXPECT_EQ(once.find("ShowHint", once.find("object Line: TQUNHLine")), String::npos) << once;
+}
+
 TEST_F(Format, CheckListsWhatIsNotCanonicalAndChangesNothing) {
     const auto file = Folder / "reordered.dfm";
     Write(file, Reordered);

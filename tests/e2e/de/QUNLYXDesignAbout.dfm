@@ -117,7 +117,6 @@ object DesAboutForm: TDesAboutForm
         Top = 76
         Width = 406
         Height = 2
-        ShowHint = True
       end
       object Label2: TLabel
         Left = 30
