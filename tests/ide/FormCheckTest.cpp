@@ -89,7 +89,7 @@ TEST_F(Check, TheFormsOfTheTreePassAndAMissingPackageIsNamed) {
     // where they are.
     const TResult r = Ide({"--packages", "qunlyxdsgn", "check", source + "/examples/Readings.dfm"});
     EXPECT_EQ(r.Code, 1);
-    EXPECT_NE(r.Out.find("Readings.dfm, line 33: Class TQUNDBLabel is not found in the loaded packages; package "
+    EXPECT_NE(r.Out.find("Readings.dfm, line 16: Class TQUNDBLabel is not found in the loaded packages; package "
                          "qunlyxdbrt (libqunlyxdbrt.so in "),
               String::npos)
         << r.Out;

@@ -89,6 +89,24 @@ TEST_F(Format, TheFormsOfTheTreeAreCanonicalAndFormattingTwiceChangesNothing) {
     EXPECT_EQ(once.find("ShowHint", once.find("object Line: TQUNHLine")), String::npos) << once;
 }
 
+TEST_F(Format, ADataAwareFormIsCanonicalBesideItsDatabaseAndNeverLosesItsDatasets) {
+    const auto form = Folder / "Readings.dfm";
+    std::filesystem::copy_file(String(QUNLYX_SOURCE_DIR) + "/examples/Readings.dfm", form);
+    const String stored = Bytes(form);
+    // Without the database the datasets do not open; writing the form would store them closed.
+    const TResult lost = Ide({"format", form.string()});
+    EXPECT_EQ(lost.Code, 1);
+    EXPECT_NE(lost.Err.find("Readings does not open"), String::npos) << lost.Err;
+    EXPECT_EQ(Bytes(form), stored);
+    // Beside it, the bound controls store nothing of the records they show.
+    std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
+    const TResult check = Ide({"format", "--check", form.string()});
+    EXPECT_EQ(check.Code, 0) << check.Out << check.Err;
+    ASSERT_EQ(Ide({"set", form.string(), "Readings", "Active", "False"}).Code, 0);
+    ASSERT_EQ(Ide({"set", form.string(), "Readings", "Active", "True"}).Code, 0);
+    EXPECT_EQ(Bytes(form), stored);
+}
+
 TEST_F(Format, CheckListsWhatIsNotCanonicalAndChangesNothing) {
     const auto file = Folder / "reordered.dfm";
     Write(file, Reordered);
