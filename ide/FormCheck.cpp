@@ -41,7 +41,7 @@ public:
     }
 
     std::vector<TFormProblem> Check(const TStoredObject& root) {
-        CollectNames(root, true);
+        CollectNames(root);
         TClass known = FindClass(root.ClassName);
         if (known && !known->InheritsFrom(&TForm::Class())) {
             Problem(root.Line, "the root is a " + known->ClassName() +
@@ -72,7 +72,7 @@ private:
         }
     }
 
-    void CollectNames(const TStoredObject& object, bool root) {
+    void CollectNames(const TStoredObject& object) {
         if (!object.Name.empty()) {
             if (!IsValidIdent(object.Name)) Problem(object.Line, QuotedStr(object.Name) + " is not a valid component name");
             const String key = UpperCase(object.Name);
@@ -81,8 +81,7 @@ private:
                                          IntToStr(FNames[key]) + ")");
             else FNames[key] = object.Line;
         }
-        (void)root;
-        for (const TStoredObject& child : object.Children) CollectNames(child, false);
+        for (const TStoredObject& child : object.Children) CollectNames(child);
     }
 
     void CheckTree(const TStoredObject& object) {

@@ -168,6 +168,9 @@ public:
         for (const TVersion* v : {&B, &O, &T})
             for (const auto& [key, object] : v->Objects) keys.insert(key);
         for (const String& key : keys) MergeComponent(key);
+        // A rename that is part of a conflict is said there.
+        for (const auto& [old, note] : FRenameNotes)
+            if (!FConflictedRenames.count(old)) Notes.push_back(note);
         KeepParents();
         return Build(RootKey);
     }
@@ -240,7 +243,7 @@ private:
                                      NameOf(old) + " was renamed to " + NameOf(other->second) + " in ours and to " +
                                          NameOf(key) + " in theirs"});
                 } else if (other == otherRenames.end()) {
-                    Notes.push_back(NameOf(old) + " was renamed to " + NameOf(key) + (o ? " in ours" : " in theirs"));
+                    FRenameNotes[old] = NameOf(old) + " was renamed to " + NameOf(key) + (o ? " in ours" : " in theirs");
                 }
             }
             return;
@@ -255,6 +258,7 @@ private:
         const std::map<String, String>& renames = oursKept ? FRenamedInTheirs : FRenamedInOurs;
         const auto renamed = renames.find(key);
         const String removed = renamed != renames.end() ? "renamed to " + NameOf(renamed->second) : String("removed");
+        if (renamed != renames.end()) FConflictedRenames.insert(key);
         const char* changer = oursKept ? "ours" : "theirs";
         const char* remover = oursKept ? "theirs" : "ours";
         Marks.push_back({key, {}, oursKept, std::nullopt, std::nullopt,
@@ -396,13 +400,13 @@ private:
 
     TStoredObject Build(const String& key) {
         TStoredObject object = FKept.at(key).Object;
-        FOrder.push_back(key);
+        Order.push_back(key);
         for (const String& child : ChildrenOf(key)) object.Children.push_back(Build(child));
         return object;
     }
 
 public:
-    std::vector<String> FOrder;  // the keys in the order the tree lists them
+    std::vector<String> Order;  // the keys in the order the tree lists them
 
 private:
     const TVersion& B;
@@ -410,6 +414,8 @@ private:
     const TVersion& T;
     std::map<String, TMerged> FKept;
     std::map<String, String> FRenamedInOurs, FRenamedInTheirs;
+    std::map<String, String> FRenameNotes;
+    std::set<String> FConflictedRenames;
 };
 
 // The outline positions (FormTextLines order) of each object and property of the tree.
@@ -513,7 +519,7 @@ TFormMerge MergeForms(const TBytes& Base, const TBytes& Ours, const TBytes& Thei
     TFormMerge result;
     result.Notes = merger.Notes;
     if (!merger.Marks.empty()) {
-        const String text = MarkedText(root, merger.FOrder, merger.Marks, result.Conflicts);
+        const String text = MarkedText(root, merger.Order, merger.Marks, result.Conflicts);
         result.Content.assign(text.begin(), text.end());
         return result;
     }

@@ -290,7 +290,6 @@ void TSession::Run(const std::vector<String>& Args) {
         return;
     } else if (command == "undo" || command == "redo") {
         Need(p.empty(), command == "undo" ? "undo" : "redo");
-        Form();
         if (!(command == "undo" ? Undo() : Redo()))
             throw EInvalidOperation(command == "undo" ? "Nothing to undo" : "Nothing to redo");
         if (FJson) FOut << "{\"" << (command == "undo" ? "undone" : "redone") << "\": " << JsonQuote(FLastStep) << "}\n";
@@ -298,7 +297,10 @@ void TSession::Run(const std::vector<String>& Args) {
         return;
     } else if (command == "undo-limit") {
         Need(p.size() <= 1, "undo-limit [STEPS]");
-        if (!p.empty()) FHistory.SetLimit(static_cast<size_t>(StrToInt(p[0]) < 0 ? 0 : StrToInt(p[0])));
+        if (!p.empty()) {
+            const Integer steps = StrToInt(p[0]);
+            FHistory.SetLimit(steps < 0 ? 0 : static_cast<size_t>(steps));
+        }
         if (FJson) FOut << "{\"undoLimit\": " << FHistory.Limit() << ", \"undo\": " << FHistory.UndoCount() << ", \"redo\": " << FHistory.RedoCount() << "}\n";
         else FOut << "The history keeps " << FHistory.Limit() << " steps; " << FHistory.UndoCount() << " to undo, " << FHistory.RedoCount() << " to redo\n";
         return;
