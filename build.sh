@@ -12,9 +12,10 @@ cd "$(dirname "$0")"
 
 # binutils-mingw-w64-x86-64 brings windres, which the tests use to decompile the packages' .res files;
 # clang and its runtimes build the project a second way and build the fuzzers (fuzz/).
+# git runs the form merge and diff drivers in the tests, as a team uses them.
 packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libedit-dev libsqlite3-dev tzdata locales binutils-mingw-w64-x86-64 clang
-          libclang-rt-14-dev)
+          libclang-rt-14-dev git)
 
 install_missing() {
     local missing=()

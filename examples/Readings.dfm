@@ -13,23 +13,6 @@ object Form1: TForm1
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
-  object Readings: TTable
-    DatabaseName = 'Measurements.db'
-    TableName = 'Readings'
-    Active = True
-  end
-  object ReadingsSource: TDataSource
-    DataSet = Readings
-  end
-  object Stations: TQuery
-    DatabaseName = 'Measurements.db'
-    SQL.Strings = (
-      'SELECT StationId, Name, Opened FROM Stations ORDER BY Name')
-    Active = True
-  end
-  object StationsSource: TDataSource
-    DataSet = Stations
-  end
   object Station: TQUNDBLabel
     Left = 16
     Top = 8
@@ -83,5 +66,22 @@ object Form1: TForm1
     DataSource = ReadingsSource
     DataFieldReal = 'ImpedanceRe'
     DataFieldImaginary = 'ImpedanceIm'
+  end
+  object Readings: TTable
+    Active = True
+    DatabaseName = 'Measurements.db'
+    TableName = 'Readings'
+  end
+  object ReadingsSource: TDataSource
+    DataSet = Readings
+  end
+  object Stations: TQuery
+    Active = True
+    DatabaseName = 'Measurements.db'
+    SQL.Strings = (
+      'SELECT StationId, Name, Opened FROM Stations ORDER BY Name')
+  end
+  object StationsSource: TDataSource
+    DataSet = Stations
   end
 end

@@ -1,5 +1,9 @@
 #include "designintf/ComponentEditors.h"
+#include "FormCheck.h"
+#include "FormatCommand.h"
+#include "FormMerge.h"
 #include "Host.h"
+#include "InspectorFilter.h"
 #include "Json.h"
 #include "ResourcesCommand.h"
 #include "PackageReport.h"
@@ -27,9 +31,11 @@ const char* const Usage =
     "                                   their bitmaps (--pages: each page with the number of its classes)\n"
     "  editors                          the property and component editor registrations\n"
     "  settings                         the design settings as the loaded package holds them\n"
-    "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]...\n"
+    "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]\n"
     "                                   drops one component of each class and shows the\n"
     "                                   Object Inspector's rows for them, selected together\n"
+    "                                   (--filter: the rows whose name holds TEXT, any case;\n"
+    "                                   --modified: the rows the form file stores)\n"
     "  verbs CLASS                      the component editor's context-menu verbs\n"
     "  verb CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...\n"
     "                                   runs a verb (ExecuteVerb) and shows what changed\n"
@@ -40,6 +46,17 @@ const char* const Usage =
     "  show-form CLASS [--tree]         builds a package's form up to its OnCreate and prints\n"
     "                                   it in the text form (--tree: as laid out on screen)\n"
     "  convert INPUT OUTPUT             a text form into the binary form, or back\n"
+    "  convert --to-text FILE           the text form of a form file on standard output\n"
+    "                                   (a git textconv for binary forms)\n"
+    "  check FILE... [--json]           every problem of each form file against the loaded\n"
+    "                                   packages' classes, as FILE, line N: reason; exit 1\n"
+    "                                   when there is one\n"
+    "  merge-driver BASE OURS THEIRS [PATH]\n"
+    "                                   git's three-way merge of a form file (%O %A %B %P) on\n"
+    "                                   its components; conflicts are marked in OURS, exit 1\n"
+    "  format FILE... [--check]         rewrites form files in the canonical form the host\n"
+    "                                   saves; --check changes nothing, lists the files that\n"
+    "                                   are not canonical and exits 1 when there is one\n"
     "  resources PACKAGE [--extract TYPE/NAME FILE] [--res FILE]\n"
     "                                   the resources of a package (a name or a file), read\n"
     "                                   without loading it; --extract writes one (a bitmap as\n"
@@ -51,7 +68,7 @@ const char* const Usage =
     "  new FILE                         a new form, Form1: TForm1\n"
     "  add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
     "  remove FILE NAME\n"
-    "  inspect FILE NAME... [--values PROP]...\n"
+    "  inspect FILE NAME... [--values PROP]... [--filter TEXT] [--modified]\n"
     "  set FILE NAME... PROP TEXT       PROP may be a sub-property: Font.Name\n"
     "  get FILE NAME... PROP            what the Object Inspector shows for the property\n"
     "  values FILE NAME... PROP\n"
@@ -74,9 +91,10 @@ struct TRequest {
     std::vector<String> Positional;
     std::vector<std::pair<String, String>> Sets;
     std::vector<String> Values;
-    std::optional<String> Dialog;
+    std::optional<String> Dialog, Filter;
     bool Tree = false;
     bool Pages = false;
+    bool Modified = false;
 };
 
 TRequest ParseRequest(const std::vector<String>& args) {
@@ -87,13 +105,17 @@ TRequest ParseRequest(const std::vector<String>& args) {
             request.Tree = true;
         } else if (a == "--pages") {
             request.Pages = true;
-        } else if (a == "--set" || a == "--values" || a == "--dialog") {
+        } else if (a == "--modified") {
+            request.Modified = true;
+        } else if (a == "--set" || a == "--values" || a == "--dialog" || a == "--filter") {
             if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
             const String& v = args[++i];
             if (a == "--values") {
                 request.Values.push_back(v);
             } else if (a == "--dialog") {
                 request.Dialog = v;
+            } else if (a == "--filter") {
+                request.Filter = v;
             } else {
                 const size_t eq = v.find('=');
                 if (eq == String::npos || eq == 0) throw EConvertError("--set takes PROP=TEXT, not " + QuotedStr(v));
@@ -130,8 +152,11 @@ void Palette(THost& host, const std::vector<String>& args, std::ostream& out, bo
 void Inspect(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
     const TRequest request = ParseRequest(args);
     if (request.Positional.empty()) throw EConvertError("inspect needs at least one class name");
-    const TPropertyGrid inspector(Prepare(host, request.Positional, request), host.Designer());
-    host.PrintRows(out, json, inspector.Rows(request.Values));
+    const std::vector<TPersistent*> selection = Prepare(host, request.Positional, request);
+    std::vector<TPropertyRow> rows = TPropertyGrid(selection, host.Designer()).Rows(request.Values);
+    if (request.Modified) rows = ModifiedRows(rows, selection, host.Designer());
+    if (request.Filter) rows = RowsNamed(rows, *request.Filter);
+    host.PrintRows(out, json, rows);
 }
 
 void Verbs(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
@@ -184,6 +209,23 @@ void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {
 
 // The class library's own converter: the direction follows from the input's first bytes.
 void Convert(const std::vector<String>& args, std::ostream& out) {
+    if (!args.empty() && args[0] == "--to-text") {
+        if (args.size() != 2) throw EUsageError("usage: qunlyx-ide convert --to-text FILE");
+        TMemoryStream input, output;
+        input.LoadFromFile(args[1]);
+        // A text form passes as it is, so one textconv serves both kinds of form file.
+        if (!IsBinaryForm(input)) {
+            out.write(reinterpret_cast<const char*>(input.Bytes().data()), static_cast<std::streamsize>(input.Bytes().size()));
+            return;
+        }
+        try {
+            ObjectBinaryToText(input, output);
+        } catch (const Exception& e) {
+            RethrowForFile(e, args[1]);
+        }
+        out.write(reinterpret_cast<const char*>(output.Bytes().data()), static_cast<std::streamsize>(output.Bytes().size()));
+        return;
+    }
     const TRequest request = ParseRequest(args);
     Need(request, 2, "convert INPUT OUTPUT");
     TMemoryStream input, output;
@@ -271,6 +313,9 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         const String& command = rest[0];
         const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
         if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
+        if (command == "format") return FormatCommand(host, commandArgs, out, err, json);
+        if (command == "check") return CheckCommand(host, commandArgs, out, json);
+        if (command == "merge-driver") return MergeDriverCommand(host, commandArgs, out, err);
         if (IsFileCommand(command, commandArgs)) {
             TSession session(host, out, json);
             std::vector<String> sessionArgs = commandArgs;

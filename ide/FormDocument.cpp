@@ -47,11 +47,13 @@ struct TFormOutline {
     std::vector<Int64> Offsets;
 };
 
-void SkipValue(TReader& reader) {
+} // namespace
+
+void SkipFormValue(TReader& reader) {
     switch (reader.NextValue()) {
     case vaList:
         reader.ReadValue();
-        while (!reader.EndOfList()) SkipValue(reader);
+        while (!reader.EndOfList()) SkipFormValue(reader);
         reader.ReadListEnd();
         return;
     case vaInt8: case vaInt16: case vaInt32: case vaInt64: reader.ReadInteger(); return;
@@ -68,7 +70,7 @@ void SkipValue(TReader& reader) {
             reader.ReadListBegin();
             while (!reader.EndOfList()) {
                 reader.ReadStr();
-                SkipValue(reader);
+                SkipFormValue(reader);
             }
             reader.ReadListEnd();
         }
@@ -77,6 +79,8 @@ void SkipValue(TReader& reader) {
     default: reader.Error("Unexpected " + ValueTypeName(reader.NextValue()));
     }
 }
+
+namespace {
 
 void OutlineObject(TReader& reader, TFormOutline& outline, bool root) {
     outline.Offsets.push_back(reader.Position());
@@ -90,7 +94,7 @@ void OutlineObject(TReader& reader, TFormOutline& outline, bool root) {
     while (!reader.EndOfList()) {
         outline.Offsets.push_back(reader.Position());
         reader.ReadStr();
-        SkipValue(reader);
+        SkipFormValue(reader);
     }
     reader.ReadListEnd();
     while (!reader.EndOfList()) OutlineObject(reader, outline, false);
@@ -114,9 +118,9 @@ String Trimmed(const String& s) {
 
 bool StartsWith(const String& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The line numbers of the text's objects and properties, in order; a collection's items are
-// part of their property, as the binary outline has them.
-std::vector<int> TextOutline(const String& text) {
+} // namespace
+
+std::vector<int> FormTextLines(const String& text) {
     std::vector<int> lines;
     int line = 0, collectionDepth = 0;
     size_t start = 0;
@@ -148,6 +152,8 @@ std::vector<int> TextOutline(const String& text) {
     }
     return lines;
 }
+
+namespace {
 
 // The line of the object or property that holds the offset, or 0 when the outlines disagree.
 int LineOf(Int64 offset, const std::vector<Int64>& offsets, const std::vector<int>& lines) {
@@ -234,9 +240,14 @@ void RethrowForFile(const Exception& E, const String& FileName) {
 }
 
 std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName, const std::vector<TClass>& Classes) {
-    TMemoryStream text;
-    text.LoadFromFile(FileName);
-    const String source(text.Bytes().begin(), text.Bytes().end());
+    TMemoryStream file;
+    file.LoadFromFile(FileName);
+    return Read(FileName, String(file.Bytes().begin(), file.Bytes().end()), Classes);
+}
+
+std::unique_ptr<TFormDocument> TFormDocument::Read(const String& FileName, const String& source,
+                                                   const std::vector<TClass>& Classes) {
+    TMemoryStream text(std::vector<Byte>(source.begin(), source.end()));
     TMemoryStream binary;
     TFormOutline outline;
     try {
@@ -248,7 +259,7 @@ std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName, const
         RethrowForFile(e, FileName);
     }
     const auto where = [&](const Exception& e, Int64 offset) {
-        const int line = LineOf(offset, outline.Offsets, TextOutline(source));
+        const int line = LineOf(offset, outline.Offsets, FormTextLines(source));
         Rethrow(e, FileName + (line ? ", line " + IntToStr(line) : String()) + ": " + e.Message());
     };
     if (!IsValidIdent(outline.RootClass))

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "FormDesigner.h"
+#include "rtl/Filer.h"
 #include "vcl/Forms.h"
 
 #include <optional>
@@ -38,6 +39,9 @@ public:
     // Reads the file; Classes are the component classes the IDE knows (its palette), which the
     // file may name besides those the class library registers.
     static std::unique_ptr<TFormDocument> Open(const String& FileName, const std::vector<TClass>& Classes);
+    // The same for a text already read; FileName names it in errors and is where it saves.
+    static std::unique_ptr<TFormDocument> Read(const String& FileName, const String& Text,
+                                               const std::vector<TClass>& Classes);
 
     const String& FileName() const { return FFileName; }
     TForm* Root() const { return FRoot.get(); }
@@ -71,6 +75,13 @@ private:
     TFormDesignerRef FDesigner;
     String FSavedText;
 };
+
+// Reads past the value at the reader's position, whatever its tag.
+void SkipFormValue(TReader& Reader);
+
+// The line numbers of a text form's objects and properties, in the order the binary form lists
+// them (a collection's items are part of their property).
+std::vector<int> FormTextLines(const String& Text);
 
 // The error again, of the same kind, told of the form file it came from: "Line 2, column 13: x"
 // becomes "bad.dfm, line 2, column 13: x", as every command names the file it read.

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "designintf/ComponentEditors.h"
+#include "InspectorFilter.h"
 #include "Json.h"
 #include "PackageReport.h"
 
@@ -18,12 +19,15 @@ const char* const HelpText =
     "  new FILE                          start a new form, saved as FILE (which must not exist)\n"
     "  open FILE                         open a form file\n"
     "  save [FILE]                       save the form (under a new name: from then on)\n"
+    "  undo, redo                        take back the last change to the form, or redo it\n"
+    "  undo-limit [STEPS]                how many changes undo keeps (100 unless set)\n"
     "  add CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
     "                                    drop a component of a palette class on the form\n"
     "  remove NAME                       delete a component and what it holds\n"
     "  select NAME...                    select components for inspect, set, values and edit\n"
-    "  inspect [NAME...] [--values PROP]...\n"
-    "                                    the Object Inspector's rows for the components\n"
+    "  inspect [NAME...] [--values PROP]... [--filter TEXT] [--modified]\n"
+    "                                    the Object Inspector's rows for the components (those\n"
+    "                                    whose name holds TEXT; those the form file stores)\n"
     "  set [NAME...] PROP TEXT           type TEXT into a property (PROP may be Font.Name)\n"
     "  get [NAME...] PROP                what the Object Inspector shows for a property\n"
     "  values [NAME...] PROP             the values a property's editor offers\n"
@@ -44,8 +48,8 @@ const char* const HelpText =
 struct TOptions {
     std::vector<String> Positional;
     std::vector<String> Values;
-    std::optional<String> Dialog, Name, Parent, At;
-    bool Pages = false;
+    std::optional<String> Dialog, Name, Parent, At, Filter;
+    bool Pages = false, Modified = false;
 };
 
 TOptions ParseOptions(const std::vector<String>& args, size_t from) {
@@ -54,13 +58,16 @@ TOptions ParseOptions(const std::vector<String>& args, size_t from) {
         const String& a = args[i];
         if (a == "--pages") {
             options.Pages = true;
-        } else if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at") {
+        } else if (a == "--modified") {
+            options.Modified = true;
+        } else if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at" || a == "--filter") {
             if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
             const String& v = args[++i];
             if (a == "--values") options.Values.push_back(v);
             else if (a == "--dialog") options.Dialog = v;
             else if (a == "--name") options.Name = v;
             else if (a == "--parent") options.Parent = v;
+            else if (a == "--filter") options.Filter = v;
             else options.At = v;
         } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
             throw EUsageError("Unknown option " + a);
@@ -124,8 +131,8 @@ TSession::TSession(THost& Host, std::ostream& Out, bool Json) : FHost(Host), FOu
 
 const std::vector<String>& TSession::CommandNames() {
     static const std::vector<String> names = {"add",     "dblclick", "edit",    "echo",    "editors", "get",    "help",   "inspect",
-                                              "load",    "new",      "open",    "packages", "palette", "remove",
-                                              "save",    "select",   "set",     "settings", "unload", "values",
+                                              "load",    "new",      "open",    "packages", "palette", "redo",   "remove",
+                                              "save",    "select",   "set",     "settings", "undo",   "undo-limit", "unload", "values",
                                               "verb",    "verbs"};
     return names;
 }
@@ -154,6 +161,7 @@ void TSession::OpenOrCreate(const String& FileName) {
         FHost.SetDocument(std::move(document));
     }
     FSelection.clear();
+    FHistory.Clear();
 }
 
 void TSession::SaveIfChanged(int ModifiedBefore) {
@@ -162,8 +170,72 @@ void TSession::SaveIfChanged(int ModifiedBefore) {
         document->Save();
 }
 
+namespace {
+
+// The commands that may change the form, each of which leaves an undo step when it did.
+bool MayChangeForm(const String& command) {
+    for (const char* c : {"add", "remove", "set", "edit", "verb", "dblclick"})
+        if (command == c) return true;
+    return false;
+}
+
+String CommandText(const std::vector<String>& args) {
+    String text;
+    for (const String& a : args) {
+        if (!text.empty()) text += ' ';
+        if (!a.empty() && a.find_first_of(" \t\"\\") == String::npos) {
+            text += a;
+            continue;
+        }
+        text += '"';
+        for (char c : a) text += (c == '"' || c == '\\') ? String("\\") + c : String(1, c);
+        text += '"';
+    }
+    return text;
+}
+
+} // namespace
+
 void TSession::Execute(const std::vector<String>& Args) {
     if (Args.empty()) return;
+    std::optional<TFormSnapshot> before;
+    if (Document() && MayChangeForm(Args[0])) before = TFormSnapshot{Document()->Text(), CommandText(Args)};
+    // A command that failed half-way may still have changed the form; that too can be undone.
+    const auto remember = [&] {
+        if (before && Document() && Document()->Text() != before->Text) FHistory.Record(std::move(*before));
+    };
+    try {
+        Run(Args);
+    } catch (...) {
+        remember();
+        throw;
+    }
+    remember();
+}
+
+void TSession::Restore(const TFormSnapshot& State) {
+    FHost.SetDocument(TFormDocument::Read(Form().FileName(), State.Text, FHost.PaletteClasses()));
+    std::erase_if(FSelection, [&](const String& name) { return !Form().Root()->FindComponent(name); });
+    Form().Save();
+}
+
+bool TSession::Undo() {
+    const auto state = FHistory.Undo(TFormSnapshot{Form().Text(), {}});
+    if (!state) return false;
+    Restore(*state);
+    FLastStep = state->Command;
+    return true;
+}
+
+bool TSession::Redo() {
+    const auto state = FHistory.Redo(TFormSnapshot{Form().Text(), {}});
+    if (!state) return false;
+    Restore(*state);
+    FLastStep = state->Command;
+    return true;
+}
+
+void TSession::Run(const std::vector<String>& Args) {
     const String& command = Args[0];
     const TOptions o = ParseOptions(Args, 1);
     const std::vector<String>& p = o.Positional;
@@ -216,6 +288,22 @@ void TSession::Execute(const std::vector<String>& Args) {
             FOut << (command == "new" ? "Created " : "Opened ") << p[0] << ": " << root->Name() << ": "
                  << root->ClassName() << " with " << root->ComponentCount() << " components\n";
         return;
+    } else if (command == "undo" || command == "redo") {
+        Need(p.empty(), command == "undo" ? "undo" : "redo");
+        if (!(command == "undo" ? Undo() : Redo()))
+            throw EInvalidOperation(command == "undo" ? "Nothing to undo" : "Nothing to redo");
+        if (FJson) FOut << "{\"" << (command == "undo" ? "undone" : "redone") << "\": " << JsonQuote(FLastStep) << "}\n";
+        else FOut << (command == "undo" ? "Undone: " : "Redone: ") << FLastStep << '\n';
+        return;
+    } else if (command == "undo-limit") {
+        Need(p.size() <= 1, "undo-limit [STEPS]");
+        if (!p.empty()) {
+            const Integer steps = StrToInt(p[0]);
+            FHistory.SetLimit(steps < 0 ? 0 : static_cast<size_t>(steps));
+        }
+        if (FJson) FOut << "{\"undoLimit\": " << FHistory.Limit() << ", \"undo\": " << FHistory.UndoCount() << ", \"redo\": " << FHistory.RedoCount() << "}\n";
+        else FOut << "The history keeps " << FHistory.Limit() << " steps; " << FHistory.UndoCount() << " to undo, " << FHistory.RedoCount() << " to redo\n";
+        return;
     } else if (command == "save") {
         Need(p.size() <= 1, "save [FILE]");
         Form().Save(p.empty() ? String() : p[0]);
@@ -255,8 +343,11 @@ void TSession::Execute(const std::vector<String>& Args) {
             FOut << '\n';
         }
     } else if (command == "inspect") {
-        const TPropertyGrid inspector(Components(p), Form().Designer());
-        FHost.PrintRows(FOut, FJson, inspector.Rows(o.Values));
+        const std::vector<TPersistent*> selection = Components(p);
+        std::vector<TPropertyRow> rows = TPropertyGrid(selection, Form().Designer()).Rows(o.Values);
+        if (o.Modified) rows = ModifiedRows(rows, selection, Form().Designer());
+        if (o.Filter) rows = RowsNamed(rows, *o.Filter);
+        FHost.PrintRows(FOut, FJson, rows);
     } else if (command == "set") {
         Need(p.size() >= 2, "set [NAME...] PROP TEXT");
         const TPropertyGrid inspector(Components({p.begin(), p.end() - 2}), Form().Designer());

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Host.h"
+#include "UndoHistory.h"
 
 namespace QunlyxIde {
 
@@ -20,8 +21,13 @@ class TSession {
 public:
     TSession(THost& Host, std::ostream& Out, bool Json);
 
-    // Runs one command (its name, then its arguments).
+    // Runs one command (its name, then its arguments); one that changed the form can be undone.
     void Execute(const std::vector<String>& Args);
+    // Takes the form back to before the last change (forward again after an undo), keeping the
+    // selected components that are still there, and saves it; false when there is none.
+    bool Undo();
+    bool Redo();
+    TUndoHistory& History() { return FHistory; }
     // Opens the file as the session's form, or starts a new form to be saved as it when there
     // is no such file yet; prints nothing.
     void OpenOrCreate(const String& FileName);
@@ -38,6 +44,8 @@ public:
 
 private:
     TFormDocument& Form() const;
+    void Run(const std::vector<String>& Args);
+    void Restore(const TFormSnapshot& State);
     std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
     void SaveIfChanged(int ModifiedBefore);
     void Unload(const String& Package);
@@ -48,6 +56,8 @@ private:
     std::ostream& FOut;
     bool FJson;
     std::vector<String> FSelection;
+    TUndoHistory FHistory;
+    String FLastStep;  // the command the last undo or redo went over
 };
 
 std::vector<String> SplitCommandLine(const String& Line);

@@ -65,23 +65,28 @@ IMPLEMENT_METACLASS(TQUNCustomDbComboBox, TQUNCustomComboBox,
 IMPLEMENT_METACLASS(TQUNDBComboBox, TQUNCustomDbComboBox,
     .Property("DropDownCount", &TQUNDBComboBox::DropDownCount, &TQUNDBComboBox::SetDropDownCount, 8)
     .Property("ItemIndex", &TQUNDBComboBox::ItemIndex, &TQUNDBComboBox::SetItemIndex, -1)
+    .Stored(&TQUNCustomDbComboBox::IsValueStored)
     .Property("Items", &TQUNDBComboBox::Items, &TQUNDBComboBox::SetItems)
     .Property("MaxLength", &TQUNDBComboBox::MaxLength, &TQUNDBComboBox::SetMaxLength, 0)
     .Property("Sorted", &TQUNDBComboBox::Sorted, &TQUNDBComboBox::SetSorted, false)
     .Property("Style", &TQUNDBComboBox::Style, &TQUNDBComboBox::SetStyle, csDropDown)
-    .Property("Text", &TQUNDBComboBox::Text, &TQUNDBComboBox::SetText))
+    .Property("Text", &TQUNDBComboBox::Text, &TQUNDBComboBox::SetText)
+    .Stored(&TQUNCustomDbComboBox::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDBMonthComboBox, TQUNCustomDbComboBox,
     .Property("Month", &TQUNDBMonthComboBox::Read<&TQUNMonthComboBox::Month>,
-              &TQUNDBMonthComboBox::Write<&TQUNMonthComboBox::SetMonth>, 1))
+              &TQUNDBMonthComboBox::Write<&TQUNMonthComboBox::SetMonth>, 1)
+    .Stored(&TQUNCustomDbComboBox::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDBDOWComboBox, TQUNCustomDbComboBox,
     .Property("DayOfWeek", &TQUNDBDOWComboBox::Read<&TQUNDOWComboBox::DayOfWeek>,
-              &TQUNDBDOWComboBox::Write<&TQUNDOWComboBox::SetDayOfWeek>, QUNLYXEdits::dowMonday))
+              &TQUNDBDOWComboBox::Write<&TQUNDOWComboBox::SetDayOfWeek>, QUNLYXEdits::dowMonday)
+    .Stored(&TQUNCustomDbComboBox::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDbCountryComboBox, TQUNCustomDbComboBox,
     .Property("CountryCode", &TQUNDbCountryComboBox::Read<&TQUNCountryComboBox::CountryCode>,
-              &TQUNDbCountryComboBox::Write<&TQUNCountryComboBox::SetCountryCode>))
+              &TQUNDbCountryComboBox::Write<&TQUNCountryComboBox::SetCountryCode>)
+    .Stored(&TQUNCustomDbComboBox::IsValueStored))
 
 } // namespace QUNLYXDBCombos
 

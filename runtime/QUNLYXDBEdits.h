@@ -33,6 +33,9 @@ public:
     void SetDataSource(TDataSource* Value);
     const String& DataField() const { return FDataLink.FieldName(); }
     void SetDataField(const String& Value);
+    // A value the linked field shows is the record's, not the form's: a bound control stores
+    // none of it.
+    bool IsValueStored() const { return !DataSource() || DataField().empty(); }
 
     // Shows the linked field's value in the current record, if there is one.
     virtual void DataChange();
@@ -276,6 +279,7 @@ public:
     void SetDataFieldReal(const String& Value) { SetDataField(Value); }
     const String& DataFieldImaginary() const { return FDataFieldImaginary; }
     void SetDataFieldImaginary(const String& Value);
+    bool IsImaginaryStored() const { return !DataSource() || FDataFieldImaginary.empty(); }
 
     void DataChange() override;
 

@@ -25,12 +25,14 @@ IMPLEMENT_METACLASS(TQUNLYXDbEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
     .Property("CharCase", &TQUNLYXDbEdit::CharCase, &TQUNLYXDbEdit::SetCharCase, ecNormal)
     .Property("MaxLength", &TQUNLYXDbEdit::MaxLength, &TQUNLYXDbEdit::SetMaxLength, 0)
-    .Property("Text", &TQUNLYXDbEdit::Text, &TQUNLYXDbEdit::SetText))
+    .Property("Text", &TQUNLYXDbEdit::Text, &TQUNLYXDbEdit::SetText)
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDbIntEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
     .Property("Alignment", &TQUNDbIntEdit::Alignment, &TQUNDbIntEdit::SetAlignment, taRightJustify)
     .Property("Value", QUN_MODEL(TQUNDbIntEdit, TQUNIntEdit, Value))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored)
     .Property("MinValue", QUN_MODEL(TQUNDbIntEdit, TQUNIntEdit, MinValue), 0)
     .Property("MaxValue", QUN_MODEL(TQUNDbIntEdit, TQUNIntEdit, MaxValue), 0)
     .Property("ZeroBlank", QUN_MODEL(TQUNDbIntEdit, TQUNIntEdit, ZeroBlank), false)
@@ -54,7 +56,8 @@ IMPLEMENT_METACLASS(TQUNDBMonthSpinEdit, TQUNDbMonthEdit,
 
 IMPLEMENT_METACLASS(TQUNDbDOWEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
-    .Property("Value", QUN_MODEL(TQUNDbDOWEdit, TQUNDOWEdit, Value), dowMonday))
+    .Property("Value", QUN_MODEL(TQUNDbDOWEdit, TQUNDOWEdit, Value), dowMonday)
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDBDOWSpinEdit, TQUNDbDOWEdit)
 
@@ -62,16 +65,19 @@ IMPLEMENT_METACLASS(TQUNDbHexEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
     .Property("Alignment", &TQUNDbHexEdit::Alignment, &TQUNDbHexEdit::SetAlignment, taRightJustify)
     .Property("Value", QUN_MODEL(TQUNDbHexEdit, TQUNHexEdit, Value), 0)
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored)
     .Property("Digits", QUN_MODEL(TQUNDbHexEdit, TQUNHexEdit, Digits), 0))
 
 IMPLEMENT_METACLASS(TQUNDbIPEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
-    .Property("Value", QUN_MODEL(TQUNDbIPEdit, TQUNIPEdit, Value)))
+    .Property("Value", QUN_MODEL(TQUNDbIPEdit, TQUNIPEdit, Value))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDbFloatEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
     .Property("Alignment", &TQUNDbFloatEdit::Alignment, &TQUNDbFloatEdit::SetAlignment, taRightJustify)
     .Property("Value", QUN_MODEL(TQUNDbFloatEdit, TQUNFloatEdit, Value))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored)
     .Property("MinValue", QUN_MODEL(TQUNDbFloatEdit, TQUNFloatEdit, MinValue))
     .Property("MaxValue", QUN_MODEL(TQUNDbFloatEdit, TQUNFloatEdit, MaxValue))
     .Property("Decimals", QUN_MODEL(TQUNDbFloatEdit, TQUNFloatEdit, Decimals), 2)
@@ -83,7 +89,8 @@ IMPLEMENT_METACLASS(TQUNDbPosFloatEdit, TQUNDbFloatEdit)
 IMPLEMENT_METACLASS(TQUNDbSciFloatEdit, TQUNDbFloatEdit)
 
 IMPLEMENT_METACLASS(TQUNDbPercentEdit, TQUNDbFloatEdit,
-    .Property("Value", &TQUNDbPercentEdit::Value, &TQUNDbPercentEdit::SetValue))
+    .Property("Value", &TQUNDbPercentEdit::Value, &TQUNDbPercentEdit::SetValue)
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDBFloatSpinEdit, TQUNDbFloatEdit,
     .Property("Increment", QUN_MODEL(TQUNDBFloatSpinEdit, TQUNFloatEdit, Increment)))
@@ -95,6 +102,7 @@ IMPLEMENT_METACLASS(TQUNDbCurrEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
     .Property("Alignment", &TQUNDbCurrEdit::Alignment, &TQUNDbCurrEdit::SetAlignment, taRightJustify)
     .Property("Value", QUN_MODEL(TQUNDbCurrEdit, TQUNCurrEdit, Value))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored)
     .Property("MinValue", QUN_MODEL(TQUNDbCurrEdit, TQUNCurrEdit, MinValue))
     .Property("MaxValue", QUN_MODEL(TQUNDbCurrEdit, TQUNCurrEdit, MaxValue))
     .Property("ZeroBlank", QUN_MODEL(TQUNDbCurrEdit, TQUNCurrEdit, ZeroBlank), false)
@@ -107,6 +115,7 @@ IMPLEMENT_METACLASS(TQUNDbCurrencyEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
     .Property("Alignment", &TQUNDbCurrencyEdit::Alignment, &TQUNDbCurrencyEdit::SetAlignment, taRightJustify)
     .Property("Value", QUN_MODEL(TQUNDbCurrencyEdit, TQUNCurrencyEdit, Value))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored)
     .Property("MinValue", QUN_MODEL(TQUNDbCurrencyEdit, TQUNCurrencyEdit, MinValue))
     .Property("MaxValue", QUN_MODEL(TQUNDbCurrencyEdit, TQUNCurrencyEdit, MaxValue))
     .Property("ZeroBlank", QUN_MODEL(TQUNDbCurrencyEdit, TQUNCurrencyEdit, ZeroBlank), false)
@@ -117,29 +126,35 @@ IMPLEMENT_METACLASS(TQUNDbCurrencyCalcEdit, TQUNDbCurrencyEdit,
 
 IMPLEMENT_METACLASS(TQUNDbDateEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
-    .Property("Date", QUN_MODEL(TQUNDbDateEdit, TQUNDateEdit, Date)))
+    .Property("Date", QUN_MODEL(TQUNDbDateEdit, TQUNDateEdit, Date))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDbTimeEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
     .Property("Time", QUN_MODEL(TQUNDbTimeEdit, TQUNTimeEdit, Time))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored)
     .Property("ShowSeconds", QUN_MODEL(TQUNDbTimeEdit, TQUNTimeEdit, ShowSeconds), true))
 
 IMPLEMENT_METACLASS(TQUNDbDateTimeEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
-    .Property("DateTime", QUN_MODEL(TQUNDbDateTimeEdit, TQUNDateTimeEdit, DateTime)))
+    .Property("DateTime", QUN_MODEL(TQUNDbDateTimeEdit, TQUNDateTimeEdit, DateTime))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDbComplexEdit, TQUNLYXCustomDbEdit,
     .Property("DataFieldReal", &TQUNDbComplexEdit::DataFieldReal, &TQUNDbComplexEdit::SetDataFieldReal)
     .Property("DataFieldImaginary", &TQUNDbComplexEdit::DataFieldImaginary, &TQUNDbComplexEdit::SetDataFieldImaginary)
     .Property("Alignment", &TQUNDbComplexEdit::Alignment, &TQUNDbComplexEdit::SetAlignment, taRightJustify)
     .Property("Real", QUN_MODEL(TQUNDbComplexEdit, TQUNComplexEdit, Real))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored)
     .Property("Imaginary", QUN_MODEL(TQUNDbComplexEdit, TQUNComplexEdit, Imaginary))
+    .Stored(&TQUNDbComplexEdit::IsImaginaryStored)
     .Property("Decimals", QUN_MODEL(TQUNDbComplexEdit, TQUNComplexEdit, Decimals), 2))
 
 IMPLEMENT_METACLASS(TQUNDbFractEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)
     .Property("Alignment", &TQUNDbFractEdit::Alignment, &TQUNDbFractEdit::SetAlignment, taRightJustify)
     .Property("Value", QUN_MODEL(TQUNDbFractEdit, TQUNFractEdit, Value))
+    .Stored(&TQUNLYXCustomDbEdit::IsValueStored)
     .Property("Denominator", QUN_MODEL(TQUNDbFractEdit, TQUNFractEdit, Denominator), 16))
 
 } // namespace QUNLYXDBEdits

@@ -77,16 +77,19 @@ IMPLEMENT_METACLASS(TQUNCustomDBLabel, TQUNCustomLabel,
     .Property("DataField", &TQUNCustomDBLabel::DataField, &TQUNCustomDBLabel::SetDataField))
 
 IMPLEMENT_METACLASS(TQUNDBLabel, TQUNCustomDBLabel,
-    .Property("Caption", &TQUNDBLabel::Caption, &TQUNDBLabel::SetCaption))
+    .Property("Caption", &TQUNDBLabel::Caption, &TQUNDBLabel::SetCaption)
+    .Stored(&TQUNCustomDBLabel::IsValueStored))
 
 IMPLEMENT_METACLASS(TQUNDbDateTimeLabel, TQUNCustomDBLabel,
     .Property("DateTime", &TQUNDbDateTimeLabel::Read<&TQUNDateTimeLabel::DateTime>,
               &TQUNDbDateTimeLabel::Write<&TQUNDateTimeLabel::SetDateTime>)
+    .Stored(&TQUNCustomDBLabel::IsValueStored)
     .Property("Kind", &TQUNDbDateTimeLabel::Read<&TQUNDateTimeLabel::Kind>,
               &TQUNDbDateTimeLabel::Write<&TQUNDateTimeLabel::SetKind>, dtkDateTime))
 
 IMPLEMENT_METACLASS(TQUNDbUrlLabel, TQUNCustomDBLabel,
     .Property("Caption", &TQUNDbUrlLabel::Caption, &TQUNDbUrlLabel::SetCaption)
+    .Stored(&TQUNCustomDBLabel::IsValueStored)
     .Property("URL", &TQUNDbUrlLabel::URL, &TQUNDbUrlLabel::SetURL)
     .Property("Visited", &TQUNDbUrlLabel::Visited, &TQUNDbUrlLabel::SetVisited, false)
     .Property("LinkColor", &TQUNDbUrlLabel::LinkColor, &TQUNDbUrlLabel::SetLinkColor, clBlue)

@@ -25,6 +25,9 @@ public:
     void SetDataSource(TDataSource* Value);
     const String& DataField() const { return FDataLink.FieldName(); }
     void SetDataField(const String& Value);
+    // A value the linked field shows is the record's, not the form's: a bound control stores
+    // none of it.
+    bool IsValueStored() const { return !DataSource() || DataField().empty(); }
 
     // Shows the linked field's value in the current record, if there is one.
     virtual void DataChange();

@@ -14,10 +14,12 @@ TQUNDLine::TQUNDLine(TComponent* AOwner) : TQUNCustomLine(AOwner) { InitBounds(1
 IMPLEMENT_METACLASS(TQUNCustomLine, TGraphicControl,
     .Property("Align", &TQUNCustomLine::Align, &TQUNCustomLine::SetAlign, alNone)
     .Property("Color", &TQUNCustomLine::Color, &TQUNCustomLine::SetColor, clBtnShadow)
+    .Stored(&TControl::IsColorStored)
     .Property("LineStyle", &TQUNCustomLine::LineStyle, &TQUNCustomLine::SetLineStyle, lnSunken)
     .Property("ParentColor", &TQUNCustomLine::ParentColor, &TQUNCustomLine::SetParentColor, false)
     .Property("ParentShowHint", &TQUNCustomLine::ParentShowHint, &TQUNCustomLine::SetParentShowHint, true)
     .Property("ShowHint", &TQUNCustomLine::ShowHint, &TQUNCustomLine::SetShowHint, false)
+    .Stored(&TControl::IsShowHintStored)
     .Property("Visible", &TQUNCustomLine::Visible, &TQUNCustomLine::SetVisible, true)
     .Property("OnClick", &TQUNCustomLine::OnClick))
 

@@ -207,6 +207,7 @@ IMPLEMENT_METACLASS(TTabSheet, TWinControl,
     .Property("ParentShowHint", &TTabSheet::ParentShowHint, &TTabSheet::SetParentShowHint, true)
     .Property("ShowHint", &TTabSheet::ShowHint, &TTabSheet::SetShowHint, false)
     .Stored(&TControl::IsShowHintStored)
+    .Stored(&TControl::IsShowHintStored)
     .Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible, true)
     // The page control places its pages; a stored form keeps no bounds of theirs.
     .Stored("Left", false)

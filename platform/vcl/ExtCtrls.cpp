@@ -74,6 +74,7 @@ IMPLEMENT_METACLASS(TBevel, TGraphicControl,
     .Property("ParentShowHint", &TBevel::ParentShowHint, &TBevel::SetParentShowHint, true)
     .Property("Shape", &TBevel::Shape, &TBevel::SetShape, bsBox)
     .Property("ShowHint", &TBevel::ShowHint, &TBevel::SetShowHint, false)
+    .Stored(&TControl::IsShowHintStored)
     .Property("Style", &TBevel::Style, &TBevel::SetStyle, bsLowered)
     .Property("Visible", &TBevel::Visible, &TBevel::SetVisible, true))
 

@@ -30,8 +30,6 @@ object DesAboutForm: TDesAboutForm
       Width = 424
       Height = 39
       Align = alClient
-      Alignment = taCenter
-      Caption = 'QUN Ostramath for Delphi'#13#10'and C++ Builder'
       Color = clInfoBk
       Font.Charset = ANSI_CHARSET
       Font.Color = clInfoText
@@ -40,9 +38,11 @@ object DesAboutForm: TDesAboutForm
       Font.Style = [fsBold]
       ParentColor = False
       ParentFont = False
+      Alignment = taCenter
       LabelStyle = lsSunken
       Layout = tlCenter
       WordWrap = True
+      Caption = 'QUN Ostramath for Delphi'#13#10'and C++ Builder'
     end
   end
   object PC: TPageControl
@@ -66,7 +66,6 @@ object DesAboutForm: TDesAboutForm
         Top = 69
         Width = 201
         Height = 16
-        Caption = 'Copyright '#169' Vandrosk'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clHighlight
         Font.Height = -13
@@ -74,25 +73,26 @@ object DesAboutForm: TDesAboutForm
         Font.Style = [fsBold]
         ParentFont = False
         LabelStyle = lsSunken
+        Caption = 'Copyright '#169' Vandrosk'
       end
       object Label1: TQUNLYXLabel
         Left = 3
         Top = 5
         Width = 411
         Height = 51
-        AutoSize = False
-        Caption = 
-          'QUNLYX is a collection of Routines & Components aimed at making D' +
-          'ata Entry & Manipulation easier for Developers & their users.'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clHighlight
         Font.Height = -13
         Font.Name = 'MS Sans Serif'
         Font.Style = [fsBold]
         ParentFont = False
-        ShowAccelChar = False
+        AutoSize = False
         LabelStyle = lsRaised
+        ShowAccelChar = False
         WordWrap = True
+        Caption = 
+          'QUNLYX is a collection of Routines & Components aimed at making ' +
+          'Data Entry & Manipulation easier for Developers & their users.'
       end
     end
     object TabSheet2: TTabSheet
@@ -102,7 +102,6 @@ object DesAboutForm: TDesAboutForm
         Top = 8
         Width = 145
         Height = 13
-        Caption = 'Currency Property Editors'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clHighlight
         Font.Height = -11
@@ -110,44 +109,50 @@ object DesAboutForm: TDesAboutForm
         Font.Style = [fsBold]
         ParentFont = False
         LabelStyle = lsSunken
+        Caption = 'Currency Property Editors'
       end
       object QUNHLine1: TQUNHLine
         Left = 5
         Top = 76
         Width = 406
+        Height = 2
       end
       object Label2: TLabel
         Left = 30
         Top = 99
         Width = 215
         Height = 13
-        Caption = '(Change will occur next time Delphi is Started)'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clWindowText
         Font.Height = -11
         Font.Name = 'MS Sans Serif'
         Font.Style = []
         ParentFont = False
+        Caption = '(Change will occur next time Delphi is Started)'
       end
       object ThousandsCB: TCheckBox
         Left = 10
         Top = 28
         Width = 200
         Height = 17
-        Hint = 'Display Thousands Separators in Object Inspector for Currency Types'
-        Caption = 'Show Thousands Separators?'
-        TabOrder = 0
+        Hint = 
+          'Display Thousands Separators in Object Inspector for Currency Ty' +
+          'pes'
         OnClick = ThousandsCBClick
+        TabOrder = 0
+        Caption = 'Show Thousands Separators?'
       end
       object CurrSymbolCB: TCheckBox
         Left = 10
         Top = 53
         Width = 200
         Height = 17
-        Hint = 'Show local Currency Symbol  in Object Inspector for Currency Types'
-        Caption = 'Show Currency Symbol?'
-        TabOrder = 1
+        Hint = 
+          'Show local Currency Symbol  in Object Inspector for Currency Typ' +
+          'es'
         OnClick = CurrSymbolCBClick
+        TabOrder = 1
+        Caption = 'Show Currency Symbol?'
       end
       object AllowCalcCB: TCheckBox
         Left = 10
@@ -155,9 +160,9 @@ object DesAboutForm: TDesAboutForm
         Width = 236
         Height = 17
         Hint = 'Float types will have an optional Calculator Dialog'
-        Caption = 'Allow Calculator in Float Properties?'
-        TabOrder = 2
         OnClick = AllowCalcCBClick
+        TabOrder = 2
+        Caption = 'Allow Calculator in Float Properties?'
       end
     end
   end

@@ -27,16 +27,13 @@ object QUNCalcForm: TQUNCalcForm
     Width = 212
     Height = 44
     Align = alTop
-    BevelOuter = bvNone
     TabOrder = 0
+    BevelOuter = bvNone
     object Display: TQUNLYXLabel
       Left = 8
       Top = 8
       Width = 196
       Height = 28
-      Alignment = taRightJustify
-      AutoSize = False
-      Caption = '0'
       Color = clWindow
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
@@ -45,9 +42,12 @@ object QUNCalcForm: TQUNCalcForm
       Font.Style = [fsBold]
       ParentColor = False
       ParentFont = False
-      ShowAccelChar = False
+      Alignment = taRightJustify
+      AutoSize = False
       LabelStyle = lsSunken
       Layout = tlCenter
+      ShowAccelChar = False
+      Caption = '0'
     end
   end
   object MemoryPanel: TPanel
@@ -56,39 +56,39 @@ object QUNCalcForm: TQUNCalcForm
     Width = 212
     Height = 34
     Align = alTop
-    BevelOuter = bvNone
     TabOrder = 1
+    BevelOuter = bvNone
     object MemoryClearBtn: TSpeedButton
       Left = 8
       Top = 2
       Width = 46
       Height = 28
-      Caption = 'MC'
       OnClick = KeyClick
+      Caption = 'MC'
     end
     object MemoryRecallBtn: TSpeedButton
       Left = 58
       Top = 2
       Width = 46
       Height = 28
-      Caption = 'MR'
       OnClick = KeyClick
+      Caption = 'MR'
     end
     object MemoryStoreBtn: TSpeedButton
       Left = 108
       Top = 2
       Width = 46
       Height = 28
-      Caption = 'MS'
       OnClick = KeyClick
+      Caption = 'MS'
     end
     object MemoryAddBtn: TSpeedButton
       Left = 158
       Top = 2
       Width = 46
       Height = 28
-      Caption = 'M+'
       OnClick = KeyClick
+      Caption = 'M+'
     end
   end
   object KeysPanel: TPanel
@@ -97,175 +97,175 @@ object QUNCalcForm: TQUNCalcForm
     Width = 212
     Height = 168
     Align = alTop
-    BevelOuter = bvNone
     TabOrder = 2
+    BevelOuter = bvNone
     object BackspaceBtn: TSpeedButton
       Left = 8
       Top = 4
       Width = 62
       Height = 28
-      Caption = 'Backspace'
       OnClick = KeyClick
+      Caption = 'Backspace'
     end
     object ClearEntryBtn: TSpeedButton
       Left = 75
       Top = 4
       Width = 62
       Height = 28
-      Caption = 'CE'
       OnClick = KeyClick
+      Caption = 'CE'
     end
     object ClearBtn: TSpeedButton
       Left = 142
       Top = 4
       Width = 62
       Height = 28
-      Caption = 'C'
       OnClick = KeyClick
+      Caption = 'C'
     end
     object Digit7Btn: TSpeedButton
       Left = 8
       Top = 36
       Width = 36
       Height = 28
-      Caption = '7'
       OnClick = KeyClick
+      Caption = '7'
     end
     object Digit8Btn: TSpeedButton
       Left = 48
       Top = 36
       Width = 36
       Height = 28
-      Caption = '8'
       OnClick = KeyClick
+      Caption = '8'
     end
     object Digit9Btn: TSpeedButton
       Left = 88
       Top = 36
       Width = 36
       Height = 28
-      Caption = '9'
       OnClick = KeyClick
+      Caption = '9'
     end
     object DivideBtn: TSpeedButton
       Left = 128
       Top = 36
       Width = 36
       Height = 28
-      Caption = #247
       OnClick = KeyClick
+      Caption = #247
     end
     object PercentBtn: TSpeedButton
       Left = 168
       Top = 36
       Width = 36
       Height = 28
-      Caption = '%'
       OnClick = KeyClick
+      Caption = '%'
     end
     object Digit4Btn: TSpeedButton
       Left = 8
       Top = 68
       Width = 36
       Height = 28
-      Caption = '4'
       OnClick = KeyClick
+      Caption = '4'
     end
     object Digit5Btn: TSpeedButton
       Left = 48
       Top = 68
       Width = 36
       Height = 28
-      Caption = '5'
       OnClick = KeyClick
+      Caption = '5'
     end
     object Digit6Btn: TSpeedButton
       Left = 88
       Top = 68
       Width = 36
       Height = 28
-      Caption = '6'
       OnClick = KeyClick
+      Caption = '6'
     end
     object MultiplyBtn: TSpeedButton
       Left = 128
       Top = 68
       Width = 36
       Height = 28
-      Caption = #215
       OnClick = KeyClick
+      Caption = #215
     end
     object NegateBtn: TSpeedButton
       Left = 168
       Top = 68
       Width = 36
       Height = 28
-      Caption = #177
       OnClick = KeyClick
+      Caption = #177
     end
     object Digit1Btn: TSpeedButton
       Left = 8
       Top = 100
       Width = 36
       Height = 28
-      Caption = '1'
       OnClick = KeyClick
+      Caption = '1'
     end
     object Digit2Btn: TSpeedButton
       Left = 48
       Top = 100
       Width = 36
       Height = 28
-      Caption = '2'
       OnClick = KeyClick
+      Caption = '2'
     end
     object Digit3Btn: TSpeedButton
       Left = 88
       Top = 100
       Width = 36
       Height = 28
-      Caption = '3'
       OnClick = KeyClick
+      Caption = '3'
     end
     object SubtractBtn: TSpeedButton
       Left = 128
       Top = 100
       Width = 36
       Height = 28
-      Caption = '-'
       OnClick = KeyClick
+      Caption = '-'
     end
     object Digit0Btn: TSpeedButton
       Left = 8
       Top = 132
       Width = 76
       Height = 28
-      Caption = '0'
       OnClick = KeyClick
+      Caption = '0'
     end
     object PointBtn: TSpeedButton
       Left = 88
       Top = 132
       Width = 36
       Height = 28
-      Caption = '.'
       OnClick = KeyClick
+      Caption = '.'
     end
     object AddBtn: TSpeedButton
       Left = 128
       Top = 132
       Width = 36
       Height = 28
-      Caption = '+'
       OnClick = KeyClick
+      Caption = '+'
     end
     object EqualsBtn: TSpeedButton
       Left = 168
       Top = 100
       Width = 36
       Height = 60
-      Caption = '='
       OnClick = KeyClick
+      Caption = '='
     end
   end
   object ButtonPanel: TPanel
@@ -274,8 +274,8 @@ object QUNCalcForm: TQUNCalcForm
     Width = 212
     Height = 40
     Align = alBottom
-    BevelOuter = bvNone
     TabOrder = 3
+    BevelOuter = bvNone
     object OKBtn: TBitBtn
       Left = 33
       Top = 8

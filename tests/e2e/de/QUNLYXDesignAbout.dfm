@@ -30,8 +30,6 @@ object DesAboutForm: TDesAboutForm
       Width = 424
       Height = 39
       Align = alClient
-      Alignment = taCenter
-      Caption = 'QUN Ostramath f'#252'r Delphi'#13#10'und C++ Builder'
       Color = clInfoBk
       Font.Charset = ANSI_CHARSET
       Font.Color = clInfoText
@@ -40,9 +38,11 @@ object DesAboutForm: TDesAboutForm
       Font.Style = [fsBold]
       ParentColor = False
       ParentFont = False
+      Alignment = taCenter
       LabelStyle = lsSunken
       Layout = tlCenter
       WordWrap = True
+      Caption = 'QUN Ostramath f'#252'r Delphi'#13#10'und C++ Builder'
     end
   end
   object PC: TPageControl
@@ -66,7 +66,6 @@ object DesAboutForm: TDesAboutForm
         Top = 69
         Width = 201
         Height = 16
-        Caption = 'Copyright '#169' Vandrosk'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clHighlight
         Font.Height = -13
@@ -74,26 +73,27 @@ object DesAboutForm: TDesAboutForm
         Font.Style = [fsBold]
         ParentFont = False
         LabelStyle = lsSunken
+        Caption = 'Copyright '#169' Vandrosk'
       end
       object Label1: TQUNLYXLabel
         Left = 3
         Top = 5
         Width = 411
         Height = 51
-        AutoSize = False
-        Caption = 
-          'QUNLYX ist eine Sammlung von Routinen & Komponenten, die Entwickl' +
-          'ern & ihren Anwendern die Eingabe & Bearbeitung von Daten erleich' +
-          'tern.'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clHighlight
         Font.Height = -13
         Font.Name = 'MS Sans Serif'
         Font.Style = [fsBold]
         ParentFont = False
-        ShowAccelChar = False
+        AutoSize = False
         LabelStyle = lsRaised
+        ShowAccelChar = False
         WordWrap = True
+        Caption = 
+          'QUNLYX ist eine Sammlung von Routinen & Komponenten, die Entwick' +
+          'lern & ihren Anwendern die Eingabe & Bearbeitung von Daten erlei' +
+          'chtern.'
       end
     end
     object TabSheet2: TTabSheet
@@ -103,7 +103,6 @@ object DesAboutForm: TDesAboutForm
         Top = 8
         Width = 145
         Height = 13
-        Caption = 'Eigenschaftseditoren f'#252'r W'#228'hrungen'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clHighlight
         Font.Height = -11
@@ -111,44 +110,50 @@ object DesAboutForm: TDesAboutForm
         Font.Style = [fsBold]
         ParentFont = False
         LabelStyle = lsSunken
+        Caption = 'Eigenschaftseditoren f'#252'r W'#228'hrungen'
       end
       object QUNHLine1: TQUNHLine
         Left = 5
         Top = 76
         Width = 406
+        Height = 2
       end
       object Label2: TLabel
         Left = 30
         Top = 99
         Width = 215
         Height = 13
-        Caption = '('#196'nderung wirkt beim n'#228'chsten Start von Delphi)'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clWindowText
         Font.Height = -11
         Font.Name = 'MS Sans Serif'
         Font.Style = []
         ParentFont = False
+        Caption = '('#196'nderung wirkt beim n'#228'chsten Start von Delphi)'
       end
       object ThousandsCB: TCheckBox
         Left = 10
         Top = 28
         Width = 200
         Height = 17
-        Hint = 'Tausendertrennzeichen im Objektinspektor f'#252'r W'#228'hrungstypen anzeigen'
-        Caption = 'Tausendertrennzeichen anzeigen?'
-        TabOrder = 0
+        Hint = 
+          'Tausendertrennzeichen im Objektinspektor f'#252'r W'#228'hrungstypen anzei' +
+          'gen'
         OnClick = ThousandsCBClick
+        TabOrder = 0
+        Caption = 'Tausendertrennzeichen anzeigen?'
       end
       object CurrSymbolCB: TCheckBox
         Left = 10
         Top = 53
         Width = 200
         Height = 17
-        Hint = 'Lokales W'#228'hrungssymbol im Objektinspektor f'#252'r W'#228'hrungstypen anzeigen'
-        Caption = 'W'#228'hrungssymbol anzeigen?'
-        TabOrder = 1
+        Hint = 
+          'Lokales W'#228'hrungssymbol im Objektinspektor f'#252'r W'#228'hrungstypen anze' +
+          'igen'
         OnClick = CurrSymbolCBClick
+        TabOrder = 1
+        Caption = 'W'#228'hrungssymbol anzeigen?'
       end
       object AllowCalcCB: TCheckBox
         Left = 10
@@ -156,9 +161,9 @@ object DesAboutForm: TDesAboutForm
         Width = 236
         Height = 17
         Hint = 'Gleitkommatypen erhalten einen wahlweisen Rechnerdialog'
-        Caption = 'Rechner f'#252'r Gleitkomma-Eigenschaften erlauben?'
-        TabOrder = 2
         OnClick = AllowCalcCBClick
+        TabOrder = 2
+        Caption = 'Rechner f'#252'r Gleitkomma-Eigenschaften erlauben?'
       end
     end
   end
@@ -193,9 +198,9 @@ object DesAboutForm: TDesAboutForm
       Font.Height = -11
       Font.Name = 'MS Sans Serif'
       Font.Style = [fsBold]
-      Caption = 'Abbrechen'
       ParentFont = False
       TabOrder = 1
+      Caption = 'Abbrechen'
       Kind = bkCancel
     end
   end

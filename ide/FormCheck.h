@@ -1,0 +1,32 @@
+// FormCheck: qunlyx-ide check FILE... [--json], a form file read against the loaded packages'
+// classes without building the form.
+//
+// Every problem of a file is reported, not only the first: an object of a class no loaded
+// package or the class library knows (with the package in the package folder that declares it,
+// when one does), a property its class does not publish, a value of the wrong type or one the
+// property's setter or its editor refuses (the value typed again into its Object Inspector
+// row), a reference to a component the form does not hold, a name that is
+// no identifier or is used twice, a root that is not a form. Each object is tried property by
+// property on a scratch component of its class, which no form owns and no handler is bound to,
+// so nothing of the designed form runs. A text that does not parse is one problem at the
+// parser's line. A binary form's lines are those of its text form.
+//
+// Text: one "FILE, line N: reason" per problem; --json: one list of {file, line, message}.
+// The exit code is 1 when a file has a problem, 0 otherwise.
+#pragma once
+
+#include "Host.h"
+
+namespace QunlyxIde {
+
+struct TFormProblem {
+    String File;
+    int Line = 0;
+    String Message;
+};
+
+std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content);
+
+int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, bool Json);
+
+} // namespace QunlyxIde

@@ -1,0 +1,100 @@
+#include "IdeFixture.h"
+#include "Json.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace QunlyxIde;
+
+namespace {
+
+using Check = IdeTest;
+
+void Write(const std::filesystem::path& file, const String& text) { std::ofstream(file, std::ios::binary) << text; }
+
+TEST_F(Check, ReportsEveryProblemOfABrokenFormWithItsLine) {
+    const auto file = Folder / "broken.dfm";
+    Write(file,
+          "object Form1: TForm1\n"                    // 1
+          "  Left = 0\n"                              // 2
+          "  Top = 'x'\n"                             // 3
+          "  object Price: TQUNCurrEdit\n"            // 4
+          "    Colour = clRed\n"                      // 5
+          "    Value = 'abc'\n"                       // 6
+          "  end\n"                                   // 7
+          "  object Thing: TNoSuchThing\n"            // 8
+          "    Left = 3\n"                            // 9
+          "  end\n"                                   // 10
+          "  object price: TQUNCurrEdit\n"            // 11
+          "  end\n"                                   // 12
+          "  object Src: TDataSource\n"               // 13
+          "    DataSet = Missing\n"                   // 14
+          "  end\n"                                   // 15
+          "  object Box: TCheckBox\n"                 // 16
+          "    OnClick = BoxClick\n"                  // 17
+          "    Width = -5\n"                          // 18
+          "    Align = alSideways\n"                  // 19
+          "  end\n"                                   // 20
+          "end\n");
+    const String f = file.string();
+    const TResult r = Ide({"check", f});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, f + ", line 3: Form1: Property Top takes an integer, not a vaString\n" +
+                         f + ", line 5: Price: Property Colour of TQUNCurrEdit does not exist\n" +
+                         f + ", line 6: Price: Property Value takes an integer, not a vaString\n" +
+                         f + ", line 8: Class TNoSuchThing is not found in the loaded packages\n" +
+                         f + ", line 11: A component named price already exists (line 4)\n" +
+                         f + ", line 14: Src.DataSet refers to Missing, which the form does not hold\n" +
+                         f + ", line 18: Box: Control TCheckBox cannot be -5 by 17 pixels: a size is never negative\n" +
+                         f + ", line 19: Box: 'alSideways' is not a value of TAlign\n")
+        << r.Out << r.Err;
+    const TResult json = Ide({"--json", "check", f});
+    EXPECT_EQ(json.Code, 1);
+    EXPECT_EQ(json.Out.rfind("[{\"file\": " + JsonQuote(f) + ", \"line\": 3, \"message\": \"Form1: Property Top takes", 0), 0u)
+        << json.Out;
+}
+
+TEST_F(Check, ReportsWhatStopsTheReadingAndARootThatIsNoForm) {
+    const struct { const char* text; const char* problem; } cases[] = {
+        {"object Form1: TForm1\n  Left = \nend\n", ", line 3: "},
+        {"object Panel1: TPanel\n  Left = 0\nend\n", ", line 1: the root is a TPanel, which is not a form"},
+        {"object Form1: TForm1\n  object Zone: TQUNTZComboBox\n    KeyName = 'Mars/Olympus'\n  end\nend\n",
+         ", line 3: Zone.KeyName: the property's editor (TTZKeyNameProperty) refuses 'Mars/Olympus'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto file = Folder / "form.dfm";
+        Write(file, c.text);
+        const TResult r = Ide({"check", file.string()});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Out.rfind(file.string() + c.problem, 0), 0u) << r.Out << r.Err;
+    }
+}
+
+TEST_F(Check, TheFormsOfTheTreePassAndAMissingPackageIsNamed) {
+    const String source = QUNLYX_SOURCE_DIR;
+    for (const char* form : {"/examples/Demo.dfm", "/examples/Readings.dfm", "/design/QUNLYXDesignAbout.dfm",
+                             "/runtime/QUNLYXCalcForm.dfm"}) {
+        const TResult r = Ide({"check", source + form});
+        EXPECT_EQ(r.Code, 0) << form << "\n" << r.Out << r.Err;
+        EXPECT_EQ(r.Out, "");
+    }
+    // Binary forms are checked too.
+    const auto binary = Folder / "demo.bin";
+    ASSERT_EQ(Ide({"convert", source + "/examples/Demo.dfm", binary.string()}).Code, 0);
+    EXPECT_EQ(Ide({"check", binary.string()}).Code, 0);
+    // Without the data-aware packages, their classes are not known, but the package folder says
+    // where they are.
+    const TResult r = Ide({"--packages", "qunlyxdsgn", "check", source + "/examples/Readings.dfm"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Out.find("Readings.dfm, line 16: Class TQUNDBLabel is not found in the loaded packages; package "
+                         "qunlyxdbrt (libqunlyxdbrt.so in "),
+              String::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("declares it in unit QUNLYXDBLabels"), String::npos) << r.Out;
+    EXPECT_EQ(Ide({"check"}).Code, 2);
+}
+
+} // namespace

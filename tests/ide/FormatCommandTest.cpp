@@ -1,0 +1,166 @@
+#include "IdeFixture.h"
+#include "Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace QunlyxIde;
+
+namespace {
+
+class Format : public IdeTest {
+protected:
+    static String Bytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static void Write(const std::filesystem::path& file, const String& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    // A form with one component of every palette class, saved by the host.
+    String EveryPaletteClass(const String& name) {
+        const String file = (Folder / name).string();
+        THost host(DefaultPackageDir());
+        for (const String& package : DefaultDesignPackages()) host.Packages().Load(package);
+        std::ostringstream out;
+        TSession session(host, out, false);
+        session.Execute({"new", file});
+        for (TClass c : host.PaletteClasses()) session.Execute({"add", c->ClassName()});
+        session.Execute({"save"});
+        return file;
+    }
+};
+
+const char* const Reordered =
+    "object Form1: TForm1\n"
+    "  Top = 0\n"
+    "  Left = 0\n"
+    "  Caption = 'Form1'\n"
+    "  ClientHeight = 240\n"
+    "  ClientWidth = 320\n"
+    "end\n";
+
+TEST_F(Format, EveryPaletteClassIsCanonicalAsSavedAndStaysSo) {
+    const String file = EveryPaletteClass("all.dfm");
+    const String saved = Bytes(file);
+    ASSERT_NE(saved.find("TQUNTempConvertor"), String::npos);
+    ASSERT_NE(saved.find("TQUNDBDescStats"), String::npos);
+    const TResult check = Ide({"format", "--check", file});
+    EXPECT_EQ(check.Code, 0) << check.Out << check.Err;
+    EXPECT_EQ(check.Out, "");
+    // Formatting a canonical file does not write it, and it reopens to the same bytes.
+    const auto stamp = std::filesystem::last_write_time(file);
+    EXPECT_EQ(Ide({"format", file}).Code, 0);
+    EXPECT_EQ(std::filesystem::last_write_time(file), stamp);
+    THost host(DefaultPackageDir());
+    for (const String& package : DefaultDesignPackages()) host.Packages().Load(package);
+    std::ostringstream out;
+    TSession session(host, out, false);
+    session.Execute({"open", file});
+    session.Execute({"save"});
+    EXPECT_EQ(Bytes(file), saved);
+    // The binary form of it is canonical too, and stays binary.
+    const String binary = (Folder / "all.bin").string();
+    ASSERT_EQ(Ide({"convert", file, binary}).Code, 0);
+    EXPECT_EQ(Ide({"format", "--check", binary}).Code, 0);
+}
+
+TEST_F(Format, TheFormsOfTheTreeAreCanonicalAndFormattingTwiceChangesNothing) {
+    const String source = QUNLYX_SOURCE_DIR;
+    for (const char* form : {"/examples/Demo.dfm", "/design/QUNLYXDesignAbout.dfm", "/runtime/QUNLYXCalcForm.dfm",
+                             "/tests/e2e/de/QUNLYXDesignAbout.dfm"}) {
+        SCOPED_TRACE(form);
+        const TResult r = Ide({"format", "--check", source + form});
+        EXPECT_EQ(r.Code, 0) << r.Out << r.Err;
+    }
+    // A control that takes ShowHint from its parent stores nothing of it, so the second run
+    // finds nothing to do.
+    const auto file = Folder / "hints.dfm";
+    Write(file, "object Form1: TForm1\n  object P: TPanel\n    ShowHint = True\n"
+                "    object Line: TQUNHLine\n    end\n  end\nend\n");
+    ASSERT_EQ(Ide({"format", file.string()}).Code, 0);
+    const String once = Bytes(file);
+    EXPECT_EQ(Ide({"format", "--check", file.string()}).Code, 0) << once;
+    ASSERT_NE(once.find("object Line: TQUNHLine"), String::npos) << once;
+    EXPECT_EQ(once.find("ShowHint", once.find("object Line: TQUNHLine")), String::npos) << once;
+}
+
+TEST_F(Format, ADataAwareFormIsCanonicalBesideItsDatabaseAndNeverLosesItsDatasets) {
+    const auto form = Folder / "Readings.dfm";
+    std::filesystem::copy_file(String(QUNLYX_SOURCE_DIR) + "/examples/Readings.dfm", form);
+    const String stored = Bytes(form);
+    // Without the database the datasets do not open; writing the form would store them closed.
+    const TResult lost = Ide({"format", form.string()});
+    EXPECT_EQ(lost.Code, 1);
+    EXPECT_NE(lost.Err.find("Readings does not open"), String::npos) << lost.Err;
+    EXPECT_EQ(Bytes(form), stored);
+    // Beside it, the bound controls store nothing of the records they show.
+    std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
+    const TResult check = Ide({"format", "--check", form.string()});
+    EXPECT_EQ(check.Code, 0) << check.Out << check.Err;
+    ASSERT_EQ(Ide({"set", form.string(), "Readings", "Active", "False"}).Code, 0);
+    ASSERT_EQ(Ide({"set", form.string(), "Readings", "Active", "True"}).Code, 0);
+    EXPECT_EQ(Bytes(form), stored);
+}
+
+TEST_F(Format, CheckListsWhatIsNotCanonicalAndChangesNothing) {
+    const auto file = Folder / "reordered.dfm";
+    Write(file, Reordered);
+    ::chmod(file.c_str(), 0640);
+    const TResult check = Ide({"format", "--check", file.string()});
+    EXPECT_EQ(check.Code, 1);
+    EXPECT_EQ(check.Out, file.string() + ", line 2: not in the canonical form\n");
+    EXPECT_EQ(Bytes(file), Reordered);
+
+    const TResult format = Ide({"format", file.string()});
+    EXPECT_EQ(format.Code, 0) << format.Err;
+    EXPECT_EQ(Bytes(file).find("  Left = 0\n  Top = 0\n"), Bytes(file).find("  Left"));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+    EXPECT_EQ(Ide({"format", "--check", file.string()}).Code, 0);
+    // CRLF line ends become LF, the one line end of the text form.
+    String crlf;
+    for (char c : String(Reordered)) crlf += c == '\n' ? String("\r\n") : String(1, c);
+    Write(file, crlf);
+    EXPECT_EQ(Ide({"format", file.string()}).Code, 0);
+    EXPECT_EQ(Bytes(file).find('\r'), String::npos);
+}
+
+TEST_F(Format, AnUnreadableFileIsReportedAndLeftWhileTheOthersAreDone) {
+    const auto bad = Folder / "bad.dfm", good = Folder / "good.dfm", missing = Folder / "missing.dfm";
+    const String broken = "object Form1: TForm1\n  Left = 0\n  Top = \nend\n";
+    Write(bad, broken);
+    Write(good, Reordered);
+    const TResult r = Ide({"format", bad.string(), missing.string(), good.string()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find(bad.string() + ", line 4"), String::npos) << r.Err;
+    EXPECT_NE(r.Err.find("Cannot open file " + missing.string()), String::npos) << r.Err;
+    EXPECT_EQ(Bytes(bad), broken);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(Ide({"format", "--check", good.string()}).Code, 0);
+    EXPECT_EQ(Ide({"format"}).Code, 2);
+}
+
+TEST_F(Format, ConvertToTextWritesTheTextFormToStandardOutput) {
+    const auto text = Folder / "form.dfm", binary = Folder / "form.bin";
+    Write(text, Reordered);
+    ASSERT_EQ(Ide({"format", text.string()}).Code, 0);
+    ASSERT_EQ(Ide({"convert", text.string(), binary.string()}).Code, 0);
+    ASSERT_EQ(Bytes(binary).rfind("TPF0", 0), 0u);
+    const TResult fromBinary = Ide({"convert", "--to-text", binary.string()});
+    EXPECT_EQ(fromBinary.Code, 0) << fromBinary.Err;
+    EXPECT_EQ(fromBinary.Out, Bytes(text));
+    // A text form passes as it is, so one textconv serves both kinds.
+    EXPECT_EQ(Ide({"convert", "--to-text", text.string()}).Out, Bytes(text));
+    Write(binary, "TPF0\x07TForm1");
+    const TResult broken = Ide({"convert", "--to-text", binary.string()});
+    EXPECT_EQ(broken.Code, 1);
+    EXPECT_NE(broken.Err.find(binary.string()), String::npos) << broken.Err;
+    EXPECT_EQ(Ide({"convert", "--to-text"}).Code, 2);
+}
+
+} // namespace
