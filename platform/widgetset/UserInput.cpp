@@ -25,6 +25,27 @@ void Key(TCustomForm& Form, Word Key, TShiftState Shift, const String& Character
     Form.KeyboardInput(Key, Shift, Character);
 }
 
+void ChooseItem(TCustomComboBox& Box, Longint Index) {
+    Focus(Box);
+    Box.SetItemIndex(Index);
+}
+
 void CloseWindow(TCustomForm& Form) { Form.Close(); }
+
+Word KeyCodeOf(const String& Character) {
+    if (Character.size() != 1) return 0;
+    const char c = Character[0];
+    if (c >= 'a' && c <= 'z') return static_cast<Word>(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<Word>(c);
+    switch (c) {
+    case '+': return VK_ADD;
+    case '-': return VK_SUBTRACT;
+    case '*': return VK_MULTIPLY;
+    case '/': return VK_DIVIDE;
+    case '.': return VK_DECIMAL;
+    case ' ': return VK_SPACE;
+    default: return 0;
+    }
+}
 
 } // namespace UserInput

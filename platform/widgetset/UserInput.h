@@ -9,6 +9,7 @@
 #include "vcl/Forms.h"
 
 class TTabSheet;
+class TCustomComboBox;
 
 namespace UserInput {
 
@@ -22,7 +23,12 @@ void Focus(TWinControl& Control);
 // A key as the keyboard gives it to Form: Key a virtual key code (0 for a character without
 // one), Character the UTF-8 text it types (empty for none).
 void Key(TCustomForm& Form, Word Key, TShiftState Shift, const String& Character);
+// The user choosing the item at Index from a combo box's list.
+void ChooseItem(TCustomComboBox& Box, Longint Index);
 // The user closing the window.
 void CloseWindow(TCustomForm& Form);
+// The virtual key code of the key that types Character on a plain keyboard (letters as their
+// capitals, digits, the keypad's + - * / . and the space bar); 0 for one without its own key.
+Word KeyCodeOf(const String& Character);
 
 } // namespace UserInput

@@ -51,26 +51,11 @@ struct TKeyStroke {
     String Character;
 };
 
-// The key that types the character on a plain keyboard; 0 for one without a key code here.
-Word KeyCodeOf(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<Word>(c - 'a' + 'A');
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<Word>(c);
-    switch (c) {
-    case '+': return VK_ADD;
-    case '-': return VK_SUBTRACT;
-    case '*': return VK_MULTIPLY;
-    case '/': return VK_DIVIDE;
-    case '.': return VK_DECIMAL;
-    case ' ': return VK_SPACE;
-    default: return 0;
-    }
-}
-
 TKeyStroke CharacterStroke(const String& ch) {
     TKeyStroke k;
     k.Character = ch;
     if (ch.size() == 1) {
-        k.Key = KeyCodeOf(ch[0]);
+        k.Key = UserInput::KeyCodeOf(ch);
         if (ch[0] >= 'A' && ch[0] <= 'Z') k.Shift.Include(ssShift);
     }
     return k;
