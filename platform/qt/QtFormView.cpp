@@ -184,6 +184,8 @@ void TQtFormView::SyncControl(TControl& Control, QWidget* ParentWidget, std::map
     } else if (w->parentWidget() != ParentWidget) {
         w->setParent(ParentWidget);
     }
+    // By the component's name, so a script or a test finds a control's widget as a user would.
+    w->setObjectName(QtGraphics::ToQString(Control.Name()));
     ws.UpdateHandle(Control, w);
     if (&Control != &FForm) w->setVisible(FDesign ? ShownInDesign(Control) : Control.Visible());
     if (auto* win = dynamic_cast<TWinControl*>(&Control)) {

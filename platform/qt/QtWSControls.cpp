@@ -222,6 +222,27 @@ protected:
     }
 };
 
+// An AutoSize label is as wide as its text, as the class library's labels measure themselves;
+// fonts differ from the ones a form was laid out with, so the widget takes the width it needs.
+class TQtWSCustomLabelSizedImpl : public TQtWSCustomLabelImpl {
+public:
+    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
+        TQtWSCustomLabelImpl::UpdateHandle(Control, Handle);
+        const auto& label = static_cast<const TCustomLabel&>(Control);
+        if (!label.AutoSize() || label.WordWrap() || label.Align() != alNone) return;
+        auto* w = static_cast<QWidget*>(Handle);
+        const QString text = ToQString(label.DisplayText());
+        const QFontMetrics metrics(w->font());
+        const int width = metrics.horizontalAdvance(text) + 2;
+        if (width > w->width()) {
+            const int left = label.Alignment() == taRightJustify ? w->x() + w->width() - width
+                             : label.Alignment() == taCenter       ? w->x() + (w->width() - width) / 2
+                                                                    : w->x();
+            w->setGeometry(left, w->y(), width, std::max(w->height(), metrics.height()));
+        }
+    }
+};
+
 class TQtWSBevelImpl : public TQtWSControlImpl {
 protected:
     std::function<void(QPainter&, QWidget&)> MakePainter(const TControl& c) const override {
@@ -391,7 +412,7 @@ void RegisterQtWSClasses(TWSClassRegistry& Registry) {
     static const TQtWSWinControlImpl winControl;
     static const TQtWSCustomFormImpl form;
     static const TQtWSCustomPanelImpl panel;
-    static const TQtWSCustomLabelImpl label;
+    static const TQtWSCustomLabelSizedImpl label;
     static const TQtWSBevelImpl bevel;
     static const TQtWSButtonImpl button;
     static const TQtWSCustomCheckBoxImpl checkBox;
