@@ -323,10 +323,11 @@ bool TQtFormView::RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event
         return true;
     }
     case QEvent::KeyRelease: return true;
-    case QEvent::FocusIn:
-        if (static_cast<QFocusEvent*>(Event)->reason() == Qt::MouseFocusReason)
-            if (auto* win = dynamic_cast<TWinControl*>(Control); win && win != FForm.ActiveControl())
-                Input([win] { UserInput::Focus(*win); });
+    case QEvent::MouseButtonPress:
+        // A press moves the focus to what can take it; the model decides, Sync shows it.
+        if (auto* win = dynamic_cast<TWinControl*>(Control);
+            win && win != &FForm && win != FForm.ActiveControl() && win->TabStop() && win->CanFocus())
+            Input([win] { UserInput::Focus(*win); });
         return false;
     case QEvent::Close:
         if (Widget == FRoot && FForm.Modal()) {

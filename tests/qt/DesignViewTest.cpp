@@ -12,7 +12,6 @@
 
 namespace {
 
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class DesignView : public ::testing::Test {
 protected:

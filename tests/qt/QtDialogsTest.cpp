@@ -14,7 +14,6 @@ using namespace QunlyxIde;
 
 namespace {
 
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class QtDialogs : public PackageTest {
 protected:

@@ -27,6 +27,9 @@ public:
     void TearDown() override { QtWidgetSet::UninstallQtWidgetSet(); }
 };
 
+// Once for the whole program, whichever test files it holds.
+inline ::testing::Environment* const InstalledQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
 // The widget of the control named Name in Window; a test fails when there is none.
 inline QWidget* Child(QWidget* Window, const char* Name) {
     QWidget* w = Window ? Window->findChild<QWidget*>(QString::fromUtf8(Name)) : nullptr;
