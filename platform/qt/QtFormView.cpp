@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTabBar>
 
 #include <algorithm>
@@ -323,6 +324,14 @@ bool TQtFormView::RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event
         return true;
     }
     case QEvent::KeyRelease: return true;
+    case QEvent::Resize:
+        // Only the user's resizing, not the size Sync gave the window.
+        if (Widget == FRoot && Event->spontaneous()) {
+            const QSize size = static_cast<QResizeEvent*>(Event)->size();
+            if (size.width() != FForm.ClientWidth() || size.height() != FForm.ClientHeight())
+                Input([this, size] { UserInput::Resize(FForm, size.width(), size.height()); });
+        }
+        return false;
     case QEvent::MouseButtonPress:
         // A press moves the focus to what can take it; the model decides, Sync shows it.
         if (auto* win = dynamic_cast<TWinControl*>(Control);

@@ -1,7 +1,9 @@
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "widgetset/UserInput.h"
 #include "widgetset/WidgetSet.h"
 
 #include <gtest/gtest.h>
@@ -358,5 +360,26 @@ TEST(WidgetSetClasses, AControlGetsTheImplementationOfItsNearestRegisteredClass)
         FAIL() << "a class outside every registered branch was given an implementation";
     } catch (const EInvalidOperation& e) {
         EXPECT_NE(String(e.Message()).find("TComponent"), String::npos) << e.Message();
+    }
+}
+
+TEST(UserInputResize, OnlyASizeableFrameTakesTheUsersSizeAndItsAlignedChildrenFollow) {
+    const struct { TFormBorderStyle style; Longint width, height; } cases[] = {
+        {bsSizeable, 400, 300}, {bsSizeToolWin, 400, 300}, {bsDialog, 200, 100}, {bsSingle, 200, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetEnumName(TypeInfo<TFormBorderStyle>(), c.style));
+        TForm form(nullptr);
+        form.SetBorderStyle(c.style);
+        form.SetClientWidth(200);
+        form.SetClientHeight(100);
+        auto* panel = new TPanel(&form);
+        panel->SetParent(&form);
+        panel->SetAlign(alClient);
+        UserInput::Resize(form, 400, 300);
+        EXPECT_EQ(form.ClientWidth(), c.width);
+        EXPECT_EQ(form.ClientHeight(), c.height);
+        EXPECT_EQ(panel->Width(), c.width);
+        EXPECT_EQ(panel->Height(), c.height);
     }
 }
