@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 
 class TTabSheet;
 
@@ -27,7 +28,9 @@ public:
     TQtFormView(TCustomForm& Form, QWidget* Parent, bool Design, QtWidgetSet::TDesignViewCallbacks Callbacks = {});
     ~TQtFormView() override;
 
-    TCustomForm& Form() const { return FForm; }
+    // The form shown; a view whose form has been freed shows nothing and reports nothing.
+    TCustomForm& Form() const { return *FForm; }
+    bool FormAlive() const { return FForm != nullptr; }
     QWidget* Root() const { return FRoot; }
     bool Design() const { return FDesign; }
     QWidget* WidgetOf(const TControl* Control) const;
@@ -60,7 +63,11 @@ private:
     bool RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event);
     bool DesignEvent(QEvent* Event);
 
-    TCustomForm& FForm;
+    class TFormWatch;
+    void FormFreed();
+
+    TCustomForm* FForm;
+    std::unique_ptr<TFormWatch> FWatch;
     bool FDesign;
     QtWidgetSet::TDesignViewCallbacks FCallbacks;
     QPointer<QWidget> FRoot;

@@ -182,7 +182,7 @@ void SetFormShownHook(std::function<void(TCustomForm& Form, QWidget* Window)> Ho
 bool SaveScreenshot(QWidget* Widget, const String& Path) {
     if (!Widget) return false;
     const TQtFormView* view = TQtFormView::OfRoot(Widget);
-    const QImage image = view ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
+    const QImage image = view && view->FormAlive() ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
     return image.save(ToQString(Path), "PNG");
 }
 

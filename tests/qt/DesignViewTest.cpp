@@ -137,4 +137,14 @@ TEST_F(DesignView, KeysGoToTheDesignerAndThePictureHasTheFormsSize) {
     EXPECT_EQ(image.height(), Form->Height());
 }
 
+TEST_F(DesignView, AViewWhoseFormWasFreedShowsNothingAndReportsNothing) {
+    Form.reset();
+    EXPECT_EQ(View->findChild<QWidget*>("Ok"), nullptr);
+    QTest::mouseClick(View.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 170));
+    EXPECT_TRUE(Hits.empty());
+    const auto path = std::filesystem::temp_directory_path() / ("qunlyx-freed-view-" + std::to_string(getpid()) + ".png");
+    EXPECT_TRUE(QtWidgetSet::SaveScreenshot(View.get(), path.string()));
+    std::filesystem::remove(path);
+}
+
 } // namespace
