@@ -366,6 +366,15 @@ bool TQtFormView::RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event
                 Input([this, size] { UserInput::Resize(*FForm, size.width(), size.height()); });
         }
         return false;
+    case QEvent::Move:
+        if (Widget == FRoot && Widget->isWindow() && Event->spontaneous()) {
+            const QPoint place = Widget->pos();
+            if (place.x() != FForm->Left() || place.y() != FForm->Top()) {
+                Widget->setProperty("qunlyxPlace", place);
+                Input([this, place] { UserInput::Move(*FForm, place.x(), place.y()); });
+            }
+        }
+        return false;
     case QEvent::MouseButtonPress:
         // A press moves the focus to what can take it; the model decides, Sync shows it.
         if (auto* win = dynamic_cast<TWinControl*>(Control);

@@ -6,7 +6,6 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "widgetset/UserInput.h"
-#include "widgetset/WidgetSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,8 +142,13 @@ public:
         const QSize client(form.ClientWidth(), form.ClientHeight());
         if (w->isWindow()) {
             w->setWindowTitle(ToQString(form.Caption()));
-            const TRect frame = WidgetSet()->FormFrame(form.BorderStyle());
-            w->move(form.Left() + frame.Left, form.Top() + frame.Top);
+            // Left and Top place the whole window, frame included, as Qt's move does. Moved only
+            // when the model's place changed, so a window the user dragged stays where it is.
+            const QPoint place(form.Left(), form.Top());
+            if (w->property("qunlyxPlace").toPoint() != place || !w->property("qunlyxPlace").isValid()) {
+                w->move(place);
+                w->setProperty("qunlyxPlace", place);
+            }
             if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin) {
                 w->setMinimumSize(0, 0);
                 w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -32,6 +32,8 @@ void ChooseItem(TCustomComboBox& Box, Longint Index) {
 
 void CloseWindow(TCustomForm& Form) { Form.Close(); }
 
+void Move(TCustomForm& Form, Longint Left, Longint Top) { Form.SetBounds(Left, Top, Form.Width(), Form.Height()); }
+
 void Resize(TCustomForm& Form, Longint ClientWidth, Longint ClientHeight) {
     if (Form.BorderStyle() != bsSizeable && Form.BorderStyle() != bsSizeToolWin) return;
     Form.SetClientWidth(ClientWidth);

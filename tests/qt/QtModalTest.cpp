@@ -125,9 +125,7 @@ TEST_F(QtModal, TheWindowIsCentredSizedToItsClientAreaAndShowsHintsOnlyWithShowH
             }}});
     dialog.ShowModal();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const TRect frame = WidgetSet()->FormFrame(bsDialog);
-    EXPECT_EQ(at, QPoint(screen.x() + (screen.width() - dialog.Width()) / 2 + frame.Left,
-                         screen.y() + (screen.height() - dialog.Height()) / 2 + frame.Top));
+    EXPECT_EQ(at, QPoint(screen.x() + (screen.width() - dialog.Width()) / 2, screen.y() + (screen.height() - dialog.Height()) / 2));
     EXPECT_EQ(size, QSize(300, 120));
     EXPECT_EQ(minimum, size);  // a dialog frame does not resize
     EXPECT_EQ(maximum, size);
