@@ -24,9 +24,7 @@ std::vector<TQtFormView*>& Views() {
     return views;
 }
 
-const TQtWSControl& QtClassOf(const TControl& c) {
-    return static_cast<const TQtWSControl&>(WidgetSet()->WSClassOf(c.ClassType()));
-}
+const TWSControl& QtClassOf(const TControl& c) { return WidgetSet()->WSClassOf(c.ClassType()); }
 
 // A designer shows every control, hidden ones too; of the pages only the active one.
 bool ShownInDesign(const TControl& c) { return dynamic_cast<const TTabSheet*>(&c) ? c.Visible() : true; }
@@ -202,7 +200,7 @@ void TQtFormView::Prepare(TControl& Control, QWidget* Widget) {
 
 void TQtFormView::SyncControl(TControl& Control, QWidget* ParentWidget, std::map<const TControl*, bool>& Live) {
     Live[&Control] = true;
-    const TQtWSControl& ws = QtClassOf(Control);
+    const TWSControl& ws = QtClassOf(Control);
     QWidget* w = WidgetOf(&Control);
     if (&Control == FForm) {
         w = FRoot;

@@ -22,7 +22,7 @@
 
 class TTabSheet;
 
-class TQtFormView : public QObject {
+class TQtFormView : public QObject, public TWSInputSink {
 public:
     // Builds the widgets; Parent nullptr makes the root a top-level window.
     TQtFormView(TCustomForm& Form, QWidget* Parent, bool Design, QtWidgetSet::TDesignViewCallbacks Callbacks = {});
@@ -38,7 +38,7 @@ public:
     void Sync();
     // Runs a user's action on the model, then brings every view of the form in line. What the
     // action raises goes to OnFailure, or, without one, to a message box.
-    void Input(const std::function<void()>& Action);
+    void Input(const std::function<void()>& Action) override;
     std::function<void()> OnInputDone;
     std::function<void(std::exception_ptr)> OnFailure;
 
@@ -76,11 +76,5 @@ private:
     std::map<const QWidget*, TControl*> FControls;
 };
 
-// The Qt widget-set classes' extra operation: connecting a widget's own signals to the user
-// input path of its view.
-class TQtWSControl : public TWSControl {
-public:
-    virtual void ConnectInput(TControl& Control, QWidget* Widget, TQtFormView& View) const {}
-};
-
+// The Qt widget-set classes (QtWSControls.cpp), one per control class.
 void RegisterQtWSClasses(TWSClassRegistry& Registry);

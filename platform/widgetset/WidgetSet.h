@@ -63,8 +63,9 @@ TWidgetSet* SetWidgetSet(TWidgetSet* Value);
 
 // The headless widget set's control classes have no window; each tells what of its control's
 // state PrintForm shows after the position and size.
-class THeadlessWSControl : public TWSControl {
+class THeadlessStateText {
 public:
+    virtual ~THeadlessStateText() = default;
     virtual String StateText(const TControl& Control) const;
 };
 

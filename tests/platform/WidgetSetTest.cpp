@@ -355,6 +355,9 @@ TEST(WidgetSetClasses, AControlGetsTheImplementationOfItsNearestRegisteredClass)
         SCOPED_TRACE(c.cls->ClassName());
         EXPECT_EQ(&registry.WSClassOf(c.cls), c.expected);
     }
+    // The headless widget set's classes are the seam's for their kind too.
+    EXPECT_NE(dynamic_cast<const TWSCustomCheckBox*>(&HeadlessWidgetSet().WSClassOf(ClassRef<TCheckBox>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSPageControl*>(&HeadlessWidgetSet().WSClassOf(ClassRef<TPageControl>())), nullptr);
     try {
         registry.WSClassOf(ClassRef<TComponent>());
         FAIL() << "a class outside every registered branch was given an implementation";

@@ -1,6 +1,7 @@
 // ShowModal in real windows: nested dialogs, typing, failures out of a handler, placement and hints.
 #include "QtFixture.h"
 #include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "widgetset/WidgetSet.h"
 
@@ -132,6 +133,23 @@ TEST_F(QtModal, TheWindowIsCentredSizedToItsClientAreaAndShowsHintsOnlyWithShowH
     EXPECT_EQ(withoutHint, QString());
     EXPECT_EQ(withHint, QString("Ticks the box"));
     EXPECT_EQ(caption, QString("&Box"));  // Qt's own accelerator mark
+}
+
+} // namespace
+
+namespace {
+
+TEST(QtWidgetSetClasses, EachControlClassGetsTheWidgetSetClassOfItsKind) {
+    const TWidgetSet& ws = *WidgetSet();
+    EXPECT_NE(dynamic_cast<const TWSBitBtn*>(&ws.WSClassOf(ClassRef<TBitBtn>())), nullptr);
+    EXPECT_EQ(dynamic_cast<const TWSBitBtn*>(&ws.WSClassOf(ClassRef<TButton>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSButton*>(&ws.WSClassOf(ClassRef<TButton>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSCustomCheckBox*>(&ws.WSClassOf(ClassRef<TCheckBox>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSCustomEdit*>(&ws.WSClassOf(ClassRef<TEdit>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSCustomLabel*>(&ws.WSClassOf(ClassRef<TLabel>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSCustomForm*>(&ws.WSClassOf(ClassRef<TForm>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSPageControl*>(&ws.WSClassOf(ClassRef<TPageControl>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSTabSheet*>(&ws.WSClassOf(ClassRef<TTabSheet>())), nullptr);
 }
 
 } // namespace
