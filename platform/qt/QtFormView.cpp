@@ -279,7 +279,8 @@ void TQtFormView::Input(const std::function<void()>& Action) {
                 message = e.what();
             } catch (...) {
             }
-            QMessageBox::critical(alive ? FRoot.data() : nullptr, QApplication::applicationName(), QtGraphics::ToQString(message));
+            if (alive && FCallbacks.OnError) FCallbacks.OnError(message);
+            else QMessageBox::critical(alive ? FRoot.data() : nullptr, QApplication::applicationName(), QtGraphics::ToQString(message));
         }
     }
 }

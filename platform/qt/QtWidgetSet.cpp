@@ -32,6 +32,8 @@ public:
         return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     }
 
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+
     std::function<void(TCustomForm&, QWidget*)> ShownHook;
 };
 

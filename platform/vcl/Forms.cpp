@@ -332,6 +332,8 @@ IMPLEMENT_METACLASS(TApplication, TComponent)
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FTitle(program_invocation_short_name) {}
 
+void TApplication::ProcessMessages() { WidgetSet()->ProcessMessages(); }
+
 TApplication* Application = new TApplication(nullptr);
 
 // A stored form may name these classes without a field of the form to tell the reader.

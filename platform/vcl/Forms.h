@@ -162,9 +162,9 @@ public:
     // The program's name as the user sees it; the executable's name until set.
     const String& Title() const { return FTitle; }
     void SetTitle(const String& Value) { FTitle = Value; }
-    // Nothing waits to be processed without a window system's queue; the call is kept for code
-    // that yields to the user during long work.
-    void ProcessMessages() {}
+    // Lets the widget set handle what waits in its queue, for code that yields to the user during
+    // long work; the headless widget set has no queue.
+    void ProcessMessages();
 
 private:
     String FTitle;

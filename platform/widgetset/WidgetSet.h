@@ -47,6 +47,8 @@ public:
     virtual TRect FormFrame(TFormBorderStyle Style) const = 0;
     // The area forms are centred in.
     virtual TRect ScreenRect() const = 0;
+    // Handles what waits in the window system's queue (Application->ProcessMessages).
+    virtual void ProcessMessages() {}
 
     // This widget set's implementation for the control's class (see WSControls.h).
     const TWSControl& WSClassOf(TClass Class) const { return FClasses.WSClassOf(Class); }

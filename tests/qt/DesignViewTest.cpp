@@ -137,6 +137,17 @@ TEST_F(DesignView, KeysGoToTheDesignerAndThePictureHasTheFormsSize) {
     EXPECT_EQ(image.height(), Form->Height());
 }
 
+TEST_F(DesignView, WhatACallbackRaisesGoesToOnError) {
+    QtWidgetSet::TDesignViewCallbacks cb;
+    cb.OnMouseDown = [](TControl& c, TPoint, TShiftState) { throw EInvalidOperation("Cannot select " + c.Name()); };
+    std::vector<String> errors;
+    cb.OnError = [&](const String& message) { errors.push_back(message); };
+    std::unique_ptr<QWidget> view(QtWidgetSet::CreateDesignView(*Form, nullptr, cb));
+    view->show();
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 170));
+    EXPECT_EQ(errors, (std::vector<String>{"Cannot select Ok"}));
+}
+
 TEST_F(DesignView, AViewWhoseFormWasFreedShowsNothingAndReportsNothing) {
     Form.reset();
     EXPECT_EQ(View->findChild<QWidget*>("Ok"), nullptr);

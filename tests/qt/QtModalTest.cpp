@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -138,6 +139,13 @@ TEST_F(QtModal, TheWindowIsCentredSizedToItsClientAreaAndShowsHintsOnlyWithShowH
 } // namespace
 
 namespace {
+
+TEST(QtWidgetSetQueue, ProcessMessagesHandlesWhatWaitsInQtsQueue) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    Application->ProcessMessages();
+    EXPECT_TRUE(ran);
+}
 
 TEST(QtWidgetSetClasses, EachControlClassGetsTheWidgetSetClassOfItsKind) {
     const TWidgetSet& ws = *WidgetSet();
