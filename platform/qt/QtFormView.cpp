@@ -357,6 +357,9 @@ bool TQtFormView::RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event
         return true;
     }
     case QEvent::KeyRelease: return true;
+    // Taking the override keeps Qt's own accelerators of buttons and tabs out: the key comes as a
+    // key press, and the form finds the control its accelerator names, as in every widget set.
+    case QEvent::ShortcutOverride: Event->accept(); return true;
     case QEvent::Resize:
         // Only the user's resizing, not the size Sync gave the window.
         if (Widget == FRoot && Event->spontaneous()) {

@@ -386,3 +386,30 @@ TEST(UserInputResize, OnlyASizeableFrameTakesTheUsersSizeAndItsAlignedChildrenFo
         EXPECT_EQ(panel->Height(), c.height);
     }
 }
+
+TEST(Accelerators, AltAndTheMarkedLetterActsOnTheControlTheUserCanReach) {
+    TForm form(nullptr);
+    form.SetName("Keys");
+    const auto add = [&]<class T>(T* c, const char* name, TWinControl* parent, const char* caption) {
+        c->SetName(name);
+        c->SetParent(parent);
+        if constexpr (requires { c->SetCaption(String()); })
+            if (caption) c->SetCaption(caption);
+        return c;
+    };
+    auto* pages = add(new TPageControl(&form), "Pages", &form, nullptr);
+    auto* general = add(new TTabSheet(&form), "General", pages, "&General");
+    auto* later = add(new TTabSheet(&form), "Later", pages, "&Later");
+    auto* thousands = add(new TCheckBox(&form), "Thousands", general, "&Thousands");
+    auto* edit = add(new TEdit(&form), "Edit", &form, nullptr);
+    auto* name = add(new TLabel(&form), "NameLabel", &form, "&Name:");
+    name->SetFocusControl(edit);
+    add(new TButton(&form), "Plain", &form, "Say && mean");
+    (void)later;
+    HeadlessWidgetSet().SetScript("key Alt+L; key Alt+T; key Alt+G; key Alt+t; key Alt+M; key Alt+N; type x; close");
+    form.ShowModal();
+    HeadlessWidgetSet().ClearScript();
+    EXPECT_EQ(pages->ActivePage(), general);
+    EXPECT_TRUE(thousands->Checked());  // once: Alt+T did nothing while its page was not shown
+    EXPECT_EQ(edit->Text(), "Editx");   // Alt+M is no accelerator ("&&" is an ampersand)
+}

@@ -83,7 +83,7 @@ TEST_F(QtModal, ADialogOpenedFromAHandlerRunsItsOwnLoopInsideTheOuterOne) {
                 QTest::keyClick(w, Qt::Key_Escape);
             }},
            {"Inner", [](QWidget* w) {
-                ClickOn(w, "Box");
+                QTest::keyClick(w, Qt::Key_B, Qt::AltModifier);  // the caption's accelerator, &Box
                 QTest::keyClick(w, Qt::Key_Return);  // the default button, OK
             }}});
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
