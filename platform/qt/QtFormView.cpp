@@ -150,6 +150,8 @@ TQtFormView::~TQtFormView() { std::erase(Views(), this); }
 
 void TQtFormView::FormFreed() {
     FForm = nullptr;
+    FSelection.clear();
+    PlaceHandles();
     std::vector<QPointer<QWidget>> widgets;
     for (const auto& [control, widget] : FWidgets)
         if (widget != FRoot) widgets.push_back(widget);
@@ -250,9 +252,10 @@ void TQtFormView::Sync() {
     // A stale widget's children go with it; QPointer knows which are gone already.
     for (const QPointer<QWidget>& w : stale) delete w.data();
     if (FOverlay) {
+        std::erase_if(FSelection, [&](const TControl* c) { return !live.count(c); });
         FOverlay->setGeometry(FRoot->rect());
         FOverlay->raise();
-        FOverlay->update();
+        PlaceHandles();
     }
     if (!FDesign && FRoot->isVisible()) {
         if (TWinControl* active = FForm->ActiveControl(); active && active->CanFocus())
@@ -321,10 +324,16 @@ TControl& TQtFormView::HitTest(TPoint Point) const {
 }
 
 void TQtFormView::SetSelection(const std::vector<TControl*>& Selection) {
+    FSelection.assign(Selection.begin(), Selection.end());
+    PlaceHandles();
+}
+
+// The handles follow the selected controls' widgets; a control the view no longer shows has none.
+void TQtFormView::PlaceHandles() {
     auto* overlay = static_cast<TDesignOverlay*>(FOverlay);
     if (!overlay) return;
     overlay->Selected.clear();
-    for (TControl* c : Selection)
+    for (const TControl* c : FSelection)
         if (QWidget* w = WidgetOf(c); w && c != FForm)
             overlay->Selected.push_back(QRect(w->mapTo(FRoot, QPoint(0, 0)), w->size()));
     overlay->update();

@@ -46,6 +46,7 @@ public:
     // sees the form: every control shows except the pages that are not active.
     TControl& HitTest(TPoint Point) const;
 
+    // The controls marked with grab handles; they follow the controls on every Sync.
     void SetSelection(const std::vector<TControl*>& Selection);
     void SetRubberBand(const TRect& Band);
 
@@ -62,6 +63,7 @@ private:
     void Prepare(TControl& Control, QWidget* Widget);
     bool RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event);
     bool DesignEvent(QEvent* Event);
+    void PlaceHandles();
 
     class TFormWatch;
     void FormFreed();
@@ -72,6 +74,7 @@ private:
     QtWidgetSet::TDesignViewCallbacks FCallbacks;
     QPointer<QWidget> FRoot;
     QWidget* FOverlay = nullptr;
+    std::vector<const TControl*> FSelection;
     std::map<const TControl*, QPointer<QWidget>> FWidgets;
     std::map<const QWidget*, TControl*> FControls;
 };
