@@ -66,6 +66,10 @@ TModalResult TQtWidgetSet::ShowModal(TCustomForm& Form) {
     std::unique_ptr<TQtFormView, void (*)(TQtFormView*)> view(new TQtFormView(Form, nullptr, false),
                                                                [](TQtFormView* v) { delete v->Root(); });
     QWidget* window = view->Root();
+    // Above the window the user was working in (the designer's, an outer dialog), as a dialog
+    // of that window; the view still deletes it when the loop ends.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && owner != window) window->setParent(owner);
     window->setWindowFlags(FlagsFor(Form.BorderStyle()));
     window->setWindowModality(Qt::ApplicationModal);
     view->Sync();

@@ -94,6 +94,22 @@ TEST_F(QtModal, ADialogOpenedFromAHandlerRunsItsOwnLoopInsideTheOuterOne) {
     EXPECT_FALSE(dialog.Visible());
 }
 
+TEST_F(QtModal, ADialogBelongsToTheWindowTheUserWasWorkingIn) {
+    QWidget designer;
+    designer.show();
+    QApplication::setActiveWindow(&designer);
+    TQtDialog dialog(nullptr, "Outer");
+    QWidget* owner = nullptr;
+    Users({{"Outer", [&](QWidget* w) {
+                owner = w->parentWidget();
+                EXPECT_TRUE(w->isWindow());
+                ClickOn(w, "Cancel");
+            }}});
+    dialog.ShowModal();
+    EXPECT_EQ(owner, &designer);
+    EXPECT_TRUE(designer.findChildren<QWidget*>().empty());  // the dialog's window is gone
+}
+
 TEST_F(QtModal, WhatAHandlerRaisesEndsTheLoopAndReachesTheCaller) {
     TQtDialog dialog(nullptr, "Outer");
     Users({{"Outer", [](QWidget* w) { ClickOn(w, "Fail"); }}});
