@@ -11,11 +11,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # binutils-mingw-w64-x86-64 brings windres, which the tests use to decompile the packages' .res files;
-# clang and its runtimes build the project a second way and build the fuzzers (fuzz/).
+# clang and its runtimes build the project a second way and build the fuzzers (fuzz/); Qt 6 is the
+# widget set with real windows (platform/qt/), and Liberation Sans stands in for the forms' fonts;
 # git runs the form merge and diff drivers in the tests, as a team uses them.
 packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libedit-dev libsqlite3-dev tzdata locales binutils-mingw-w64-x86-64 clang
-          libclang-rt-14-dev git)
+          libclang-rt-14-dev qt6-base-dev fonts-liberation git)
 
 install_missing() {
     local missing=()
@@ -56,6 +57,8 @@ case "$mode" in
         if [ "${1:-}" = "--sanitize" ]; then
             build build-sanitize -DQUNLYX_SANITIZE=ON -DQUNLYX_BENCHMARKS=OFF
             export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+            # Qt's own leaks, by name, and only those.
+            export LSAN_OPTIONS=suppressions=$PWD/tests/qt/lsan-qt.supp
             ctest --test-dir build-sanitize -j "$(nproc)" --output-on-failure
         else
             build build
