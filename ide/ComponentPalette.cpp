@@ -1,6 +1,7 @@
 #include "ComponentPalette.h"
 
 #include "packages/Resources.h"
+#include "vcl/Dib.h"
 
 #include <algorithm>
 
@@ -24,10 +25,11 @@ TComponentPalette::TComponentPalette(const TDesignRegistry& Registry, const TPac
         TItem item;
         item.ComponentClass = r.ComponentClass;
         const String name = UpperCase(r.ComponentClass->ClassName());
-        if (const HINSTANCE module = RegisteringModule(r, Packages);
-            module && FindResource(module, TResourceId::FromName(name), RT_BITMAP)) {
+        // The resource found is the one read: LoadFromResourceName would look it up again.
+        const HINSTANCE module = RegisteringModule(r, Packages);
+        if (const HRSRC found = module ? FindResource(module, TResourceId::FromName(name), RT_BITMAP) : nullptr) {
             item.Bitmap = std::make_unique<TBitmap>();
-            item.Bitmap->LoadFromResourceName(module, name);
+            ReadDib(LoadResource(module, found), "Bitmap resource " + name, *item.Bitmap);
             item.BitmapName = name;
         }
         page->Items.push_back(std::move(item));

@@ -44,6 +44,23 @@ String FoldName(const String& name) {
     return folded;
 }
 
+// FoldName(a) == FoldName(b). Names are nearly always ASCII, and a host looks a name up among
+// every resource of a package, so ASCII pairs compare in place; any other byte takes the full
+// fold, as some non-ASCII letters (dotless i, long s) fold to ASCII ones.
+bool SameResourceName(const String& a, const String& b) {
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (!ascii(a[i]) || !ascii(b[i])) return FoldName(a) == FoldName(b);
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    if (a.size() == b.size()) return true;
+    const String& longer = a.size() > b.size() ? a : b;
+    if (std::all_of(longer.begin() + static_cast<std::ptrdiff_t>(common), longer.end(), ascii)) return false;
+    return FoldName(a) == FoldName(b);
+}
+
 bool IsDecimalId(const String& s) {
     return s.size() >= 2 && s.size() <= 6 && s[0] == '#' &&
            std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -303,7 +320,7 @@ String TResourceId::Text() const { return FIsId ? "#" + IntToStr(FId) : FName; }
 bool operator==(const TResourceId& a, const TResourceId& b) {
     if (a.FIsId != b.FIsId) return false;
     if (a.FIsId) return a.FId == b.FId;
-    return a.FName == b.FName || FoldName(a.FName) == FoldName(b.FName);
+    return SameResourceName(a.FName, b.FName);
 }
 
 std::vector<TResEntry> ReadResFile(std::span<const Byte> Bytes, const String& Where) { return TResReader(Bytes, Where).Entries(); }
