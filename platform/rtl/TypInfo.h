@@ -105,8 +105,7 @@ public:
     TAccessor() = default;
     template <class L, class = std::enable_if_t<!std::is_same_v<std::decay_t<L>, TAccessor>>>
     TAccessor(L call) {  // implicit: the builder assigns its lambdas
-        static_assert(sizeof(L) <= sizeof(FData) && alignof(L) <= alignof(std::max_align_t) &&
-                          std::is_trivially_copyable_v<L>,
+        static_assert(sizeof(L) <= sizeof(FData) && alignof(L) <= alignof(void*) && std::is_trivially_copyable_v<L>,
                       "an accessor holds a member pointer or a constant, nothing that must be owned");
         ::new (static_cast<void*>(FData)) L(call);
         FCall = [](const void* data, A... args) -> R { return (*static_cast<const L*>(data))(args...); };
@@ -117,7 +116,8 @@ public:
 
 private:
     R (*FCall)(const void*, A...) = nullptr;
-    alignas(std::max_align_t) unsigned char FData[16] = {};
+    // A member pointer is two words at most: a property descriptor holds nine accessors.
+    alignas(void*) unsigned char FData[16] = {};
 };
 
 // The published-property descriptor.
