@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,11 +128,17 @@ String ElfTypeName(Elf64_Half type) {
 // The header check that tells a shared object from other files before the section reader
 // looks further; the section reader checks the rest.
 void CheckSharedObject(const String& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
+    // A plain read of the header: a file stream would set up a locale and a buffer for 64 bytes.
+    const int file = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
     Elf64_Ehdr header{};
-    file.read(reinterpret_cast<char*>(&header), sizeof header);
-    const auto got = static_cast<size_t>(file.gcount());
+    ssize_t read = 0;
+    do read = ::pread(file, &header, sizeof header, 0);
+    while (read < 0 && errno == EINTR);
+    const int error = errno;
+    ::close(file);
+    if (read < 0) throw EInOutError("Cannot read file " + fileName + ": " + std::strerror(error));
+    const auto got = static_cast<size_t>(read);
     if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
         throw EPackageError(fileName + " is not an ELF shared object: it does not start with the ELF magic number");
     if (got >= offsetof(Elf64_Ehdr, e_type) + sizeof header.e_type && header.e_ident[EI_CLASS] == ELFCLASS64 &&
@@ -202,15 +209,34 @@ TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, co
     return file;
 }
 
-TPackageFileInfo ReadPackageFile(const String& FileName) {
+namespace {
+
+void CheckPackageFile(const String& FileName) {
     std::error_code error;
     const auto status = std::filesystem::status(FileName, error);
     if (!std::filesystem::exists(status)) throw EPackageError("Package file " + FileName + " does not exist");
     if (!std::filesystem::is_regular_file(status)) throw EPackageError(FileName + " is not a file");
     CheckSharedObject(FileName);
+}
+
+[[noreturn]] void NoResourceSection(const String& FileName) {
+    throw EPackageError(FileName + " is not a package: it has no resource section " + ResourceSectionName);
+}
+
+} // namespace
+
+TPackageFileInfo ReadPackageFile(const String& FileName) {
+    CheckPackageFile(FileName);
     const auto section = ReadElfSection(FileName, ResourceSectionName);
-    if (!section) throw EPackageError(FileName + " is not a package: it has no resource section " + ResourceSectionName);
+    if (!section) NoResourceSection(FileName);
     return ReadPackageFileInfo(ReadResFile(*section, FileName + ", section " + ResourceSectionName), FileName);
+}
+
+TPackageFileInfo ReadPackageFileToLoad(const String& FileName) {
+    CheckPackageFile(FileName);
+    const std::vector<TResEntry>* resources = CachedPackageResources(FileName);
+    if (!resources) NoResourceSection(FileName);
+    return ReadPackageFileInfo(*resources, FileName);
 }
 
 TPackageInfo GetPackageInfo(HMODULE Module) {

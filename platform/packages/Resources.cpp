@@ -273,18 +273,32 @@ struct TModuleFileKey {
     friend auto operator<=>(const TModuleFileKey&, const TModuleFileKey&) = default;
 };
 
+struct TFileResources {
+    bool HasSection = false;
+    std::vector<TResEntry> Entries;
+};
+
+TFileResources ReadFileResources(const String& path, bool languageModule) {
+    if (languageModule) return {true, ReadLanguageModule(path)};
+    const auto section = ReadElfSection(path, ResourceSectionName);
+    if (!section) return {};
+    return {true, ReadResFile(*section, path + ", section " + ResourceSectionName)};
+}
+
 // Entries stay where they are for the life of the process: handles point into them.
-const std::vector<TResEntry>& FileResources(const String& path, bool languageModule) {
-    static std::map<TModuleFileKey, std::unique_ptr<const std::vector<TResEntry>>> cache;
+const TFileResources& CachedFileResources(const String& path, bool languageModule) {
+    static std::map<TModuleFileKey, std::unique_ptr<const TFileResources>> cache;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw EInOutError("Cannot read the resources of " + path + ": " + std::strerror(errno));
     TModuleFileKey key{path, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
     auto found = cache.find(key);
     if (found == cache.end())
-        found = cache.emplace(std::move(key), std::make_unique<const std::vector<TResEntry>>(
-                                                  languageModule ? ReadLanguageModule(path) : ReadPackageResources(path)))
-                    .first;
+        found = cache.emplace(std::move(key), std::make_unique<const TFileResources>(ReadFileResources(path, languageModule))).first;
     return *found->second;
+}
+
+const std::vector<TResEntry>& FileResources(const String& path, bool languageModule) {
+    return CachedFileResources(path, languageModule).Entries;
 }
 
 // Where a module's resources are looked up, in order: its language module for the user's
@@ -610,6 +624,11 @@ std::vector<TResEntry> ReadPackageResources(const String& FileName) {
     const auto section = ReadElfSection(FileName, ResourceSectionName);
     if (!section) return {};
     return ReadResFile(*section, FileName + ", section " + ResourceSectionName);
+}
+
+const std::vector<TResEntry>* CachedPackageResources(const String& FileName) {
+    const TFileResources& file = CachedFileResources(FileName, false);
+    return file.HasSection ? &file.Entries : nullptr;
 }
 
 HINSTANCE MainInstance() {

@@ -126,6 +126,10 @@ std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const St
 
 // The resources embedded in the module file, read without loading it; none when it carries none.
 std::vector<TResEntry> ReadPackageResources(const String& FileName);
+// The same, parsed once for each version of the file (its identity, size and time of change) and
+// kept for the life of the process, where a loaded module's resources are looked up too; nullptr
+// when the file has no resource section.
+const std::vector<TResEntry>* CachedPackageResources(const String& FileName);
 
 HINSTANCE MainInstance();
 // The module that defines the class: the library its metaclass object lives in, or the program.
