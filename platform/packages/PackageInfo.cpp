@@ -194,17 +194,28 @@ std::vector<String> PackageFlagNames(Cardinal Flags) {
 
 TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, const String& FileName) {
     TPackageFileInfo file;
-    const auto find = [&](const TResourceId& type, const TResourceId& name) -> const TResEntry* {
-        const TResEntry* found = nullptr;
-        for (const TResEntry& e : Resources)
-            if (e.Type == type && e.Name == name && (!found || e.LanguageId == 0)) found = &e;
-        return found;
+    // One pass for the three: a package carries a bitmap per palette class besides them. Of
+    // several in different languages, the language-neutral one, else the first.
+    static const TResourceId rcData(RT_RCDATA), versionType(RT_VERSION), versionName(Word(1));
+    static const TResourceId infoName = TResourceId::FromName("PACKAGEINFO"), descriptionName = TResourceId::FromName("DESCRIPTION");
+    const TResEntry* info = nullptr;
+    const TResEntry* description = nullptr;
+    const TResEntry* version = nullptr;
+    const auto take = [](const TResEntry*& found, const TResEntry& e) {
+        if (!found || e.LanguageId == 0) found = &e;
     };
-    const TResEntry* info = find(RT_RCDATA, "PACKAGEINFO");
+    for (const TResEntry& e : Resources) {
+        if (e.Type == rcData) {
+            if (e.Name == infoName) take(info, e);
+            else if (e.Name == descriptionName) take(description, e);
+        } else if (e.Type == versionType && e.Name == versionName) {
+            take(version, e);
+        }
+    }
     if (!info) throw EPackageError(FileName + " is not a package: its resources hold no PACKAGEINFO");
     file.Info = ReadPackageInfo(info->Data, FileName + ", resource PACKAGEINFO");
-    if (const TResEntry* description = find(RT_RCDATA, "DESCRIPTION")) file.Description = Utf16Text(description->Data);
-    if (const TResEntry* version = find(RT_VERSION, Word(1)))
+    if (description) file.Description = Utf16Text(description->Data);
+    if (version)
         file.Version = ReadVersionInfo(version->Data, FileName + ", version information");
     return file;
 }
