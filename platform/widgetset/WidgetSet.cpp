@@ -342,9 +342,9 @@ void PrintControl(const TControl& c, int depth, String& out) {
            c.ClassName() + " " + IntToStr(c.Left()) + "," + IntToStr(c.Top()) + " " + IntToStr(c.Width()) + "x" +
            IntToStr(c.Height());
     if (dynamic_cast<const TCustomForm*>(&c)) out += " client " + IntToStr(c.ClientWidth()) + "x" + IntToStr(c.ClientHeight());
-    if (const TPropInfo* caption = GetPropInfo(&c, "Caption"); caption && caption->GetStr)
+    if (const TPropInfo* caption = GetPropInfo(&c, "Caption"); caption && caption->Reads(TPropAccess::Str))
         out += " caption " + PascalQuoted(GetStrProp(&c, caption));
-    else if (const TPropInfo* text = GetPropInfo(&c, "Text"); text && text->GetStr)
+    else if (const TPropInfo* text = GetPropInfo(&c, "Text"); text && text->Reads(TPropAccess::Str))
         out += " text " + PascalQuoted(GetStrProp(&c, text));
     if (const auto* box = dynamic_cast<const TCustomCheckBox*>(&c))
         out += box->State() == cbChecked ? " checked" : box->State() == cbGrayed ? " grayed" : " unchecked";
