@@ -18,7 +18,7 @@ HINSTANCE RegisteringModule(const TPaletteRegistration& r, const TPackageManager
 
 } // namespace
 
-TComponentPalette::TComponentPalette(const TDesignRegistry& Registry, const TPackageManager& Packages) {
+TComponentPalette::TComponentPalette(const TDesignRegistry& Registry, const TPackageManager& Packages, TPaletteBitmaps Bitmaps) {
     for (const TPaletteRegistration& r : Registry.PaletteRegistrations()) {
         auto page = std::find_if(FPages.begin(), FPages.end(), [&r](const TPage& p) { return p.Name == r.Page; });
         if (page == FPages.end()) page = FPages.insert(FPages.end(), TPage{r.Page, {}});
@@ -28,8 +28,9 @@ TComponentPalette::TComponentPalette(const TDesignRegistry& Registry, const TPac
         // The resource found is the one read: LoadFromResourceName would look it up again.
         const HINSTANCE module = RegisteringModule(r, Packages);
         if (const HRSRC found = module ? FindResource(module, TResourceId::FromName(name), RT_BITMAP) : nullptr) {
-            item.Bitmap = std::make_unique<TBitmap>();
-            ReadDib(LoadResource(module, found), "Bitmap resource " + name, *item.Bitmap);
+            auto bitmap = std::make_unique<TBitmap>();
+            ReadDib(LoadResource(module, found), "Bitmap resource " + name, *bitmap);
+            if (Bitmaps == TPaletteBitmaps::Keep) item.Bitmap = std::move(bitmap);
             item.BitmapName = name;
         }
         page->Items.push_back(std::move(item));
