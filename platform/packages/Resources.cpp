@@ -657,7 +657,13 @@ String GetModuleFileName(HINSTANCE Instance) {
 }
 
 HRSRC FindResource(HINSTANCE Instance, const TResourceId& Name, const TResourceId& Type) {
-    for (const std::vector<TResEntry>* entries : ModuleResources(Instance)) {
+    return TModuleResources(Instance).Find(Name, Type);
+}
+
+TModuleResources::TModuleResources(HINSTANCE Instance) : FLists(ModuleResources(Instance)) {}
+
+HRSRC TModuleResources::Find(const TResourceId& Name, const TResourceId& Type) const {
+    for (const std::vector<TResEntry>* entries : FLists) {
         HRSRC found = nullptr;
         for (const TResEntry& e : *entries) {
             if (!(e.Type == Type && e.Name == Name)) continue;

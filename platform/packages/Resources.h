@@ -143,6 +143,17 @@ using HRSRC = const TResEntry*;
 // The resource of that name and type; of its languages, the neutral one (0) if there is one,
 // else the first. nullptr when the module has none such.
 HRSRC FindResource(HINSTANCE Instance, const TResourceId& Name, const TResourceId& Type);
+// FindResource for many names in one module: which files hold the module's resources (its
+// language module and its own file, each as it is now) is settled once, when it is made, rather
+// than at every lookup.
+class TModuleResources {
+public:
+    explicit TModuleResources(HINSTANCE Instance);
+    HRSRC Find(const TResourceId& Name, const TResourceId& Type) const;
+
+private:
+    std::vector<const std::vector<TResEntry>*> FLists;
+};
 // The resource of that name, type and language exactly, or nullptr.
 HRSRC FindResourceEx(HINSTANCE Instance, const TResourceId& Type, const TResourceId& Name, Word Language);
 Cardinal SizeofResource(HINSTANCE Instance, HRSRC ResInfo);
