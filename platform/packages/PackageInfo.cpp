@@ -8,6 +8,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 #include <unistd.h>
@@ -247,7 +248,12 @@ TPackageFileInfo ReadPackageFileToLoad(const String& FileName) {
     CheckPackageFile(FileName);
     const std::vector<TResEntry>* resources = CachedPackageResources(FileName);
     if (!resources) NoResourceSection(FileName);
-    return ReadPackageFileInfo(*resources, FileName);
+    // The cache keeps each version of a file's resources where they are, so their address
+    // names the version; what could not be read is read, and reported, again.
+    static std::map<const std::vector<TResEntry>*, const TPackageFileInfo> read;
+    auto found = read.find(resources);
+    if (found == read.end()) found = read.emplace(resources, ReadPackageFileInfo(*resources, FileName)).first;
+    return found->second;
 }
 
 TPackageInfo GetPackageInfo(HMODULE Module) {
