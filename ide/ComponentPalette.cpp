@@ -1,6 +1,7 @@
 #include "ComponentPalette.h"
 
 #include "packages/Resources.h"
+#include "vcl/Dib.h"
 
 #include <algorithm>
 
@@ -17,17 +18,26 @@ HINSTANCE RegisteringModule(const TPaletteRegistration& r, const TPackageManager
 
 } // namespace
 
-TComponentPalette::TComponentPalette(const TDesignRegistry& Registry, const TPackageManager& Packages) {
+TComponentPalette::TComponentPalette(const TDesignRegistry& Registry, const TPackageManager& Packages, TPaletteBitmaps Bitmaps) {
+    // A package registers many classes: its resource files are settled once for all of them.
+    std::vector<std::pair<HINSTANCE, TModuleResources>> resources;
+    const auto resourcesOf = [&resources](HINSTANCE module) -> const TModuleResources& {
+        for (const auto& [m, r] : resources)
+            if (m == module) return r;
+        return resources.emplace_back(module, TModuleResources(module)).second;
+    };
     for (const TPaletteRegistration& r : Registry.PaletteRegistrations()) {
         auto page = std::find_if(FPages.begin(), FPages.end(), [&r](const TPage& p) { return p.Name == r.Page; });
         if (page == FPages.end()) page = FPages.insert(FPages.end(), TPage{r.Page, {}});
         TItem item;
         item.ComponentClass = r.ComponentClass;
         const String name = UpperCase(r.ComponentClass->ClassName());
-        if (const HINSTANCE module = RegisteringModule(r, Packages);
-            module && FindResource(module, TResourceId::FromName(name), RT_BITMAP)) {
-            item.Bitmap = std::make_unique<TBitmap>();
-            item.Bitmap->LoadFromResourceName(module, name);
+        // The resource found is the one read: LoadFromResourceName would look it up again.
+        const HINSTANCE module = RegisteringModule(r, Packages);
+        if (const HRSRC found = module ? resourcesOf(module).Find(TResourceId::FromName(name), RT_BITMAP) : nullptr) {
+            auto bitmap = std::make_unique<TBitmap>();
+            ReadDib(LoadResource(module, found), "Bitmap resource " + name, *bitmap);
+            if (Bitmaps == TPaletteBitmaps::Keep) item.Bitmap = std::move(bitmap);
             item.BitmapName = name;
         }
         page->Items.push_back(std::move(item));

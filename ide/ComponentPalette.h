@@ -15,12 +15,16 @@
 
 namespace QunlyxIde {
 
+// What the palette keeps of each class's picture: the bitmap, or only the check that it reads,
+// for a listing of the palette, which shows no pixels.
+enum class TPaletteBitmaps { Keep, CheckOnly };
+
 class TComponentPalette {
 public:
     struct TItem {
         TClass ComponentClass = nullptr;
         String BitmapName;  // empty when there is no picture
-        std::unique_ptr<TBitmap> Bitmap;
+        std::unique_ptr<TBitmap> Bitmap;  // the picture, when the palette keeps them
     };
     struct TPage {
         String Name;
@@ -28,7 +32,8 @@ public:
     };
 
     // The pages in the order they were created, each with its classes in the order registered.
-    TComponentPalette(const TDesignRegistry& Registry, const TPackageManager& Packages);
+    TComponentPalette(const TDesignRegistry& Registry, const TPackageManager& Packages,
+                      TPaletteBitmaps Bitmaps = TPaletteBitmaps::Keep);
 
     const std::vector<TPage>& Pages() const { return FPages; }
 

@@ -100,7 +100,7 @@ TComponent* THost::AddComponent(TClass ComponentClass) {
 }
 
 void THost::PrintPalette(std::ostream& out, bool json, bool pagesOnly) const {
-    const TComponentPalette palette(FRegistry, FPackages);
+    const TComponentPalette palette(FRegistry, FPackages, TPaletteBitmaps::CheckOnly);
     if (json) {
         TJsonWriter w;
         w.BeginArray();
@@ -114,7 +114,7 @@ void THost::PrintPalette(std::ostream& out, bool json, bool pagesOnly) const {
             for (const TComponentPalette::TItem& item : page.Items) w.Value(item.ComponentClass->ClassName());
             w.EndArray().Key("bitmaps").BeginArray();
             for (const TComponentPalette::TItem& item : page.Items) {
-                if (item.Bitmap) w.Value(item.BitmapName);
+                if (!item.BitmapName.empty()) w.Value(item.BitmapName);
                 else w.Null();
             }
             w.EndArray().EndObject();
@@ -128,7 +128,7 @@ void THost::PrintPalette(std::ostream& out, bool json, bool pagesOnly) const {
         out << page.Name << " (" << page.Items.size() << ")\n";
         if (!pagesOnly)
             for (const TComponentPalette::TItem& item : page.Items)
-                out << "  " << item.ComponentClass->ClassName() << (item.Bitmap ? "" : "  (no bitmap)") << '\n';
+                out << "  " << item.ComponentClass->ClassName() << (item.BitmapName.empty() ? "  (no bitmap)" : "") << '\n';
         total += page.Items.size();
     }
     out << total << " classes on " << palette.Pages().size() << " pages\n";

@@ -65,7 +65,7 @@ void TPackageManager::Plan(const String& Name, std::vector<String>& chain, std::
                                              : "Package " + Name + " not found: no file " + fileName);
     TPlanned planned{Name, fileName, {}};
     try {
-        planned.File = ReadPackageFile(fileName);
+        planned.File = ReadPackageFileToLoad(fileName);
     } catch (const Exception& e) {
         throw EPackageError("Can't load package " + Name + via + ": " + e.Message());
     }

@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,11 +129,17 @@ String ElfTypeName(Elf64_Half type) {
 // The header check that tells a shared object from other files before the section reader
 // looks further; the section reader checks the rest.
 void CheckSharedObject(const String& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
+    // A plain read of the header: a file stream would set up a locale and a buffer for 64 bytes.
+    const int file = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
     Elf64_Ehdr header{};
-    file.read(reinterpret_cast<char*>(&header), sizeof header);
-    const auto got = static_cast<size_t>(file.gcount());
+    ssize_t read = 0;
+    do read = ::pread(file, &header, sizeof header, 0);
+    while (read < 0 && errno == EINTR);
+    const int error = errno;
+    ::close(file);
+    if (read < 0) throw EInOutError("Cannot read file " + fileName + ": " + std::strerror(error));
+    const auto got = static_cast<size_t>(read);
     if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
         throw EPackageError(fileName + " is not an ELF shared object: it does not start with the ELF magic number");
     if (got >= offsetof(Elf64_Ehdr, e_type) + sizeof header.e_type && header.e_ident[EI_CLASS] == ELFCLASS64 &&
@@ -187,30 +195,65 @@ std::vector<String> PackageFlagNames(Cardinal Flags) {
 
 TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, const String& FileName) {
     TPackageFileInfo file;
-    const auto find = [&](const TResourceId& type, const TResourceId& name) -> const TResEntry* {
-        const TResEntry* found = nullptr;
-        for (const TResEntry& e : Resources)
-            if (e.Type == type && e.Name == name && (!found || e.LanguageId == 0)) found = &e;
-        return found;
+    // One pass for the three: a package carries a bitmap per palette class besides them. Of
+    // several in different languages, the language-neutral one, else the first.
+    static const TResourceId rcData(RT_RCDATA), versionType(RT_VERSION), versionName(Word(1));
+    static const TResourceId infoName = TResourceId::FromName("PACKAGEINFO"), descriptionName = TResourceId::FromName("DESCRIPTION");
+    const TResEntry* info = nullptr;
+    const TResEntry* description = nullptr;
+    const TResEntry* version = nullptr;
+    const auto take = [](const TResEntry*& found, const TResEntry& e) {
+        if (!found || e.LanguageId == 0) found = &e;
     };
-    const TResEntry* info = find(RT_RCDATA, "PACKAGEINFO");
+    for (const TResEntry& e : Resources) {
+        if (e.Type == rcData) {
+            if (e.Name == infoName) take(info, e);
+            else if (e.Name == descriptionName) take(description, e);
+        } else if (e.Type == versionType && e.Name == versionName) {
+            take(version, e);
+        }
+    }
     if (!info) throw EPackageError(FileName + " is not a package: its resources hold no PACKAGEINFO");
     file.Info = ReadPackageInfo(info->Data, FileName + ", resource PACKAGEINFO");
-    if (const TResEntry* description = find(RT_RCDATA, "DESCRIPTION")) file.Description = Utf16Text(description->Data);
-    if (const TResEntry* version = find(RT_VERSION, Word(1)))
+    if (description) file.Description = Utf16Text(description->Data);
+    if (version)
         file.Version = ReadVersionInfo(version->Data, FileName + ", version information");
     return file;
 }
 
-TPackageFileInfo ReadPackageFile(const String& FileName) {
+namespace {
+
+void CheckPackageFile(const String& FileName) {
     std::error_code error;
     const auto status = std::filesystem::status(FileName, error);
     if (!std::filesystem::exists(status)) throw EPackageError("Package file " + FileName + " does not exist");
     if (!std::filesystem::is_regular_file(status)) throw EPackageError(FileName + " is not a file");
     CheckSharedObject(FileName);
+}
+
+[[noreturn]] void NoResourceSection(const String& FileName) {
+    throw EPackageError(FileName + " is not a package: it has no resource section " + ResourceSectionName);
+}
+
+} // namespace
+
+TPackageFileInfo ReadPackageFile(const String& FileName) {
+    CheckPackageFile(FileName);
     const auto section = ReadElfSection(FileName, ResourceSectionName);
-    if (!section) throw EPackageError(FileName + " is not a package: it has no resource section " + ResourceSectionName);
+    if (!section) NoResourceSection(FileName);
     return ReadPackageFileInfo(ReadResFile(*section, FileName + ", section " + ResourceSectionName), FileName);
+}
+
+TPackageFileInfo ReadPackageFileToLoad(const String& FileName) {
+    CheckPackageFile(FileName);
+    const std::vector<TResEntry>* resources = CachedPackageResources(FileName);
+    if (!resources) NoResourceSection(FileName);
+    // The cache keeps each version of a file's resources where they are, so their address
+    // names the version; what could not be read is read, and reported, again.
+    static std::map<const std::vector<TResEntry>*, const TPackageFileInfo> read;
+    auto found = read.find(resources);
+    if (found == read.end()) found = read.emplace(resources, ReadPackageFileInfo(*resources, FileName)).first;
+    return found->second;
 }
 
 TPackageInfo GetPackageInfo(HMODULE Module) {

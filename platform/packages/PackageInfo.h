@@ -55,6 +55,11 @@ struct TPackageFileInfo {
 TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, const String& FileName);
 // Reads the file without loading it; see the top of this file for the errors.
 TPackageFileInfo ReadPackageFile(const String& FileName);
+// The same for a file about to be loaded: its resources are parsed, and what it says of itself
+// read, once for each version of the file and kept, as the loaded module's resource lookups keep
+// them (CachedPackageResources), so the host reads a package once however often it loads and
+// unloads it.
+TPackageFileInfo ReadPackageFileToLoad(const String& FileName);
 
 // The package information of a loaded package, from its module's resources.
 TPackageInfo GetPackageInfo(HMODULE Module);

@@ -44,6 +44,23 @@ String FoldName(const String& name) {
     return folded;
 }
 
+// FoldName(a) == FoldName(b). Names are nearly always ASCII, and a host looks a name up among
+// every resource of a package, so ASCII pairs compare in place; any other byte takes the full
+// fold, as some non-ASCII letters (dotless i, long s) fold to ASCII ones.
+bool SameResourceName(const String& a, const String& b) {
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (!ascii(a[i]) || !ascii(b[i])) return FoldName(a) == FoldName(b);
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    if (a.size() == b.size()) return true;
+    const String& longer = a.size() > b.size() ? a : b;
+    if (std::all_of(longer.begin() + static_cast<std::ptrdiff_t>(common), longer.end(), ascii)) return false;
+    return FoldName(a) == FoldName(b);
+}
+
 bool IsDecimalId(const String& s) {
     return s.size() >= 2 && s.size() <= 6 && s[0] == '#' &&
            std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -256,18 +273,32 @@ struct TModuleFileKey {
     friend auto operator<=>(const TModuleFileKey&, const TModuleFileKey&) = default;
 };
 
+struct TFileResources {
+    bool HasSection = false;
+    std::vector<TResEntry> Entries;
+};
+
+TFileResources ReadFileResources(const String& path, bool languageModule) {
+    if (languageModule) return {true, ReadLanguageModule(path)};
+    const auto section = ReadElfSection(path, ResourceSectionName);
+    if (!section) return {};
+    return {true, ReadResFile(*section, path + ", section " + ResourceSectionName)};
+}
+
 // Entries stay where they are for the life of the process: handles point into them.
-const std::vector<TResEntry>& FileResources(const String& path, bool languageModule) {
-    static std::map<TModuleFileKey, std::unique_ptr<const std::vector<TResEntry>>> cache;
+const TFileResources& CachedFileResources(const String& path, bool languageModule) {
+    static std::map<TModuleFileKey, std::unique_ptr<const TFileResources>> cache;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw EInOutError("Cannot read the resources of " + path + ": " + std::strerror(errno));
     TModuleFileKey key{path, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
     auto found = cache.find(key);
     if (found == cache.end())
-        found = cache.emplace(std::move(key), std::make_unique<const std::vector<TResEntry>>(
-                                                  languageModule ? ReadLanguageModule(path) : ReadPackageResources(path)))
-                    .first;
+        found = cache.emplace(std::move(key), std::make_unique<const TFileResources>(ReadFileResources(path, languageModule))).first;
     return *found->second;
+}
+
+const std::vector<TResEntry>& FileResources(const String& path, bool languageModule) {
+    return CachedFileResources(path, languageModule).Entries;
 }
 
 // Where a module's resources are looked up, in order: its language module for the user's
@@ -303,7 +334,7 @@ String TResourceId::Text() const { return FIsId ? "#" + IntToStr(FId) : FName; }
 bool operator==(const TResourceId& a, const TResourceId& b) {
     if (a.FIsId != b.FIsId) return false;
     if (a.FIsId) return a.FId == b.FId;
-    return a.FName == b.FName || FoldName(a.FName) == FoldName(b.FName);
+    return SameResourceName(a.FName, b.FName);
 }
 
 std::vector<TResEntry> ReadResFile(std::span<const Byte> Bytes, const String& Where) { return TResReader(Bytes, Where).Entries(); }
@@ -595,6 +626,11 @@ std::vector<TResEntry> ReadPackageResources(const String& FileName) {
     return ReadResFile(*section, FileName + ", section " + ResourceSectionName);
 }
 
+const std::vector<TResEntry>* CachedPackageResources(const String& FileName) {
+    const TFileResources& file = CachedFileResources(FileName, false);
+    return file.HasSection ? &file.Entries : nullptr;
+}
+
 HINSTANCE MainInstance() {
     static const HINSTANCE program = dlopen(nullptr, RTLD_LAZY);
     return program;
@@ -621,7 +657,13 @@ String GetModuleFileName(HINSTANCE Instance) {
 }
 
 HRSRC FindResource(HINSTANCE Instance, const TResourceId& Name, const TResourceId& Type) {
-    for (const std::vector<TResEntry>* entries : ModuleResources(Instance)) {
+    return TModuleResources(Instance).Find(Name, Type);
+}
+
+TModuleResources::TModuleResources(HINSTANCE Instance) : FLists(ModuleResources(Instance)) {}
+
+HRSRC TModuleResources::Find(const TResourceId& Name, const TResourceId& Type) const {
+    for (const std::vector<TResEntry>* entries : FLists) {
         HRSRC found = nullptr;
         for (const TResEntry& e : *entries) {
             if (!(e.Type == Type && e.Name == Name)) continue;

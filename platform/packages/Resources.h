@@ -126,6 +126,10 @@ std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const St
 
 // The resources embedded in the module file, read without loading it; none when it carries none.
 std::vector<TResEntry> ReadPackageResources(const String& FileName);
+// The same, parsed once for each version of the file (its identity, size and time of change) and
+// kept for the life of the process, where a loaded module's resources are looked up too; nullptr
+// when the file has no resource section.
+const std::vector<TResEntry>* CachedPackageResources(const String& FileName);
 
 HINSTANCE MainInstance();
 // The module that defines the class: the library its metaclass object lives in, or the program.
@@ -139,6 +143,17 @@ using HRSRC = const TResEntry*;
 // The resource of that name and type; of its languages, the neutral one (0) if there is one,
 // else the first. nullptr when the module has none such.
 HRSRC FindResource(HINSTANCE Instance, const TResourceId& Name, const TResourceId& Type);
+// FindResource for many names in one module: which files hold the module's resources (its
+// language module and its own file, each as it is now) is settled once, when it is made, rather
+// than at every lookup.
+class TModuleResources {
+public:
+    explicit TModuleResources(HINSTANCE Instance);
+    HRSRC Find(const TResourceId& Name, const TResourceId& Type) const;
+
+private:
+    std::vector<const std::vector<TResEntry>*> FLists;
+};
 // The resource of that name, type and language exactly, or nullptr.
 HRSRC FindResourceEx(HINSTANCE Instance, const TResourceId& Type, const TResourceId& Name, Word Language);
 Cardinal SizeofResource(HINSTANCE Instance, HRSRC ResInfo);

@@ -56,7 +56,7 @@ protected:
 
 String EnumPropName(const TObject& o, const char* name) {
     const TPropInfo* prop = GetPropInfo(&o, name);
-    if (!prop || !prop->GetOrd) return {};
+    if (!prop || !prop->Reads(TPropAccess::Ord)) return {};
     return GetEnumName(prop->PropTypeRef(), static_cast<Longint>(GetOrdProp(&o, prop)));
 }
 

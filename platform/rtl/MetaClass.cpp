@@ -19,6 +19,11 @@ TMetaClass::TMetaClass(TMetaClass&& other) noexcept
       FFactoryArgs(other.FFactoryArgs) {
     FTypeInfo.ClassType = this;
     for (TPropInfo& prop : FProperties) prop.Owner = this;
+    // The builder grew its tables by doubling; the class reference keeps them for the life of
+    // its package, so it keeps only what they hold.
+    FProperties.shrink_to_fit();
+    FFields.shrink_to_fit();
+    FMethods.shrink_to_fit();
 }
 
 TMetaClass::~TMetaClass() = default;

@@ -228,24 +228,25 @@ V FromFloat(Extended e) {
 // Fills the accessors of prop for a property of C++ type V, read by get and written by set.
 template <class V, class Get, class Put>
 void BindAccessors(TPropInfo& prop, Get get, Put set) {
+    constexpr bool readOnly = std::is_same_v<Put, std::nullptr_t>;
     prop.PropTypeRef = &TypeInfo<V>;
     if constexpr (IsEvent<V>::value) {
-        prop.GetMethod = [get](const TObject* o) { return get(o).Method(); };
-        if constexpr (!std::is_same_v<Put, std::nullptr_t>)
-            prop.SetMethod = [set](TObject* o, const TMethod& m) { set(o, V(m)); };
+        const auto read = [get](const TObject* o) { return get(o).Method(); };
+        if constexpr (readOnly) prop.Bind<TPropAccess::Method>(read, nullptr);
+        else prop.Bind<TPropAccess::Method>(read, [set](TObject* o, const TMethod& m) { set(o, V(m)); });
     } else if constexpr (std::is_same_v<V, String>) {
-        prop.GetStr = [get](const TObject* o) { return get(o); };
-        if constexpr (!std::is_same_v<Put, std::nullptr_t>)
-            prop.SetStr = [set](TObject* o, const String& s) { set(o, s); };
+        const auto read = [get](const TObject* o) -> String { return get(o); };
+        if constexpr (readOnly) prop.Bind<TPropAccess::Str>(read, nullptr);
+        else prop.Bind<TPropAccess::Str>(read, [set](TObject* o, const String& s) { set(o, s); });
     } else if constexpr (IsFloat<V>) {
-        prop.GetFloat = [get](const TObject* o) { return ToFloat<V>(get(o)); };
-        if constexpr (!std::is_same_v<Put, std::nullptr_t>)
-            prop.SetFloat = [set](TObject* o, Extended e) { set(o, FromFloat<V>(e)); };
+        const auto read = [get](const TObject* o) { return ToFloat<V>(get(o)); };
+        if constexpr (readOnly) prop.Bind<TPropAccess::Float>(read, nullptr);
+        else prop.Bind<TPropAccess::Float>(read, [set](TObject* o, Extended e) { set(o, FromFloat<V>(e)); });
     } else {
         static_assert(IsOrdinal<V>, "a published property must be of an ordinal, float, string, class or event type");
-        prop.GetOrd = [get](const TObject* o) { return ToOrd<V>(get(o)); };
-        if constexpr (!std::is_same_v<Put, std::nullptr_t>)
-            prop.SetOrd = [set](TObject* o, NativeInt n) { set(o, FromOrd<V>(n)); };
+        const auto read = [get](const TObject* o) { return ToOrd<V>(get(o)); };
+        if constexpr (readOnly) prop.Bind<TPropAccess::Ord>(read, nullptr);
+        else prop.Bind<TPropAccess::Ord>(read, [set](TObject* o, NativeInt n) { set(o, FromOrd<V>(n)); });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cxxabi.h>
 #include <memory>
@@ -60,7 +61,11 @@ String LowerCase(const String& s) {
     return out;
 }
 
-bool SameText(const String& a, const String& b) { return a.size() == b.size() && UpperCase(a) == UpperCase(b); }
+// In place: names are compared in every property, package and class lookup.
+bool SameText(const String& a, const String& b) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
 
 bool IsValidIdent(const String& s) {
     if (s.empty()) return false;

@@ -180,36 +180,36 @@ namespace {
 } // namespace
 
 NativeInt GetOrdProp(const TObject* instance, const TPropInfo* prop) {
-    if (!prop->GetOrd) WrongKind(prop, "of an ordinal or class type");
-    return prop->GetOrd(instance);
+    if (!prop->Reads(TPropAccess::Ord)) WrongKind(prop, "of an ordinal or class type");
+    return prop->Read<TPropAccess::Ord>(instance);
 }
 
 void SetOrdProp(TObject* instance, const TPropInfo* prop, NativeInt value) {
-    if (!prop->GetOrd) WrongKind(prop, "of an ordinal or class type");
-    if (!prop->SetOrd) ReadOnly(prop);
-    prop->SetOrd(instance, value);
+    if (!prop->Reads(TPropAccess::Ord)) WrongKind(prop, "of an ordinal or class type");
+    if (!prop->Writable()) ReadOnly(prop);
+    prop->Write<TPropAccess::Ord>(instance, value);
 }
 
 Extended GetFloatProp(const TObject* instance, const TPropInfo* prop) {
-    if (!prop->GetFloat) WrongKind(prop, "of a float type");
-    return prop->GetFloat(instance);
+    if (!prop->Reads(TPropAccess::Float)) WrongKind(prop, "of a float type");
+    return prop->Read<TPropAccess::Float>(instance);
 }
 
 void SetFloatProp(TObject* instance, const TPropInfo* prop, Extended value) {
-    if (!prop->GetFloat) WrongKind(prop, "of a float type");
-    if (!prop->SetFloat) ReadOnly(prop);
-    prop->SetFloat(instance, value);
+    if (!prop->Reads(TPropAccess::Float)) WrongKind(prop, "of a float type");
+    if (!prop->Writable()) ReadOnly(prop);
+    prop->Write<TPropAccess::Float>(instance, value);
 }
 
 String GetStrProp(const TObject* instance, const TPropInfo* prop) {
-    if (!prop->GetStr) WrongKind(prop, "of a string type");
-    return prop->GetStr(instance);
+    if (!prop->Reads(TPropAccess::Str)) WrongKind(prop, "of a string type");
+    return prop->Read<TPropAccess::Str>(instance);
 }
 
 void SetStrProp(TObject* instance, const TPropInfo* prop, const String& value) {
-    if (!prop->GetStr) WrongKind(prop, "of a string type");
-    if (!prop->SetStr) ReadOnly(prop);
-    prop->SetStr(instance, value);
+    if (!prop->Reads(TPropAccess::Str)) WrongKind(prop, "of a string type");
+    if (!prop->Writable()) ReadOnly(prop);
+    prop->Write<TPropAccess::Str>(instance, value);
 }
 
 TObject* GetObjectProp(const TObject* instance, const TPropInfo* prop) {
@@ -227,14 +227,14 @@ void SetObjectProp(TObject* instance, const TPropInfo* prop, TObject* value) {
 }
 
 TMethod GetMethodProp(const TObject* instance, const TPropInfo* prop) {
-    if (!prop->GetMethod) WrongKind(prop, "an event");
-    return prop->GetMethod(instance);
+    if (!prop->Reads(TPropAccess::Method)) WrongKind(prop, "an event");
+    return prop->Read<TPropAccess::Method>(instance);
 }
 
 void SetMethodProp(TObject* instance, const TPropInfo* prop, const TMethod& value) {
-    if (!prop->GetMethod) WrongKind(prop, "an event");
-    if (!prop->SetMethod) ReadOnly(prop);
-    prop->SetMethod(instance, value);
+    if (!prop->Reads(TPropAccess::Method)) WrongKind(prop, "an event");
+    if (!prop->Writable()) ReadOnly(prop);
+    prop->Write<TPropAccess::Method>(instance, value);
 }
 
 Extended FloatToStorage(TFloatType type, Extended value) {

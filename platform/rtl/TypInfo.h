@@ -105,8 +105,7 @@ public:
     TAccessor() = default;
     template <class L, class = std::enable_if_t<!std::is_same_v<std::decay_t<L>, TAccessor>>>
     TAccessor(L call) {  // implicit: the builder assigns its lambdas
-        static_assert(sizeof(L) <= sizeof(FData) && alignof(L) <= alignof(std::max_align_t) &&
-                          std::is_trivially_copyable_v<L>,
+        static_assert(sizeof(L) <= sizeof(FData) && alignof(L) <= alignof(void*) && std::is_trivially_copyable_v<L>,
                       "an accessor holds a member pointer or a constant, nothing that must be owned");
         ::new (static_cast<void*>(FData)) L(call);
         FCall = [](const void* data, A... args) -> R { return (*static_cast<const L*>(data))(args...); };
@@ -117,29 +116,101 @@ public:
 
 private:
     R (*FCall)(const void*, A...) = nullptr;
-    alignas(std::max_align_t) unsigned char FData[16] = {};
+    // A member pointer is two words at most.
+    alignas(void*) unsigned char FData[16] = {};
 };
 
-// The published-property descriptor.
+// The kind of value a property's accessors hand over: what GetOrdProp, GetFloatProp,
+// GetStrProp and GetMethodProp read.
+enum class TPropAccess : Byte { None, Ord, Float, Str, Method };
+
+// The reader's result and the writer's argument of each kind.
+template <TPropAccess K>
+struct TPropAccessTraits;
+template <>
+struct TPropAccessTraits<TPropAccess::Ord> {
+    using Value = NativeInt;
+    using In = NativeInt;
+};
+template <>
+struct TPropAccessTraits<TPropAccess::Float> {
+    using Value = Extended;
+    using In = Extended;
+};
+template <>
+struct TPropAccessTraits<TPropAccess::Str> {
+    using Value = String;
+    using In = const String&;
+};
+template <>
+struct TPropAccessTraits<TPropAccess::Method> {
+    using Value = TMethod;
+    using In = const TMethod&;
+};
+
+// The published-property descriptor. A property is of one kind, so it holds one reader and one
+// writer, typed by Access, rather than a pair for every kind: the metaclass tables are a few
+// thousand of these, built at every load of a package.
 struct TPropInfo {
     String Name;
     const TTypeInfo* (*PropTypeRef)() = nullptr;  // resolved on use: types may refer to each other
     std::optional<Int64> Default;                 // for ordinal properties: not stored when equal
     TClass Owner = nullptr;                       // the class that publishes it
-
-    TAccessor<NativeInt(const TObject*)> GetOrd;
-    TAccessor<void(TObject*, NativeInt)> SetOrd;
-    TAccessor<Extended(const TObject*)> GetFloat;
-    TAccessor<void(TObject*, Extended)> SetFloat;
-    TAccessor<String(const TObject*)> GetStr;
-    TAccessor<void(TObject*, const String&)> SetStr;
-    TAccessor<TMethod(const TObject*)> GetMethod;
-    TAccessor<void(TObject*, const TMethod&)> SetMethod;
+    TPropAccess Access = TPropAccess::None;
     // Whether a stored form carries the property's value for this object; unset means always.
     TAccessor<bool(const TObject*)> IsStored;
 
     const TTypeInfo* PropType() const { return PropTypeRef(); }
-    bool Writable() const { return bool(SetOrd) || bool(SetFloat) || bool(SetStr) || bool(SetMethod); }
+    // Whether the property hands over values of that kind.
+    bool Reads(TPropAccess kind) const { return Access == kind && FReader; }
+    bool Writable() const { return bool(FWriter); }
+
+    // The accessors of the kind K, as the metaclass builder binds them: set is nullptr for a
+    // read-only property.
+    template <TPropAccess K, class Get, class Set>
+    void Bind(Get get, Set set) {
+        using Traits = TPropAccessTraits<K>;
+        Access = K;
+        FReader.template Bind<typename Traits::Value, const TObject*>(get);
+        if constexpr (!std::is_same_v<Set, std::nullptr_t>) FWriter.template Bind<void, TObject*, typename Traits::In>(set);
+    }
+    // The reader and the writer of the kind K; the caller has checked Reads(K) and Writable().
+    template <TPropAccess K>
+    typename TPropAccessTraits<K>::Value Read(const TObject* instance) const {
+        return FReader.template Call<typename TPropAccessTraits<K>::Value, const TObject*>(instance);
+    }
+    template <TPropAccess K>
+    void Write(TObject* instance, typename TPropAccessTraits<K>::In value) const {
+        FWriter.template Call<void, TObject*, typename TPropAccessTraits<K>::In>(instance, value);
+    }
+
+private:
+    // TAccessor with its signature chosen when bound; Bind and Call name the same one.
+    class TErasedAccessor {
+    public:
+        template <class R, class... A, class L>
+        void Bind(L call) {
+            static_assert(sizeof(L) <= sizeof(FData) && alignof(L) <= alignof(void*) && std::is_trivially_copyable_v<L>,
+                          "an accessor holds a member pointer or a constant, nothing that must be owned");
+            ::new (static_cast<void*>(FData)) L(call);
+            R (*const thunk)(const void*, A...) = [](const void* data, A... args) -> R {
+                return (*static_cast<const L*>(data))(args...);
+            };
+            FCall = reinterpret_cast<void (*)()>(thunk);
+        }
+        template <class R, class... A>
+        R Call(A... args) const {
+            return reinterpret_cast<R (*)(const void*, A...)>(FCall)(FData, args...);
+        }
+        explicit operator bool() const { return FCall != nullptr; }
+
+    private:
+        void (*FCall)() = nullptr;
+        alignas(void*) unsigned char FData[16] = {};
+    };
+
+    TErasedAccessor FReader;
+    TErasedAccessor FWriter;
 };
 
 // The published property of that name (case-insensitive) of the class, or nullptr.

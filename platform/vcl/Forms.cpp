@@ -66,7 +66,7 @@ bool Reachable(const TControl* c, const TCustomForm* form) {
 
 String CaptionOf(const TControl* c) {
     const TPropInfo* caption = GetPropInfo(c, "Caption");
-    return caption && caption->GetStr ? GetStrProp(c, caption) : String();
+    return caption && caption->Reads(TPropAccess::Str) ? GetStrProp(c, caption) : String();
 }
 
 // The control whose caption has Key as its accelerator and that a user can reach, in the order

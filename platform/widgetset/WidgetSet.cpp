@@ -315,9 +315,9 @@ void THeadlessWidgetSet::Perform(TCustomForm& Form, const String& Action) {
 // ---- the headless control classes and printing ----
 
 String THeadlessStateText::StateText(const TControl& c) const {
-    if (const TPropInfo* caption = GetPropInfo(&c, "Caption"); caption && caption->GetStr)
+    if (const TPropInfo* caption = GetPropInfo(&c, "Caption"); caption && caption->Reads(TPropAccess::Str))
         return " caption " + PascalQuoted(GetStrProp(&c, caption));
-    if (const TPropInfo* text = GetPropInfo(&c, "Text"); text && text->GetStr) return " text " + PascalQuoted(GetStrProp(&c, text));
+    if (const TPropInfo* text = GetPropInfo(&c, "Text"); text && text->Reads(TPropAccess::Str)) return " text " + PascalQuoted(GetStrProp(&c, text));
     return {};
 }
 

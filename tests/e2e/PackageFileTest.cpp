@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
@@ -180,6 +181,35 @@ TEST_F(PatchedPackage, EachFaultIsAnErrorThatNamesTheFileAndTheFault) {
         EXPECT_NE(err.str().find(c.message), String::npos) << err.str();
         EXPECT_EQ(out.str(), "");
     }
+}
+
+// The host parses a package's resources once for each version of its file: a package rebuilt
+// under the same name and size is read again, faults and all.
+TEST_F(PatchedPackage, AFileToLoadIsReadAgainWhenItIsRebuilt) {
+    const String file = (Folder / "librebuilt.so").string();
+    std::vector<Byte> noInfo = Good;
+    noInfo[InfoName] = 'Q';
+    const auto build = [&, when = fs::file_time_type::clock::now()](const std::vector<Byte>& bytes, int version) {
+        const fs::path next = Folder / "librebuilt.so.new";
+        TMemoryStream(std::vector<Byte>(bytes)).SaveToFile(next.string());
+        fs::last_write_time(next, when + std::chrono::seconds(version));
+        fs::rename(next, file);
+    };
+    const auto reads = [&] {
+        try {
+            return ReadPackageFileToLoad(file).Info.Flags == 0x4C000003u;
+        } catch (const EPackageError& e) {
+            EXPECT_EQ(e.Message(), file + " is not a package: its resources hold no PACKAGEINFO");
+            return false;
+        }
+    };
+    build(Good, 1);
+    EXPECT_TRUE(reads());
+    EXPECT_TRUE(reads());
+    build(noInfo, 2);
+    EXPECT_FALSE(reads());
+    build(Good, 3);
+    EXPECT_TRUE(reads());
 }
 
 TEST_F(PatchedPackage, NotAFileIsSaidSo) {

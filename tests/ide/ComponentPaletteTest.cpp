@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace QunlyxIde;
@@ -66,6 +67,56 @@ TEST_F(ComponentPalette, JsonListsEachPagesBitmapsInTheOrderOfItsClasses) {
     EXPECT_NE(text.str().find("Mine (1)\n  TComponent  (no bitmap)\n"), String::npos) << text.str();
     EXPECT_NE(text.str().find("QUNLYXNV (3)\n  TQUNGlobalSettings\n"), String::npos);
     host.Registry().RemoveOwnedBy(&tag);
+}
+
+// A listing checks every picture as the palette reads it, and keeps none of them.
+TEST_F(ComponentPalette, AListingChecksEachBitmapAndKeepsNone) {
+    THost host(DefaultPackageDir());
+    host.Packages().Load("qunlyxdsgn");
+    const TComponentPalette kept(host.Registry(), host.Packages());
+    const TComponentPalette checked(host.Registry(), host.Packages(), TPaletteBitmaps::CheckOnly);
+    ASSERT_EQ(checked.Pages().size(), kept.Pages().size());
+    for (size_t p = 0; p < kept.Pages().size(); ++p) {
+        ASSERT_EQ(checked.Pages()[p].Items.size(), kept.Pages()[p].Items.size());
+        for (size_t i = 0; i < kept.Pages()[p].Items.size(); ++i) {
+            const TComponentPalette::TItem& item = checked.Pages()[p].Items[i];
+            EXPECT_EQ(item.ComponentClass, kept.Pages()[p].Items[i].ComponentClass);
+            EXPECT_EQ(item.BitmapName, kept.Pages()[p].Items[i].BitmapName);
+            EXPECT_FALSE(item.Bitmap);
+        }
+    }
+}
+
+// A design package whose first palette bitmap claims 5 bits per pixel, beside the real packages
+// it requires.
+TEST_F(ComponentPalette, ABitmapThatCannotBeReadIsAnErrorWhetherKeptOrChecked) {
+    const std::filesystem::path real = DefaultPackageDir();
+    for (const char* name : {"libvcl40.so", "libqunlyxrt.so"})
+        std::filesystem::create_symlink(real / name, Folder / name);
+    TMemoryStream package;
+    package.LoadFromFile((real / "libqunlyxdsgn.so").string());
+    std::vector<Byte> bytes = package.Bytes();
+    // The 40-byte header of a 24x24 picture, one plane, 4 bits per pixel.
+    const Byte header[] = {40, 0, 0, 0, 24, 0, 0, 0, 24, 0, 0, 0, 1, 0, 4, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(header), std::end(header));
+    ASSERT_NE(at, bytes.end());
+    at[14] = 5;
+    TMemoryStream(std::move(bytes)).SaveToFile((Folder / "libqunlyxdsgn.so").string());
+
+    THost host(Folder.string());
+    host.Packages().Load("qunlyxdsgn");
+    for (const TPaletteBitmaps mode : {TPaletteBitmaps::Keep, TPaletteBitmaps::CheckOnly}) {
+        try {
+            const TComponentPalette palette(host.Registry(), host.Packages(), mode);
+            ADD_FAILURE() << "read";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message().rfind("Bitmap resource T", 0), 0u) << e.Message();
+            EXPECT_NE(e.Message().find("5 bits per pixel are not supported"), String::npos) << e.Message();
+        }
+    }
+    const TResult listed = Ide({"--package-dir", Folder.string(), "--packages", "qunlyxdsgn", "palette"});
+    EXPECT_EQ(listed.Code, 1);
+    EXPECT_NE(listed.Err.find("5 bits per pixel are not supported"), String::npos) << listed.Err;
 }
 
 } // namespace

@@ -91,6 +91,14 @@ TEST(ResFile, NamesCompareUpperCased) {
         {TResourceId::FromName("#10"), Word(10), false},
         {"10", Word(10), false},
         {"MAINICON", "MAINICONS", false},
+        {"MAINICONS", "MAINICON", false},
+        {"MAINICON", "MAINICON\u00DF", false},
+        {"MAINICON", "MAINICOM", false},
+        // Letters outside ASCII whose upper case is an ASCII letter: dotless i, long s.
+        {"\u0131con", "ICON", true},
+        {"ICON", "\u0131con", true},
+        {"\u017Fet", "SET", true},
+        {"Iconx", "\u0131con", false},
         {Word(3), Word(14), false},
     };
     for (const auto& c : cases) {
