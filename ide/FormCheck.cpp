@@ -162,9 +162,13 @@ private:
         const TFormDesignerRef designer = std::make_shared<TFormDesigner>(form.get());
         const TPropertyGrid inspector({instance}, designer);
         const std::vector<TPropertyRow> rows = inspector.Rows();
+        // A dataset's Active is not typed again: that would open its database, and whether it
+        // opens depends on where the form is checked, not on the file.
+        const bool dataSet = dynamic_cast<const TDataSet*>(instance) != nullptr;
         for (const TStoredProperty* prop : typed) {
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const TPropertyRow& r) { return SameText(r.Name, prop->Name); });
             if (row == rows.end() || (row->Attributes & (1u << paReadOnly))) continue;
+            if (dataSet && SameText(row->Name, "Active")) continue;
             try {
                 inspector.SetValue(row->Name, row->Value);
             } catch (const Exception& e) {

@@ -533,11 +533,6 @@ TFormMerge MergeForms(const TBytes& Base, const TBytes& Ours, const TBytes& Thei
     }
     try {
         result.Content = CanonicalForm(Path, merged, Classes);
-    } catch (const EDataSetUnavailable& e) {
-        // Without the database the canonical form would lose what the datasets store; the
-        // merged form as the class library writes it loses nothing.
-        result.Content = merged;
-        result.Notes.push_back("written as merged, not in the canonical form: " + e.Message());
     } catch (const Exception& e) {
         // Each side read, but their merge does not (a reference to what the other side removed):
         // it is kept for a person to finish, in a form the reader refuses.

@@ -1,7 +1,6 @@
 #include "FormatCommand.h"
 
 #include "Json.h"
-#include "db/DB.h"
 #include "rtl/ObjectText.h"
 
 #include <iostream>
@@ -32,10 +31,6 @@ std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>&
         }
     }
     const auto document = TFormDocument::Read(FileName, String(text.begin(), text.end()), Classes);
-    for (TComponent* c : document->Components())
-        if (const auto* dataSet = dynamic_cast<const TDataSet*>(c); dataSet && !dataSet->LoadError().empty())
-            throw EDataSetUnavailable(FileName + ": " + c->Name() + " does not open (" + dataSet->LoadError() +
-                                      "), so its Active = True would be lost; the file is left as it is");
     const String canonical = document->Text();
     const std::vector<Byte> bytes(canonical.begin(), canonical.end());
     return binary ? Convert(bytes, false) : bytes;

@@ -18,13 +18,9 @@
 
 namespace QunlyxIde {
 
-// A dataset of the form that is to be open but cannot be (its database is not there): writing
-// the form would store it closed, so it is not written.
-class EDataSetUnavailable : public EReadError { public: using EReadError::EReadError; };
-
 // The canonical bytes of a form file's content; Classes are the classes the form may name.
-// A content that cannot be read raises, naming FileName and the line; a form whose datasets
-// do not open as stored raises EDataSetUnavailable.
+// A content that cannot be read raises, naming FileName and the line. A dataset whose database
+// is not beside the form keeps what it stores (TDataSet::MeantActive).
 std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>& Content,
                                 const std::vector<TClass>& Classes);
 

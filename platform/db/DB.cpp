@@ -458,7 +458,7 @@ bool TDataLink::Active() const {
 // ---- TDataSet ----
 
 IMPLEMENT_METACLASS(TDataSet, TComponent,
-    .Property("Active", &TDataSet::Active, &TDataSet::SetActive, false))
+    .Property("Active", &TDataSet::MeantActive, &TDataSet::SetActive, false))
 
 TDataSet::TDataSet(TComponent* AOwner)
     : TComponent(AOwner), FFieldDefs(std::make_unique<TFieldDefs>(this)), FFields(std::make_unique<TFields>(this)) {}
@@ -487,6 +487,7 @@ void TDataSet::SetActive(bool Value) {
         FStreamedActive = Value;
         return;
     }
+    if (!Value) FLoadError.clear();
     if (Value == FActive) return;
     if (Value) DoOpen();
     else DoClose();

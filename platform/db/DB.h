@@ -344,7 +344,12 @@ public:
     ~TDataSet() override;
 
     bool Active() const { return FActive; }
-    // Opens or closes. While the form is being read the value is kept until Loaded.
+    // What the Object Inspector shows and the form stores: a dataset stored active that the
+    // designer could not open is still meant to be open, so saving the form, or formatting it
+    // where its database is not, keeps Active = True until the user closes it.
+    bool MeantActive() const { return FActive || !FLoadError.empty(); }
+    // Opens or closes. While the form is being read the value is kept until Loaded. Closing
+    // also drops a LoadError: the user no longer means the dataset to be open.
     void SetActive(bool Value);
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
@@ -374,7 +379,8 @@ public:
     void Last();
 
     // Opens a dataset stored active. In the designer a dataset that cannot open stays closed
-    // and keeps the error in LoadError, so the form still opens and the user can mend it.
+    // and keeps the error in LoadError, so the form still opens and the user can mend it; it
+    // is still stored active (MeantActive).
     void Loaded() override;
     const String& LoadError() const { return FLoadError; }
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;

@@ -140,7 +140,7 @@ TEST_F(DbTest, AFormStoresItsDataSetsFieldsAndDataSourcesAndReadsThemBack) {
     }
 }
 
-TEST_F(DbTest, AStoredActiveDataSetThatCannotOpenStaysClosedInTheDesignerAndFailsTheReadOtherwise) {
+TEST_F(DbTest, AStoredActiveDataSetThatCannotOpenStaysClosedInTheDesignerStoredActiveAndFailsTheReadOtherwise) {
     const String text =
         "object Form1: TDbForm\n"
         "  object Table1: TTable\n"
@@ -154,7 +154,12 @@ TEST_F(DbTest, AStoredActiveDataSetThatCannotOpenStaysClosedInTheDesignerAndFail
     ASSERT_NE(designed->Table1, nullptr);
     EXPECT_FALSE(designed->Table1->Active());
     EXPECT_NE(designed->Table1->LoadError().find("gone.db' not found"), String::npos) << designed->Table1->LoadError();
-    // Saved, the form holds the dataset as the designer shows it: closed.
+    // Saved where its database is missing, the form still holds what was stored; the user
+    // closing the dataset is what drops it.
+    EXPECT_EQ(Text(designed.get()), text);
+    EXPECT_TRUE(GetOrdProp(designed->Table1, GetPropInfo(designed->Table1, "Active")));
+    designed->Table1->Close();
+    EXPECT_TRUE(designed->Table1->LoadError().empty());
     EXPECT_EQ(Text(designed.get()), String(text).replace(text.find("    Active = True\n"), 18, ""));
     EXPECT_THROW(FromText(text, false), EDatabaseError);
 }

@@ -89,14 +89,14 @@ TEST_F(Format, TheFormsOfTheTreeAreCanonicalAndFormattingTwiceChangesNothing) {
     EXPECT_EQ(once.find("ShowHint", once.find("object Line: TQUNHLine")), String::npos) << once;
 }
 
-TEST_F(Format, ADataAwareFormIsCanonicalBesideItsDatabaseAndNeverLosesItsDatasets) {
+TEST_F(Format, ADataAwareFormIsCanonicalWithOrWithoutItsDatabaseAndNeverLosesItsDatasets) {
     const auto form = Folder / "Readings.dfm";
     std::filesystem::copy_file(String(QUNLYX_SOURCE_DIR) + "/examples/Readings.dfm", form);
     const String stored = Bytes(form);
-    // Without the database the datasets do not open; writing the form would store them closed.
-    const TResult lost = Ide({"format", form.string()});
-    EXPECT_EQ(lost.Code, 1);
-    EXPECT_NE(lost.Err.find("Readings does not open"), String::npos) << lost.Err;
+    // Without the database the datasets do not open, and still keep Active = True.
+    const TResult alone = Ide({"format", "--check", form.string()});
+    EXPECT_EQ(alone.Code, 0) << alone.Out << alone.Err;
+    ASSERT_EQ(Ide({"format", form.string()}).Code, 0);
     EXPECT_EQ(Bytes(form), stored);
     // Beside it, the bound controls store nothing of the records they show.
     std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
