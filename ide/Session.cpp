@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "db/DB.h"
 #include "designintf/ComponentEditors.h"
 #include "InspectorFilter.h"
 #include "Json.h"
@@ -97,6 +98,16 @@ String ModuleFileOf(TClass cls) {
     Dl_info info;
     if (!dladdr(cls, &info) || !info.dli_fname) return {};
     return std::filesystem::path(info.dli_fname).filename().string();
+}
+
+// The datasets of the form that are stored active but did not open (their database is not
+// where the form says), with why: the user sees at once what the designer could not show.
+std::vector<std::pair<String, String>> UnopenedDataSets(const TForm& Root) {
+    std::vector<std::pair<String, String>> unopened;
+    for (int i = 0; i < Root.ComponentCount(); ++i)
+        if (const auto* dataSet = dynamic_cast<const TDataSet*>(Root.Components(i)); dataSet && !dataSet->LoadError().empty())
+            unopened.emplace_back(dataSet->Name(), dataSet->LoadError());
+    return unopened;
 }
 
 } // namespace
@@ -281,12 +292,24 @@ void TSession::Run(const std::vector<String>& Args) {
         if (command == "open" && !std::filesystem::exists(p[0])) throw EInOutError("File " + p[0] + " does not exist");
         OpenOrCreate(p[0]);
         TForm* root = Form().Root();
-        if (FJson)
+        const auto unopened = UnopenedDataSets(*root);
+        if (FJson) {
             FOut << "{\"file\": " << JsonQuote(p[0]) << ", \"form\": " << JsonQuote(root->Name())
-                 << ", \"class\": " << JsonQuote(root->ClassName()) << ", \"components\": " << root->ComponentCount() << "}\n";
-        else
+                 << ", \"class\": " << JsonQuote(root->ClassName()) << ", \"components\": " << root->ComponentCount();
+            if (!unopened.empty()) {
+                FOut << ", \"unopened\": [";
+                for (size_t i = 0; i < unopened.size(); ++i)
+                    FOut << (i ? ", " : "") << "{\"name\": " << JsonQuote(unopened[i].first)
+                         << ", \"error\": " << JsonQuote(unopened[i].second) << "}";
+                FOut << "]";
+            }
+            FOut << "}\n";
+        } else {
             FOut << (command == "new" ? "Created " : "Opened ") << p[0] << ": " << root->Name() << ": "
                  << root->ClassName() << " with " << root->ComponentCount() << " components\n";
+            for (const auto& [name, error] : unopened)
+                FOut << "  " << name << " does not open and stays stored active: " << error << "\n";
+        }
         return;
     } else if (command == "undo" || command == "redo") {
         Need(p.empty(), command == "undo" ? "undo" : "redo");

@@ -234,6 +234,25 @@ TEST_F(Shell, TheComplexEditsFieldListOverARealDatabase) {
     EXPECT_EQ(Bytes(Folder / "Measurements.db"), database);
 }
 
+// A dataset stored active whose database is not there: opening says so, in both forms of
+// output, and saving keeps it stored active.
+TEST_F(Shell, ADataSetThatDoesNotOpenIsReportedAndStaysStoredActive) {
+    const String stored = "object Form1: TForm1\n"
+                          "  object Readings: TTable\n    Active = True\n    DatabaseName = 'Gone.db'\n"
+                          "    TableName = 'Readings'\n  end\n"
+                          "end\n";
+    std::ofstream(Form) << stored;
+    const TResult text = Run("open " + Form + "\nsave\n", {}, false, DefaultDesignPackages());
+    ASSERT_EQ(text.Code, 0) << text.Err;
+    EXPECT_NE(text.Out.find("\n  Readings does not open and stays stored active: Database file '"), String::npos) << text.Out;
+    EXPECT_NE(text.Out.find("Gone.db' not found"), String::npos) << text.Out;
+    EXPECT_NE(Saved().find("  object Readings: TTable\n    Active = True\n"), String::npos) << Saved();
+    const TResult json = Run("open " + Form + "\n", {}, true, DefaultDesignPackages());
+    ASSERT_EQ(json.Code, 0) << json.Err;
+    EXPECT_NE(json.Out.find(", \"unopened\": [{\"name\": \"Readings\", \"error\": \"Database file '"), String::npos) << json.Out;
+    EXPECT_EQ(std::count(json.Out.begin(), json.Out.end(), '\n'), 1) << json.Out;
+}
+
 // Scripts read the answers line by line: in JSON every command answers with one line.
 TEST_F(Shell, EveryCommandPrintsOneJsonLine) {
     const std::vector<String> commands = {
