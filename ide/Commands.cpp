@@ -1,4 +1,5 @@
 #include "designintf/ComponentEditors.h"
+#include "gui/GuiLauncher.h"
 #include "Host.h"
 #include "Json.h"
 #include "ResourcesCommand.h"
@@ -61,6 +62,8 @@ const char* const Usage =
     "  dblclick FILE NAME [--dialog SCRIPT]\n"
     "  inspect, verbs, verb, edit and dblclick act on a form file when their first argument is\n"
     "  an existing file or ends in .dfm, and on new components of the named classes otherwise\n"
+    "  gui [FILE] [--script SCRIPT] [--screenshot DIR]\n"
+    "                                   the designer window on the form (see README.md)\n"
     "  shell [FILE] [--keep-going] [--echo]\n"
     "                                   a design session: the form commands without FILE, and\n"
     "                                   open, save, select, packages, load, unload, help;\n"
@@ -271,6 +274,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         const String& command = rest[0];
         const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
         if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
+        if (command == "gui") return RunGui(host, commandArgs, out, err);
         if (IsFileCommand(command, commandArgs)) {
             TSession session(host, out, json);
             std::vector<String> sessionArgs = commandArgs;

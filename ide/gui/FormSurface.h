@@ -1,0 +1,88 @@
+// FormSurface: the designed form in design mode, where clicks select instead of acting.
+//
+// The form is drawn beneath a transparent layer that takes the mouse and keyboard: a click
+// selects the control under it (Shift or Ctrl adds or takes it away), a drag from a selected
+// control moves the selection, a drag from the form's empty ground draws a rubber band that
+// selects the controls it touches among that container's, and with a palette class chosen a
+// click drops a new component there, inside the container under the point. A double click asks
+// for the component editor's Edit, the right button for its context menu, Delete for removal.
+// Components that are not controls have no place on the form; they sit as icons along its
+// bottom edge, in creation order, and can be selected but not moved.
+//
+// Positions are the form's client coordinates, the ones a stored form gives its controls.
+#pragma once
+
+#include "FormDocument.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace QunlyxIde {
+
+class TFormSurface : public QWidget {
+public:
+    using TIconOf = std::function<QIcon(TClass)>;
+    using TDropClass = std::function<TClass()>;
+    TFormSurface(TIconOf IconOf, TDropClass DropClass, QWidget* Parent);
+    ~TFormSurface() override;
+
+    // Shows the document's form (nullptr: none); the selection is emptied.
+    void SetDocument(TFormDocument* Document);
+    TFormDocument* Document() const { return FDocument; }
+    // Draws the form again after its model changed.
+    void Refresh();
+
+    const std::vector<TComponent*>& Selection() const { return FSelection; }
+    void SetSelection(std::vector<TComponent*> Components);
+
+    // The component a click at the point would select: the innermost visible control there, a
+    // non-visual component's icon, or the form.
+    TComponent* ComponentAt(QPoint FormPoint) const;
+    // Where the component is drawn, in form coordinates (the form's own: its client area).
+    QRect RectOf(TComponent* Component) const;
+    // The widget that takes the user's mouse and keys, for whoever delivers them.
+    QWidget* InputLayer() const;
+
+    // What the window hears of the user's doings.
+    std::function<void()> OnSelectionChanged;
+    // The user changed the form: a drop or a move.
+    std::function<void()> OnFormChanged;
+    std::function<void(const QString& Message)> OnDropFailed;
+    std::function<void(TComponent* Component)> OnEditRequested;
+    std::function<void(TComponent* Component, QPoint GlobalPos)> OnContextMenuRequested;
+    std::function<void()> OnDeleteRequested;
+
+private:
+    class TSketch;
+    class TLayer;
+    friend class TLayer;
+
+    template <typename TCallback, typename... TArgs>
+    static void Notify(const TCallback& Callback, TArgs&&... Args) {
+        if (Callback) Callback(std::forward<TArgs>(Args)...);
+    }
+    void Press(QPoint at, Qt::KeyboardModifiers modifiers);
+    void Move(QPoint at);
+    void Release(QPoint at);
+    void Drop(TClass cls, QPoint at);
+    std::vector<TComponent*> NonVisual() const;
+    TWinControl* ContainerAt(QPoint at) const;
+    QPoint ClientOrigin(const TWinControl* Container) const;
+
+    TIconOf FIconOf;
+    TDropClass FDropClass;
+    TFormDocument* FDocument = nullptr;
+    std::vector<TComponent*> FSelection;
+    TSketch* FSketch;
+    TLayer* FLayer;
+
+    enum class TGesture { None, Moving, Banding };
+    TGesture FGesture = TGesture::None;
+    QPoint FPressAt, FLastAt;
+    TWinControl* FBandContainer = nullptr;
+    std::vector<std::pair<TControl*, QPoint>> FMoveStart;
+    bool FMoved = false;
+};
+
+} // namespace QunlyxIde

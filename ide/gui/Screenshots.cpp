@@ -1,0 +1,45 @@
+#include "Screenshots.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+
+namespace QunlyxIde {
+
+TScreenshots::TScreenshots(String Dir) : FDir(std::move(Dir)) {
+    std::error_code error;
+    std::filesystem::create_directories(FDir, error);
+    if (error) FFailure = "Cannot make the screenshot folder " + FDir + ": " + error.message();
+    qApp->installEventFilter(this);
+}
+
+TScreenshots::~TScreenshots() { qApp->removeEventFilter(this); }
+
+void TScreenshots::Take(QWidget& Widget, const String& Name) {
+    if (!FTaken.insert(Name).second) return;
+    const String file = (std::filesystem::path(FDir) / (Name + ".png")).string();
+    if (!Widget.grab().save(QString::fromStdString(file), "PNG") && !FFailure)
+        FFailure = "Cannot write the screenshot " + file;
+}
+
+bool TScreenshots::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::Show || !Watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(Watched);
+    const Qt::WindowType type = widget->windowType();
+    if (!widget->isWindow() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) return false;
+    const String name = widget->objectName().isEmpty() ? String(widget->metaObject()->className())
+                                                       : widget->objectName().toStdString();
+    if (FTaken.count(name)) return false;
+    // Once it has been laid out and painted, before a script acts on it.
+    QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(widget), name] {
+        if (window && window->isVisible()) Take(*window, name);
+    });
+    return false;
+}
+
+} // namespace QunlyxIde
