@@ -11,10 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # binutils-mingw-w64-x86-64 brings windres, which the tests use to decompile the packages' .res files;
-# clang and its runtimes build the project a second way and build the fuzzers (fuzz/).
+# clang and its runtimes build the project a second way and build the fuzzers (fuzz/); Qt 6 is the
+# widget set with real windows (platform/qt/), and Liberation Sans stands in for the forms' fonts.
 packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libedit-dev libsqlite3-dev tzdata locales binutils-mingw-w64-x86-64 clang
-          libclang-rt-14-dev)
+          libclang-rt-14-dev qt6-base-dev fonts-liberation)
 
 install_missing() {
     local missing=()

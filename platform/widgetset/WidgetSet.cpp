@@ -2,6 +2,7 @@
 
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
+#include "widgetset/UserInput.h"
 
 #include <exception>
 
@@ -50,26 +51,11 @@ struct TKeyStroke {
     String Character;
 };
 
-// The key that types the character on a plain keyboard; 0 for one without a key code here.
-Word KeyCodeOf(char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<Word>(c - 'a' + 'A');
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<Word>(c);
-    switch (c) {
-    case '+': return VK_ADD;
-    case '-': return VK_SUBTRACT;
-    case '*': return VK_MULTIPLY;
-    case '/': return VK_DIVIDE;
-    case '.': return VK_DECIMAL;
-    case ' ': return VK_SPACE;
-    default: return 0;
-    }
-}
-
 TKeyStroke CharacterStroke(const String& ch) {
     TKeyStroke k;
     k.Character = ch;
     if (ch.size() == 1) {
-        k.Key = KeyCodeOf(ch[0]);
+        k.Key = UserInput::KeyCodeOf(ch);
         if (ch[0] >= 'A' && ch[0] <= 'Z') k.Shift.Include(ssShift);
     }
     return k;
@@ -274,14 +260,10 @@ void THeadlessWidgetSet::Perform(TCustomForm& Form, const String& Action) {
         if (!GetParentForm(control) || GetParentForm(control) != &Form)
             fail(control->Name() + " is not on the dialog " + DescribeDialog(Form));
     };
-    const auto focus = [&](TControl* control) {
-        auto* win = dynamic_cast<TWinControl*>(control);
-        if (win && win->TabStop()) Form.SetActiveControl(win);
-    };
     const auto typeText = [&](const String& text) {
         for (const String& ch : Utf8Chars(text)) {
             const TKeyStroke k = CharacterStroke(ch);
-            Form.KeyboardInput(k.Key, k.Shift, k.Character);
+            UserInput::Key(Form, k.Key, k.Shift, k.Character);
         }
     };
 
@@ -294,20 +276,18 @@ void THeadlessWidgetSet::Perform(TCustomForm& Form, const String& Action) {
             if (!page->PageControl()) fail(rest + " is on no page control");
             reach(control, page->PageControl());
             if (!page->TabVisible()) fail(rest + " has no visible tab");
-            page->PageControl()->SelectPage(page);
+            UserInput::SelectTab(*page);
             return;
         }
         reach(control, control);
-        focus(control);
-        control->Click();
+        UserInput::Click(*control);
     } else if (v == "check" || v == "uncheck") {
         TControl* control = find(rest);
         auto* box = dynamic_cast<TCustomCheckBox*>(control);
         if (!box) fail(rest + " is a " + control->ClassName() + ", not a check box");
         reach(control, control);
-        focus(control);
         const TCheckBoxState wanted = v == "check" ? cbChecked : cbUnchecked;
-        for (int clicks = 0; clicks < 3 && box->State() != wanted; ++clicks) box->Click();
+        for (int clicks = 0; clicks < 3 && box->State() != wanted; ++clicks) UserInput::Click(*box);
         if (box->State() != wanted) fail(rest + " does not stay " + (v == "check" ? "ticked" : "unticked") + " when clicked");
     } else if (v == "type") {
         const auto [name, text] = SplitWord(rest);
@@ -321,48 +301,82 @@ void THeadlessWidgetSet::Perform(TCustomForm& Form, const String& Action) {
         auto* win = dynamic_cast<TWinControl*>(control);
         if (!win) fail(name + " is a " + control->ClassName() + ", which cannot take the focus");
         reach(control, control);
-        Form.SetActiveControl(win);
-        if (auto* edit = dynamic_cast<TCustomEdit*>(win); edit && edit->AutoSelect()) edit->SelectAll();
+        UserInput::Focus(*win);
         typeText(text);
     } else if (v == "key") {
         TKeyStroke k;
         ParseKey(rest, k);
-        Form.KeyboardInput(k.Key, k.Shift, k.Character);
+        UserInput::Key(Form, k.Key, k.Shift, k.Character);
     } else {
-        Form.Close();
+        UserInput::CloseWindow(Form);
     }
 }
 
-// ---- printing ----
+// ---- the headless control classes and printing ----
+
+String THeadlessWSControl::StateText(const TControl& c) const {
+    if (const TPropInfo* caption = GetPropInfo(&c, "Caption"); caption && caption->GetStr)
+        return " caption " + PascalQuoted(GetStrProp(&c, caption));
+    if (const TPropInfo* text = GetPropInfo(&c, "Text"); text && text->GetStr) return " text " + PascalQuoted(GetStrProp(&c, text));
+    return {};
+}
 
 namespace {
 
-void PrintControl(const TControl& c, int depth, String& out) {
+class THeadlessWSCustomCheckBox : public THeadlessWSControl {
+public:
+    String StateText(const TControl& c) const override {
+        const auto& box = static_cast<const TCustomCheckBox&>(c);
+        return THeadlessWSControl::StateText(c) +
+               (box.State() == cbChecked ? " checked" : box.State() == cbGrayed ? " grayed" : " unchecked");
+    }
+};
+
+class THeadlessWSPageControl : public THeadlessWSControl {
+public:
+    String StateText(const TControl& c) const override {
+        const auto& pages = static_cast<const TPageControl&>(c);
+        return THeadlessWSControl::StateText(c) + " active page " +
+               (pages.ActivePage() ? Describe(pages.ActivePage()) : String("none"));
+    }
+};
+
+class THeadlessWSTabSheet : public THeadlessWSControl {
+public:
+    String StateText(const TControl& c) const override {
+        return THeadlessWSControl::StateText(c) + (static_cast<const TTabSheet&>(c).TabVisible() ? "" : " no tab");
+    }
+};
+
+void PrintControl(const THeadlessWidgetSet& ws, const TControl& c, int depth, String& out) {
     out += String(static_cast<size_t>(2 * depth), ' ') + (c.Name().empty() ? String("(unnamed)") : c.Name()) + ": " +
            c.ClassName() + " " + IntToStr(c.Left()) + "," + IntToStr(c.Top()) + " " + IntToStr(c.Width()) + "x" +
            IntToStr(c.Height());
     if (dynamic_cast<const TCustomForm*>(&c)) out += " client " + IntToStr(c.ClientWidth()) + "x" + IntToStr(c.ClientHeight());
-    if (const TPropInfo* caption = GetPropInfo(&c, "Caption"); caption && caption->GetStr)
-        out += " caption " + PascalQuoted(GetStrProp(&c, caption));
-    else if (const TPropInfo* text = GetPropInfo(&c, "Text"); text && text->GetStr)
-        out += " text " + PascalQuoted(GetStrProp(&c, text));
-    if (const auto* box = dynamic_cast<const TCustomCheckBox*>(&c))
-        out += box->State() == cbChecked ? " checked" : box->State() == cbGrayed ? " grayed" : " unchecked";
-    if (const auto* pages = dynamic_cast<const TPageControl*>(&c))
-        out += " active page " + (pages->ActivePage() ? Describe(pages->ActivePage()) : String("none"));
-    if (const auto* page = dynamic_cast<const TTabSheet*>(&c); page && !page->TabVisible()) out += " no tab";
+    out += static_cast<const THeadlessWSControl&>(ws.WSClassOf(c.ClassType())).StateText(c);
     if (!c.Visible()) out += " hidden";
     if (!c.Enabled()) out += " disabled";
     out += "\n";
     if (const auto* win = dynamic_cast<const TWinControl*>(&c))
-        for (int i = 0; i < win->ControlCount(); ++i) PrintControl(*win->Controls(i), depth + 1, out);
+        for (int i = 0; i < win->ControlCount(); ++i) PrintControl(ws, *win->Controls(i), depth + 1, out);
 }
 
 } // namespace
 
+THeadlessWidgetSet::THeadlessWidgetSet() {
+    static const THeadlessWSControl HeadlessControl;
+    static const THeadlessWSCustomCheckBox HeadlessCheckBox;
+    static const THeadlessWSPageControl HeadlessPageControl;
+    static const THeadlessWSTabSheet HeadlessTabSheet;
+    FClasses.Register(ClassRef<TControl>(), HeadlessControl);
+    FClasses.Register(ClassRef<TCustomCheckBox>(), HeadlessCheckBox);
+    FClasses.Register(ClassRef<TPageControl>(), HeadlessPageControl);
+    FClasses.Register(ClassRef<TTabSheet>(), HeadlessTabSheet);
+}
+
 String THeadlessWidgetSet::PrintForm(const TCustomForm& Form) const {
     String out;
-    PrintControl(Form, 0, out);
+    PrintControl(*this, Form, 0, out);
     for (int i = 0; i < Form.ComponentCount(); ++i) {
         const TComponent* c = Form.Components(i);
         if (!dynamic_cast<const TControl*>(c)) out += "  " + Describe(c) + ": " + c->ClassName() + "\n";

@@ -1,8 +1,10 @@
 // WidgetSet: the seam between the class library's forms and the window system that shows them.
 //
 // Forms and controls are models (Forms.h, Controls.h); a widget set gives them a window system:
-// it runs a modal dialog until the form's ModalResult is set, measures a form's frame, and knows
-// the screen. One widget set is current for the process (WidgetSet()); the headless one is the
+// per control class an implementation that makes and updates the control's window (WSControls.h,
+// chosen through the control's class by WSClassOf), a modal loop that runs a dialog until the
+// form's ModalResult is set, the measure of a form's frame, and the screen. What the user does in
+// any widget set reaches the models through UserInput.h. One widget set is current for the process (WidgetSet()); the headless one is the
 // default, and a host with real windows installs its own with SetWidgetSet.
 //
 // The headless widget set has no windows: a modal dialog is answered by a script of user actions
@@ -30,6 +32,7 @@
 #pragma once
 
 #include "vcl/Forms.h"
+#include "widgetset/WSControls.h"
 
 #include <deque>
 
@@ -44,6 +47,12 @@ public:
     virtual TRect FormFrame(TFormBorderStyle Style) const = 0;
     // The area forms are centred in.
     virtual TRect ScreenRect() const = 0;
+
+    // This widget set's implementation for the control's class (see WSControls.h).
+    const TWSControl& WSClassOf(TClass Class) const { return FClasses.WSClassOf(Class); }
+
+protected:
+    TWSClassRegistry FClasses;
 };
 
 // The current widget set.
@@ -52,8 +61,17 @@ TWidgetSet* WidgetSet();
 // default again); returns the previous one.
 TWidgetSet* SetWidgetSet(TWidgetSet* Value);
 
+// The headless widget set's control classes have no window; each tells what of its control's
+// state PrintForm shows after the position and size.
+class THeadlessWSControl : public TWSControl {
+public:
+    virtual String StateText(const TControl& Control) const;
+};
+
 class THeadlessWidgetSet : public TWidgetSet {
 public:
+    THeadlessWidgetSet();
+
     // Replaces the script; an action with an unknown verb or missing arguments is an
     // EInvalidOperation quoting it, and leaves no script.
     void SetScript(const String& Script);

@@ -338,3 +338,25 @@ TEST(HeadlessPrint, ShowsTheTreeWithPositionsCaptionsStatesAndTheActivePage) {
 }
 
 } // namespace
+
+TEST(WidgetSetClasses, AControlGetsTheImplementationOfItsNearestRegisteredClass) {
+    const TWSControl control, winControl, button;
+    TWSClassRegistry registry;
+    registry.Register(ClassRef<TControl>(), control);
+    registry.Register(ClassRef<TWinControl>(), winControl);
+    registry.Register(ClassRef<TButton>(), button);
+    const struct { TClass cls; const TWSControl* expected; } cases[] = {
+        {ClassRef<TBitBtn>(), &button},        {ClassRef<TButton>(), &button},
+        {ClassRef<TCheckBox>(), &winControl}, {ClassRef<TLabel>(), &control},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cls->ClassName());
+        EXPECT_EQ(&registry.WSClassOf(c.cls), c.expected);
+    }
+    try {
+        registry.WSClassOf(ClassRef<TComponent>());
+        FAIL() << "a class outside every registered branch was given an implementation";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_NE(String(e.Message()).find("TComponent"), String::npos) << e.Message();
+    }
+}

@@ -1,0 +1,391 @@
+#include "qt/QtFormView.h"
+
+#include "qt/QtGraphics.h"
+#include "vcl/ComCtrls.h"
+#include "widgetset/UserInput.h"
+#include "widgetset/WidgetSet.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<TQtFormView*>& Views() {
+    static std::vector<TQtFormView*> views;
+    return views;
+}
+
+const TQtWSControl& QtClassOf(const TControl& c) {
+    return static_cast<const TQtWSControl&>(WidgetSet()->WSClassOf(c.ClassType()));
+}
+
+// A designer shows every control, hidden ones too; of the pages only the active one.
+bool ShownInDesign(const TControl& c) { return dynamic_cast<const TTabSheet*>(&c) ? c.Visible() : true; }
+
+TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton) {
+    TShiftState s;
+    if (m & Qt::ShiftModifier) s.Include(ssShift);
+    if (m & Qt::ControlModifier) s.Include(ssCtrl);
+    if (m & Qt::AltModifier) s.Include(ssAlt);
+    if (b & Qt::LeftButton) s.Include(ssLeft);
+    if (b & Qt::RightButton) s.Include(ssRight);
+    if (b & Qt::MiddleButton) s.Include(ssMiddle);
+    return s;
+}
+
+// A Qt key as the class library's virtual key code and the text it types.
+bool TranslateKey(const QKeyEvent& e, Word& key, TShiftState& shift, String& character) {
+    shift = ShiftOf(e.modifiers());
+    character.clear();
+    const int k = e.key();
+    static const struct { int Qt; Word Vk; const char* Character; } named[] = {
+        {Qt::Key_Return, VK_RETURN, "\r"}, {Qt::Key_Enter, VK_RETURN, "\r"}, {Qt::Key_Escape, VK_ESCAPE, "\x1b"},
+        {Qt::Key_Tab, VK_TAB, "\t"},       {Qt::Key_Backtab, VK_TAB, "\t"},  {Qt::Key_Backspace, VK_BACK, "\b"},
+        {Qt::Key_Delete, VK_DELETE, ""},   {Qt::Key_Insert, VK_INSERT, ""},  {Qt::Key_Home, VK_HOME, ""},
+        {Qt::Key_End, VK_END, ""},         {Qt::Key_Left, VK_LEFT, ""},      {Qt::Key_Right, VK_RIGHT, ""},
+        {Qt::Key_Up, VK_UP, ""},           {Qt::Key_Down, VK_DOWN, ""},      {Qt::Key_PageUp, VK_PRIOR, ""},
+        {Qt::Key_PageDown, VK_NEXT, ""},
+    };
+    bool found = false;
+    for (const auto& n : named)
+        if (n.Qt == k) {
+            key = n.Vk;
+            character = n.Character;
+            found = true;
+        }
+    if (k == Qt::Key_Backtab) shift.Include(ssShift);
+    if (!found && k >= Qt::Key_F1 && k <= Qt::Key_F12) {
+        key = static_cast<Word>(VK_F1 + (k - Qt::Key_F1));
+        found = true;
+    }
+    if (!found) {
+        character = QtGraphics::FromQString(e.text());
+        if (!character.empty() && static_cast<unsigned char>(character[0]) < 0x20) character.clear();
+        key = character.empty() ? Word(0) : UserInput::KeyCodeOf(character);
+        if (key == 0 && k >= Qt::Key_A && k <= Qt::Key_Z) key = static_cast<Word>('A' + (k - Qt::Key_A));
+        if (key == 0 && k >= Qt::Key_0 && k <= Qt::Key_9) key = static_cast<Word>('0' + (k - Qt::Key_0));
+        found = key != 0 || !character.empty();
+    }
+    // With Ctrl or Alt held a key types nothing.
+    if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) character.clear();
+    return found;
+}
+
+// Grab handles and the rubber band above a design view's controls.
+class TDesignOverlay : public QWidget {
+public:
+    explicit TDesignOverlay(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    std::vector<QRect> Selected;
+    QRect Band;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QColor handle = palette().color(QPalette::Highlight);
+        for (const QRect& r : Selected) {
+            p.setPen(QPen(handle, 1, Qt::DotLine));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            const int xs[] = {r.left(), r.center().x(), r.right()}, ys[] = {r.top(), r.center().y(), r.bottom()};
+            for (int x : xs)
+                for (int y : ys)
+                    if (x != r.center().x() || y != r.center().y()) p.fillRect(x - 2, y - 2, 5, 5, handle);
+        }
+        if (!Band.isEmpty()) {
+            p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+            p.drawRect(Band.adjusted(0, 0, -1, -1));
+        }
+    }
+};
+
+} // namespace
+
+TQtFormView::TQtFormView(TCustomForm& Form, QWidget* Parent, bool Design, QtWidgetSet::TDesignViewCallbacks Callbacks)
+    : FForm(Form), FDesign(Design), FCallbacks(std::move(Callbacks)) {
+    FRoot = static_cast<QWidget*>(QtClassOf(Form).CreateHandle(Form, Parent));
+    // The view lives as long as its root: a parent deleting the root deletes the view.
+    setParent(FRoot);
+    Views().push_back(this);
+    if (FDesign) {
+        FOverlay = new TDesignOverlay(FRoot);
+        FRoot->setFocusPolicy(Qt::StrongFocus);
+        FRoot->setMouseTracking(true);
+    }
+    Sync();
+}
+
+TQtFormView::~TQtFormView() { std::erase(Views(), this); }
+
+TQtFormView* TQtFormView::OfRoot(const QWidget* Widget) {
+    for (TQtFormView* v : Views())
+        if (v->FRoot == Widget) return v;
+    return nullptr;
+}
+
+std::vector<TQtFormView*> TQtFormView::OfForm(const TCustomForm& Form) {
+    std::vector<TQtFormView*> found;
+    for (TQtFormView* v : Views())
+        if (&v->FForm == &Form) found.push_back(v);
+    return found;
+}
+
+QWidget* TQtFormView::WidgetOf(const TControl* Control) const {
+    const auto at = FWidgets.find(Control);
+    return at == FWidgets.end() ? nullptr : at->second.data();
+}
+
+void TQtFormView::Prepare(TControl& Control, QWidget* Widget) {
+    FControls[Widget] = &Control;
+    Widget->installEventFilter(this);
+    for (QObject* child : Widget->children())
+        if (auto* w = qobject_cast<QWidget*>(child)) {
+            w->installEventFilter(this);
+            FControls[w] = &Control;
+        }
+    if (FDesign) {
+        for (QWidget* w : Widget->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively)) {
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+            w->setFocusPolicy(Qt::NoFocus);
+        }
+        Widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Widget->setFocusPolicy(Qt::NoFocus);
+        return;
+    }
+    auto* win = dynamic_cast<TWinControl*>(&Control);
+    Widget->setFocusPolicy(win && win->TabStop() ? Qt::ClickFocus : Qt::NoFocus);
+    QtClassOf(Control).ConnectInput(Control, Widget, *this);
+}
+
+void TQtFormView::SyncControl(TControl& Control, QWidget* ParentWidget, std::map<const TControl*, bool>& Live) {
+    Live[&Control] = true;
+    const TQtWSControl& ws = QtClassOf(Control);
+    QWidget* w = WidgetOf(&Control);
+    if (&Control == &FForm) {
+        w = FRoot;
+        if (FWidgets.find(&Control) == FWidgets.end()) {
+            FWidgets[&Control] = w;
+            FControls[w] = &Control;
+            w->installEventFilter(this);
+        }
+    } else if (!w) {
+        w = static_cast<QWidget*>(ws.CreateHandle(Control, ParentWidget));
+        FWidgets[&Control] = w;
+        Prepare(Control, w);
+    } else if (w->parentWidget() != ParentWidget) {
+        w->setParent(ParentWidget);
+    }
+    // By the component's name, so a script or a test finds a control's widget as a user would.
+    w->setObjectName(QtGraphics::ToQString(Control.Name()));
+    ws.UpdateHandle(Control, w);
+    if (&Control != &FForm) w->setVisible(FDesign ? ShownInDesign(Control) : Control.Visible());
+    if (auto* win = dynamic_cast<TWinControl*>(&Control)) {
+        // The class library draws graphic controls below its win controls.
+        for (bool graphic : {true, false})
+            for (int i = 0; i < win->ControlCount(); ++i) {
+                TControl* child = win->Controls(i);
+                if ((dynamic_cast<TWinControl*>(child) == nullptr) != graphic) continue;
+                SyncControl(*child, w, Live);
+                if (QWidget* cw = WidgetOf(child)) cw->raise();
+            }
+    }
+}
+
+void TQtFormView::Sync() {
+    if (!FRoot) return;
+    std::map<const TControl*, bool> live;
+    SyncControl(FForm, FRoot, live);
+    std::vector<QPointer<QWidget>> stale;
+    for (auto it = FWidgets.begin(); it != FWidgets.end();) {
+        if (live.count(it->first)) {
+            ++it;
+            continue;
+        }
+        stale.push_back(it->second);
+        it = FWidgets.erase(it);
+    }
+    for (auto it = FControls.begin(); it != FControls.end();)
+        it = live.count(it->second) ? std::next(it) : FControls.erase(it);
+    // A stale widget's children go with it; QPointer knows which are gone already.
+    for (const QPointer<QWidget>& w : stale) delete w.data();
+    if (FOverlay) {
+        FOverlay->setGeometry(FRoot->rect());
+        FOverlay->raise();
+        FOverlay->update();
+    }
+    if (!FDesign && FRoot->isVisible()) {
+        if (TWinControl* active = FForm.ActiveControl(); active && active->CanFocus())
+            if (QWidget* w = WidgetOf(active); w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TQtFormView::Input(const std::function<void()>& Action) {
+    const QPointer<TQtFormView> alive(this);
+    try {
+        Action();
+        for (TQtFormView* v : OfForm(FForm)) v->Sync();
+        if (alive && OnInputDone) OnInputDone();
+    } catch (...) {
+        if (alive && OnFailure) OnFailure(std::current_exception());
+        else {
+            String message = "Unknown error";
+            try {
+                throw;
+            } catch (const Exception& e) {
+                message = e.Message();
+            } catch (const std::exception& e) {
+                message = e.what();
+            } catch (...) {
+            }
+            QMessageBox::critical(alive ? FRoot.data() : nullptr, QApplication::applicationName(), QtGraphics::ToQString(message));
+        }
+    }
+}
+
+TControl& TQtFormView::HitTest(TPoint Point) const {
+    TControl* hit = &FForm;
+    TWinControl* container = &FForm;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        // Win controls lie above graphic controls; of each, the later is on top.
+        for (bool win : {true, false}) {
+            for (int i = container->ControlCount() - 1; i >= 0 && !deeper; --i) {
+                TControl* c = container->Controls(i);
+                if ((dynamic_cast<TWinControl*>(c) != nullptr) != win || !ShownInDesign(*c)) continue;
+                const TRect b = c->BoundsRect();
+                if (Point.X < b.Left || Point.X >= b.Right || Point.Y < b.Top || Point.Y >= b.Bottom) continue;
+                Point = TPoint{Point.X - b.Left, Point.Y - b.Top};
+                hit = c;
+                deeper = true;
+            }
+            if (deeper) break;
+        }
+        auto* next = dynamic_cast<TWinControl*>(hit);
+        if (!deeper || !next) break;
+        container = next;
+        // On a page control's row of tabs, the tab's page is what the designer points at.
+        if (auto* pages = dynamic_cast<TPageControl*>(hit)) {
+            if (QWidget* w = WidgetOf(pages))
+                if (auto* tabs = w->findChild<QTabBar*>()) {
+                    const int index = tabs->tabAt(QPoint(Point.X - tabs->x(), Point.Y - tabs->y()));
+                    int visible = 0;
+                    for (int i = 0; i < pages->PageCount() && index >= 0; ++i)
+                        if (pages->Pages(i)->TabVisible() && visible++ == index) return *pages->Pages(i);
+                }
+        }
+    }
+    return *hit;
+}
+
+void TQtFormView::SetSelection(const std::vector<TControl*>& Selection) {
+    auto* overlay = static_cast<TDesignOverlay*>(FOverlay);
+    if (!overlay) return;
+    overlay->Selected.clear();
+    for (TControl* c : Selection)
+        if (QWidget* w = WidgetOf(c); w && c != &FForm)
+            overlay->Selected.push_back(QRect(w->mapTo(FRoot, QPoint(0, 0)), w->size()));
+    overlay->update();
+}
+
+void TQtFormView::SetRubberBand(const TRect& Band) {
+    auto* overlay = static_cast<TDesignOverlay*>(FOverlay);
+    if (!overlay) return;
+    overlay->Band = QRect(QPoint(std::min(Band.Left, Band.Right), std::min(Band.Top, Band.Bottom)),
+                          QPoint(std::max(Band.Left, Band.Right) - 1, std::max(Band.Top, Band.Bottom) - 1));
+    overlay->update();
+}
+
+bool TQtFormView::eventFilter(QObject* Watched, QEvent* Event) {
+    auto* widget = qobject_cast<QWidget*>(Watched);
+    if (!widget) return false;
+    if (FDesign) return widget == FRoot && DesignEvent(Event);
+    const auto at = FControls.find(widget);
+    return RunModeEvent(widget, at == FControls.end() ? nullptr : at->second, Event);
+}
+
+bool TQtFormView::RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::KeyPress: {
+        Word key = 0;
+        TShiftState shift;
+        String character;
+        if (TranslateKey(*static_cast<QKeyEvent*>(Event), key, shift, character))
+            Input([&] { UserInput::Key(FForm, key, shift, character); });
+        return true;
+    }
+    case QEvent::KeyRelease: return true;
+    case QEvent::MouseButtonPress:
+        // A press moves the focus to what can take it; the model decides, Sync shows it.
+        if (auto* win = dynamic_cast<TWinControl*>(Control);
+            win && win != &FForm && win != FForm.ActiveControl() && win->TabStop() && win->CanFocus())
+            Input([win] { UserInput::Focus(*win); });
+        return false;
+    case QEvent::Close:
+        if (Widget == FRoot && FForm.Modal()) {
+            Event->ignore();
+            Input([this] { UserInput::CloseWindow(FForm); });
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonRelease: {
+        // Controls without a widget of their own that clicks (labels, panels) are clicked here.
+        auto* m = static_cast<QMouseEvent*>(Event);
+        if (Control && Control != &FForm && m->button() == Qt::LeftButton && Widget == WidgetOf(Control) &&
+            Widget->rect().contains(m->position().toPoint()) &&
+            !Widget->inherits("QAbstractButton") && !Widget->inherits("QLineEdit") && !Widget->inherits("QComboBox") &&
+            dynamic_cast<TTabSheet*>(Control) == nullptr && dynamic_cast<TPageControl*>(Control) == nullptr)
+            Input([Control] { UserInput::Click(*Control); });
+        return false;
+    }
+    default: return false;
+    }
+}
+
+bool TQtFormView::DesignEvent(QEvent* Event) {
+    const auto report = [&](const std::function<void(TControl&, TPoint, TShiftState)>& callback, QMouseEvent* m, TShiftState extra) {
+        if (!callback) return;
+        const QPoint p = m->position().toPoint();
+        const TPoint point{p.x(), p.y()};
+        TControl& hit = HitTest(point);
+        TShiftState shift = ShiftOf(m->modifiers(), m->buttons() | m->button()) + extra;
+        Input([&] { callback(hit, point, shift); });
+    };
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress: report(FCallbacks.OnMouseDown, static_cast<QMouseEvent*>(Event), {}); return true;
+    case QEvent::MouseButtonDblClick: {
+        TShiftState dbl;
+        dbl.Include(ssDouble);
+        report(FCallbacks.OnMouseDown, static_cast<QMouseEvent*>(Event), dbl);
+        return true;
+    }
+    case QEvent::MouseMove: report(FCallbacks.OnMouseMove, static_cast<QMouseEvent*>(Event), {}); return true;
+    case QEvent::MouseButtonRelease: report(FCallbacks.OnMouseUp, static_cast<QMouseEvent*>(Event), {}); return true;
+    case QEvent::ContextMenu: {
+        if (!FCallbacks.OnContextMenu) return true;
+        auto* c = static_cast<QContextMenuEvent*>(Event);
+        const TPoint point{c->pos().x(), c->pos().y()}, global{c->globalPos().x(), c->globalPos().y()};
+        TControl& hit = HitTest(point);
+        Input([&] { FCallbacks.OnContextMenu(hit, point, global); });
+        return true;
+    }
+    case QEvent::KeyPress: {
+        if (!FCallbacks.OnKeyDown) return false;
+        Word key = 0;
+        TShiftState shift;
+        String character;
+        if (!TranslateKey(*static_cast<QKeyEvent*>(Event), key, shift, character) || key == 0) return false;
+        Input([&] { FCallbacks.OnKeyDown(key, shift); });
+        return true;
+    }
+    default: return false;
+    }
+}

@@ -1,0 +1,189 @@
+#include "qt/QtWidgetSet.h"
+
+#include "qt/QtFormView.h"
+#include "qt/QtGraphics.h"
+#include "widgetset/WidgetSet.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <qdrawutil.h>
+
+#include <memory>
+
+using namespace QtGraphics;
+
+namespace {
+
+// The classic window frame, as the headless widget set measures it, so a form's Width and
+// Height mean the same in both; a window manager's own frame lies outside the client area.
+class TQtWidgetSet : public TWidgetSet {
+public:
+    TQtWidgetSet() { RegisterQtWSClasses(FClasses); }
+
+    TModalResult ShowModal(TCustomForm& Form) override;
+    TRect FormFrame(TFormBorderStyle Style) const override { return HeadlessWidgetSet().FormFrame(Style); }
+    TRect ScreenRect() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return HeadlessWidgetSet().ScreenRect();
+        const QRect r = screen->availableGeometry();
+        return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+
+    std::function<void(TCustomForm&, QWidget*)> ShownHook;
+};
+
+struct TInstalled {
+    std::unique_ptr<TQtWidgetSet> WidgetSet;
+    std::unique_ptr<QApplication> OwnApplication;
+    TWidgetSet* Previous = nullptr;
+};
+
+TInstalled& Installed() {
+    static TInstalled installed;
+    return installed;
+}
+
+Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
+    switch (style) {
+    case bsNone: return Qt::Window | Qt::FramelessWindowHint;
+    case bsSingle: return Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    case bsSizeable: return Qt::Window;
+    case bsDialog: return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    case bsToolWindow: return Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    case bsSizeToolWin: return Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    }
+    return Qt::Window;
+}
+
+TModalResult TQtWidgetSet::ShowModal(TCustomForm& Form) {
+    // The window goes however the loop ends; the view goes with it.
+    std::unique_ptr<TQtFormView, void (*)(TQtFormView*)> view(new TQtFormView(Form, nullptr, false),
+                                                               [](TQtFormView* v) { delete v->Root(); });
+    QWidget* window = view->Root();
+    window->setWindowFlags(FlagsFor(Form.BorderStyle()));
+    window->setWindowModality(Qt::ApplicationModal);
+    view->Sync();
+
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr failure;
+    const auto finish = [&] {
+        done = true;
+        loop.quit();
+    };
+    view->OnInputDone = [&] {
+        if (done || Form.ModalResult() == mrNone) return;
+        Form.CloseModal();
+        if (Form.ModalResult() != mrNone) finish();
+    };
+    view->OnFailure = [&](std::exception_ptr e) {
+        failure = e;
+        finish();
+    };
+    window->show();
+    view->Sync();
+    // The hook runs inside the loop, so what it does to the window ends the loop as a user would.
+    QTimer::singleShot(0, window, [&] {
+        if (!ShownHook || done) return;
+        try {
+            ShownHook(Form, window);
+        } catch (...) {
+            failure = std::current_exception();
+            finish();
+        }
+    });
+    view->OnInputDone();
+    if (!done) loop.exec();
+    if (failure) std::rethrow_exception(failure);
+    return Form.ModalResult();
+}
+
+// The frame and caption bar of a form window, drawn around its client area.
+QImage FramedImage(const TCustomForm& form, QWidget& client) {
+    const TRect frame = WidgetSet()->FormFrame(form.BorderStyle());
+    const QPixmap inside = client.grab();
+    QImage image(inside.width() + frame.Left + frame.Right, inside.height() + frame.Top + frame.Bottom, QImage::Format_RGB32);
+    const QPalette palette = client.palette();
+    image.fill(palette.color(QPalette::Button));
+    QPainter p(&image);
+    if (form.BorderStyle() != bsNone) {
+        qDrawWinPanel(&p, 0, 0, image.width(), image.height(), palette, false);
+        const int border = frame.Left;
+        const QRect caption(border, border, image.width() - 2 * border, frame.Top - border - 1);
+        p.fillRect(caption, ToQColor(clActiveCaption, palette));
+        QFont font = ToQFont(TFont());
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(ToQColor(clCaptionText, palette));
+        p.drawText(caption.adjusted(4, 0, -caption.height() - 2, 0), Qt::AlignLeft | Qt::AlignVCenter, ToQString(form.Caption()));
+        // The close box at the right of the caption bar.
+        const QRect box(caption.right() - caption.height() + 2, caption.top() + 2, caption.height() - 2, caption.height() - 4);
+        qDrawWinButton(&p, box, palette, false, &palette.brush(QPalette::Button));
+        p.setPen(QPen(palette.color(QPalette::ButtonText), 1.5));
+        const QRect x = box.adjusted(4, 3, -4, -3);
+        p.drawLine(x.topLeft(), x.bottomRight());
+        p.drawLine(x.topRight(), x.bottomLeft());
+    }
+    p.drawPixmap(frame.Left, frame.Top, inside);
+    return image;
+}
+
+} // namespace
+
+namespace QtWidgetSet {
+
+void InstallQtWidgetSet(int& Argc, char** Argv) {
+    TInstalled& installed = Installed();
+    if (installed.WidgetSet) return;
+    if (!QApplication::instance()) installed.OwnApplication = std::make_unique<QApplication>(Argc, Argv);
+    installed.WidgetSet = std::make_unique<TQtWidgetSet>();
+    installed.Previous = SetWidgetSet(installed.WidgetSet.get());
+}
+
+void UninstallQtWidgetSet() {
+    TInstalled& installed = Installed();
+    if (!installed.WidgetSet) return;
+    SetWidgetSet(installed.Previous == &HeadlessWidgetSet() ? nullptr : installed.Previous);
+    installed.WidgetSet.reset();
+    installed.OwnApplication.reset();
+}
+
+QWidget* CreateDesignView(TCustomForm& Form, QWidget* Parent, const TDesignViewCallbacks& Callbacks) {
+    return (new TQtFormView(Form, Parent, true, Callbacks))->Root();
+}
+
+void Refresh(TCustomForm& Form) {
+    for (TQtFormView* v : TQtFormView::OfForm(Form)) v->Sync();
+}
+
+void SetSelection(QWidget* DesignView, const std::vector<TControl*>& Selection) {
+    if (TQtFormView* v = TQtFormView::OfRoot(DesignView)) v->SetSelection(Selection);
+}
+
+void SetRubberBand(QWidget* DesignView, const TRect& Band) {
+    if (TQtFormView* v = TQtFormView::OfRoot(DesignView)) v->SetRubberBand(Band);
+}
+
+QWidget* FormWindow(const TCustomForm& Form) {
+    for (TQtFormView* v : TQtFormView::OfForm(Form))
+        if (!v->Design() && v->Root() && v->Root()->isWindow()) return v->Root();
+    return nullptr;
+}
+
+void SetFormShownHook(std::function<void(TCustomForm& Form, QWidget* Window)> Hook) {
+    if (!Installed().WidgetSet) throw EInvalidOperation("The Qt widget set is not installed");
+    Installed().WidgetSet->ShownHook = std::move(Hook);
+}
+
+bool SaveScreenshot(QWidget* Widget, const String& Path) {
+    if (!Widget) return false;
+    const TQtFormView* view = TQtFormView::OfRoot(Widget);
+    const QImage image = view ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
+    return image.save(ToQString(Path), "PNG");
+}
+
+} // namespace QtWidgetSet

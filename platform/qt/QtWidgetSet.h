@@ -1,0 +1,69 @@
+// QtWidgetSet: the class library's forms in real windows, on Qt 6 (libvcl40qt.so).
+//
+// Only this library links Qt; a host loads it when it wants windows, and headless use never
+// does. InstallQtWidgetSet makes the Qt widget set current: from then on ShowModal shows the form
+// as a real window (placed by Position, sized to its client size, the dialog frame for
+// bsDialog) and runs a real modal loop until ModalResult is set; mouse and keys reach the models
+// through UserInput.h, so a dialog behaves as it does under the headless widget set.
+//
+// A design view shows a form as the form designer does: every control drawn as in the running
+// program, but a click or drag on it does nothing to it; the view reports it to the callbacks
+// with the control hit and the point, and the designer decides what it means. After the designer
+// changed the model (added, moved, deleted a control, set a property) it calls Refresh.
+//
+// Points are in the form's client coordinates. Callbacks run on the user-interface thread from
+// inside Qt's event handling: an exception they let out is shown in a message box, because it
+// cannot travel through Qt's event loop.
+#pragma once
+
+#include "vcl/Forms.h"
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace QtWidgetSet {
+
+// Makes the Qt widget set current, creating the QApplication when the process has none (with
+// the program's arguments; the platform plugin is Qt's choice, e.g. QT_QPA_PLATFORM=offscreen).
+// Calling it again does nothing. UninstallQtWidgetSet makes the headless widget set current
+// again and destroys a QApplication that InstallQtWidgetSet created.
+void InstallQtWidgetSet(int& Argc, char** Argv);
+void UninstallQtWidgetSet();
+
+struct TDesignViewCallbacks {
+    // Control is the deepest shown control under the point (the form itself on its bare client
+    // area; a tab sheet when the point is on its tab). Shift carries the buttons held
+    // (ssLeft, ssRight, ssMiddle) and ssShift/ssCtrl/ssAlt; ssDouble marks a double click.
+    std::function<void(TControl& Control, TPoint Point, TShiftState Shift)> OnMouseDown;
+    std::function<void(TControl& Control, TPoint Point, TShiftState Shift)> OnMouseMove;
+    std::function<void(TControl& Control, TPoint Point, TShiftState Shift)> OnMouseUp;
+    // The context menu key or a right click; Global is the point on the screen for a menu.
+    std::function<void(TControl& Control, TPoint Point, TPoint Global)> OnContextMenu;
+    // A key pressed while the view has the focus (Delete, arrows, ...), as a virtual key code.
+    std::function<void(Word Key, TShiftState Shift)> OnKeyDown;
+};
+
+// A widget, child of Parent, showing Form's client area in design mode; it lives until Parent
+// deletes it or the caller does. The view never changes the model.
+QWidget* CreateDesignView(TCustomForm& Form, QWidget* Parent, const TDesignViewCallbacks& Callbacks);
+// Brings every view and window of Form in line with the model: new controls appear, freed ones
+// go, moved and changed ones follow.
+void Refresh(TCustomForm& Form);
+// Marks the controls a design view shows as selected with grab handles (empty: none).
+void SetSelection(QWidget* DesignView, const std::vector<TControl*>& Selection);
+// Shows a rubber band over a design view (in form client coordinates); an empty rectangle hides it.
+void SetRubberBand(QWidget* DesignView, const TRect& Band);
+
+// The window of a form shown by ShowModal, nullptr while it is not shown.
+QWidget* FormWindow(const TCustomForm& Form);
+// Called each time a form's window has first been shown and painted (for screenshots).
+void SetFormShownHook(std::function<void(TCustomForm& Form, QWidget* Window)> Hook);
+
+// Writes a PNG of Widget as the user sees it; the window of a form or a design view gets the
+// form's frame and caption drawn around its client area, so the picture is as large as the
+// form's Width and Height. False when the file cannot be written.
+bool SaveScreenshot(QWidget* Widget, const String& Path);
+
+} // namespace QtWidgetSet

@@ -1,0 +1,140 @@
+// A form in design mode: the view reports the mouse to the designer and acts on nothing itself,
+// and follows the model when the designer refreshes it.
+#include "QtFixture.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+
+#include <QTabBar>
+
+#include <memory>
+
+namespace {
+
+
+class DesignView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetName("Designed");
+        Form->SetBorderStyle(bsSingle);
+        Form->SetClientWidth(300);
+        Form->SetClientHeight(200);
+        Ok = Make<TButton>("Ok", Form.get(), 10, 160, 75, 25);
+        Ok->SetModalResult(mrOk);
+        Pages = Make<TPageControl>("Pages", Form.get(), 10, 10, 280, 140);
+        First = Make<TTabSheet>("First", Pages, 0, 0, 0, 0);
+        Second = Make<TTabSheet>("Second", Pages, 0, 0, 0, 0);
+        First->SetCaption("First");
+        Second->SetCaption("Second");
+        Box = Make<TCheckBox>("Box", First, 8, 8, 120, 17);
+        View.reset(QtWidgetSet::CreateDesignView(*Form, nullptr, Callbacks()));
+        View->show();
+    }
+
+    template <class T>
+    T* Make(const char* name, TWinControl* parent, Longint l, Longint t, Longint w, Longint h) {
+        auto* c = new T(Form.get());
+        c->SetName(name);
+        c->SetParent(parent);
+        if (w > 0) c->SetBounds(l, t, w, h);
+        return c;
+    }
+
+    QtWidgetSet::TDesignViewCallbacks Callbacks() {
+        QtWidgetSet::TDesignViewCallbacks cb;
+        cb.OnMouseDown = [this](TControl& c, TPoint p, TShiftState s) {
+            Hits.push_back(c.Name());
+            Points.push_back(p);
+            Shifts.push_back(s);
+        };
+        cb.OnKeyDown = [this](Word key, TShiftState) { Keys.push_back(key); };
+        return cb;
+    }
+
+    // The view goes before the form it shows.
+    void TearDown() override {
+        View.reset();
+        Form.reset();
+    }
+
+    std::unique_ptr<TForm> Form;
+    TButton* Ok = nullptr;
+    TPageControl* Pages = nullptr;
+    TTabSheet *First = nullptr, *Second = nullptr;
+    TCheckBox* Box = nullptr;
+    std::unique_ptr<QWidget> View;
+    std::vector<String> Hits;
+    std::vector<TPoint> Points;
+    std::vector<TShiftState> Shifts;
+    std::vector<Word> Keys;
+};
+
+TEST_F(DesignView, AClickIsReportedWithTheControlHitAndActsOnNothing) {
+    const struct { QPoint at; const char* hit; } cases[] = {
+        {QPoint(20, 170), "Ok"},        // a button that would end a modal dialog
+        {QPoint(30, 50), "Box"},        // a check box that would toggle, on the first page
+        {QPoint(200, 100), "First"},    // the page's bare area
+        {QPoint(295, 195), "Designed"}, // the form's own client area
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hit);
+        Hits.clear();
+        Points.clear();
+        Shifts.clear();
+        QTest::mouseClick(View.get(), Qt::LeftButton, Qt::ShiftModifier, c.at);
+        ASSERT_EQ(Hits.size(), 1u);
+        EXPECT_EQ(Hits[0], c.hit);
+        EXPECT_EQ(Points[0], (TPoint{c.at.x(), c.at.y()}));
+        EXPECT_TRUE(Shifts[0].Contains(ssLeft) && Shifts[0].Contains(ssShift));
+    }
+    EXPECT_EQ(Form->ModalResult(), mrNone);
+    EXPECT_FALSE(Box->Checked());
+}
+
+TEST_F(DesignView, AClickOnATabPointsAtItsPage) {
+    auto* tabs = View->findChild<QWidget*>("Pages")->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const QPoint onSecond = tabs->mapTo(View.get(), tabs->tabRect(1).center());
+    QTest::mouseClick(View.get(), Qt::LeftButton, Qt::NoModifier, onSecond);
+    ASSERT_EQ(Hits.size(), 1u);
+    EXPECT_EQ(Hits[0], "Second");
+    EXPECT_EQ(Pages->ActivePage(), First);  // the designer decides; the view changed nothing
+}
+
+TEST_F(DesignView, RefreshFollowsControlsAddedMovedAndFreed) {
+    auto* label = Make<TLabel>("Note", Form.get(), 100, 165, 80, 13);
+    EXPECT_EQ(View->findChild<QWidget*>("Note"), nullptr);
+    QtWidgetSet::Refresh(*Form);
+    QWidget* note = View->findChild<QWidget*>("Note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->geometry(), QRect(100, 165, 80, 13));
+    label->SetLeft(120);
+    Ok->SetVisible(false);  // a designer still shows it
+    QtWidgetSet::Refresh(*Form);
+    EXPECT_EQ(note->geometry(), QRect(120, 165, 80, 13));
+    EXPECT_TRUE(View->findChild<QWidget*>("Ok")->isVisible());
+    delete Box;
+    QtWidgetSet::Refresh(*Form);
+    EXPECT_EQ(View->findChild<QWidget*>("Box"), nullptr);
+    Pages->SetActivePage(Second);
+    QtWidgetSet::Refresh(*Form);
+    EXPECT_FALSE(View->findChild<QWidget*>("First")->isVisible());
+    EXPECT_TRUE(View->findChild<QWidget*>("Second")->isVisible());
+}
+
+TEST_F(DesignView, KeysGoToTheDesignerAndThePictureHasTheFormsSize) {
+    View->setFocus();
+    QTest::keyClick(View.get(), Qt::Key_Delete);
+    QTest::keyClick(View.get(), Qt::Key_Left);
+    EXPECT_EQ(Keys, (std::vector<Word>{VK_DELETE, VK_LEFT}));
+    const auto path = std::filesystem::temp_directory_path() / ("qunlyx-design-view-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(QtWidgetSet::SaveScreenshot(View.get(), path.string()));
+    const QImage image(QString::fromStdString(path.string()));
+    std::filesystem::remove(path);
+    EXPECT_EQ(image.width(), Form->Width());
+    EXPECT_EQ(image.height(), Form->Height());
+}
+
+} // namespace
