@@ -41,10 +41,24 @@ String NameOf(const QWidget& window) {
     return "\"" + window.windowTitle().toStdString() + "\"";
 }
 
-// The page of a tab widget that the widget is, if it is one.
-QTabWidget* TabsOf(QWidget* page) {
-    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
-    return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+// The tab row in which the widget is a page, and its tab there; nullptr when it is no page.
+QTabBar* TabOf(QWidget* page, int& index) {
+    QWidget* parent = page->parentWidget();
+    if (!parent || qobject_cast<QTabBar*>(page)) return nullptr;
+    if (auto* stack = qobject_cast<QStackedWidget*>(parent))
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+            index = tabs->indexOf(page);
+            return tabs->tabBar();
+        }
+    // A page control: its tab row beside its pages, a tab per page in order.
+    auto* bar = parent->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar) return nullptr;
+    index = 0;
+    for (QObject* sibling : parent->children()) {
+        if (sibling == page) return index < bar->count() ? bar : nullptr;
+        if (sibling->isWidgetType() && !qobject_cast<QTabBar*>(sibling)) ++index;
+    }
+    return nullptr;
 }
 
 class TDriver : public QObject {
@@ -110,7 +124,8 @@ private:
     QWidget& Find(QWidget& window, const String& name, const String& action) {
         for (QWidget* w : window.findChildren<QWidget*>())
             if (SameText(w->objectName().toStdString(), name)) {
-                if (TabsOf(w)) return *w;
+                int tab = 0;
+                if (TabOf(w, tab)) return *w;
                 if (!w->isVisibleTo(&window)) throw EInvalidOperation(QuotedStr(action) + ": " + name + " is not shown");
                 if (!w->isEnabled()) throw EInvalidOperation(QuotedStr(action) + ": " + name + " is disabled");
                 return *w;
@@ -119,9 +134,8 @@ private:
     }
 
     void ClickWidget(QWidget& w) {
-        if (QTabWidget* tabs = TabsOf(&w)) {
-            const int index = tabs->indexOf(&w);
-            QTabBar* bar = tabs->tabBar();
+        int index = 0;
+        if (QTabBar* bar = TabOf(&w, index)) {
             RealInput::Click(*bar, bar->tabRect(index).center());
         } else {
             RealInput::Click(w);

@@ -1,11 +1,9 @@
 #include "FormSurface.h"
 
 #include "QtPictures.h"
-#include "rtl/TypInfo.h"
+#include "qt/QtWidgetSet.h"
 #include "vcl/ComCtrls.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,35 +21,25 @@ bool Shown(const TControl* control) {
     return true;
 }
 
-String TextOf(const TComponent* component) {
-    for (const char* name : {"Caption", "Text"})
-        if (const TPropInfo* prop = GetPropInfo(component, name);
-            prop && IsStringKind(prop->PropType()->Kind))
-            return GetStrProp(component, prop);
-    return component->Name();
-}
-
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
 } // namespace
 
-// The form as its models describe it: each shown control's box with its colour and text.
-class TFormSurface::TSketch : public QWidget {
+// Draws the components that are not controls, and their selection, over the design view; the
+// mouse goes through it to the view.
+class TFormSurface::TLayer : public QWidget {
 public:
-    explicit TSketch(TFormSurface& Surface) : QWidget(&Surface), FSurface(Surface) {}
+    explicit TLayer(TFormSurface& Surface) : QWidget(&Surface), FSurface(Surface) {
+        setObjectName("NonVisualLayer");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        TFormDocument* document = FSurface.FDocument;
-        if (!document) return;
-        TForm* form = document->Root();
-        p.fillRect(rect(), QtColor(form->Color()));
-        // The designer's grid, every 8 pixels, as the form designer shows it.
-        p.setPen(QtColor(clBtnShadow));
-        for (int y = 0; y < height(); y += 8)
-            for (int x = 0; x < width(); x += 8) p.drawPoint(x, y);
-        DrawChildren(p, form);
+        const std::vector<TComponent*>& selection = FSurface.FSelection;
         for (TComponent* c : FSurface.NonVisual()) {
             const QRect r = FSurface.RectOf(c);
             p.fillRect(r, QtColor(clBtnFace));
@@ -59,87 +47,11 @@ protected:
             p.drawRect(r.adjusted(0, 0, -1, -1));
             const QIcon icon = FSurface.FIconOf(c->ClassType());
             if (!icon.isNull()) icon.paint(&p, r.adjusted(2, 2, -2, -2));
+            if (std::find(selection.begin(), selection.end(), c) == selection.end()) continue;
+            const QColor mark = selection.size() == 1 ? QColor(Qt::black) : QColor(Qt::gray);
+            for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                p.fillRect(QRect(corner - QPoint(HandleSize / 2, HandleSize / 2), QSize(HandleSize, HandleSize)), mark);
         }
-    }
-
-private:
-    void DrawChildren(QPainter& p, const TWinControl* parent) {
-        for (int i = 0; i < parent->ControlCount(); ++i) {
-            TControl* c = parent->Controls(i);
-            if (!c->Visible()) continue;
-            const QRect r = FSurface.RectOf(c);
-            p.fillRect(r, QtColor(c->Color()));
-            p.setPen(QtColor(clBtnShadow));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.setPen(QtColor(c->Font()->Color()));
-            p.drawText(r.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QString::fromStdString(TextOf(c)));
-            if (auto* w = dynamic_cast<TWinControl*>(c)) DrawChildren(p, w);
-        }
-    }
-
-    TFormSurface& FSurface;
-};
-
-// Takes the user's input over the form and draws the selection and the rubber band on top.
-class TFormSurface::TLayer : public QWidget {
-public:
-    explicit TLayer(TFormSurface& Surface) : QWidget(&Surface), FSurface(Surface) {
-        setObjectName("DesignLayer");
-        setAttribute(Qt::WA_NoSystemBackground);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(false);
-    }
-    QRect Band;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const bool single = FSurface.FSelection.size() == 1;
-        for (TComponent* c : FSurface.FSelection) {
-            if (c == FSurface.FDocument->Root()) continue;
-            const QRect r = FSurface.RectOf(c);
-            const int xs[] = {r.left(), r.center().x(), r.right()};
-            const int ys[] = {r.top(), r.center().y(), r.bottom()};
-            for (int yi = 0; yi < 3; ++yi)
-                for (int xi = 0; xi < 3; ++xi) {
-                    if (xi == 1 && yi == 1) continue;
-                    const QRect h(xs[xi] - HandleSize / 2, ys[yi] - HandleSize / 2, HandleSize, HandleSize);
-                    p.fillRect(h, single ? QColor(Qt::black) : QColor(Qt::gray));
-                }
-        }
-        if (!Band.isNull()) {
-            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-            p.drawRect(Band.normalized());
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        setFocus(Qt::MouseFocusReason);
-        if (e->button() == Qt::LeftButton) FSurface.Press(e->position().toPoint(), e->modifiers());
-        else if (e->button() == Qt::RightButton) {
-            TComponent* c = FSurface.ComponentAt(e->position().toPoint());
-            if (std::find(FSurface.FSelection.begin(), FSurface.FSelection.end(), c) == FSurface.FSelection.end())
-                FSurface.SetSelection({c});
-        }
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        if (e->buttons() & Qt::LeftButton) FSurface.Move(e->position().toPoint());
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) FSurface.Release(e->position().toPoint());
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton) return;
-        if (TComponent* c = FSurface.ComponentAt(e->position().toPoint())) FSurface.Notify(FSurface.OnEditRequested, c);
-    }
-    void contextMenuEvent(QContextMenuEvent* e) override {
-        TComponent* c = FSurface.ComponentAt(e->pos());
-        if (c) FSurface.Notify(FSurface.OnContextMenuRequested, c, e->globalPos());
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Delete) FSurface.Notify(FSurface.OnDeleteRequested);
-        else QWidget::keyPressEvent(e);
     }
 
 private:
@@ -147,17 +59,43 @@ private:
 };
 
 TFormSurface::TFormSurface(TIconOf IconOf, TDropClass DropClass, QWidget* Parent)
-    : QWidget(Parent), FIconOf(std::move(IconOf)), FDropClass(std::move(DropClass)), FSketch(new TSketch(*this)),
-      FLayer(new TLayer(*this)) {
+    : QWidget(Parent), FIconOf(std::move(IconOf)), FDropClass(std::move(DropClass)), FLayer(new TLayer(*this)) {
     setObjectName("FormSurface");
 }
 
 TFormSurface::~TFormSurface() = default;
 
-QWidget* TFormSurface::InputLayer() const { return FLayer; }
-
 void TFormSurface::SetDocument(TFormDocument* Document) {
+    delete FView;
+    FView = nullptr;
     FDocument = Document;
+    if (FDocument) {
+        QtWidgetSet::TDesignViewCallbacks callbacks;
+        const auto at = [](TPoint p) { return QPoint(p.X, p.Y); };
+        callbacks.OnMouseDown = [this, at](TControl&, TPoint point, TShiftState shift) {
+            if (shift.Contains(ssDouble)) {
+                if (TComponent* c = ComponentAt(at(point))) Notify(OnEditRequested, c);
+            } else if (shift.Contains(ssLeft)) {
+                Press(at(point), shift);
+            } else if (shift.Contains(ssRight)) {
+                TComponent* c = ComponentAt(at(point));
+                if (std::find(FSelection.begin(), FSelection.end(), c) == FSelection.end()) SetSelection({c});
+            }
+        };
+        callbacks.OnMouseMove = [this, at](TControl&, TPoint point, TShiftState shift) {
+            if (shift.Contains(ssLeft)) Move(at(point));
+        };
+        callbacks.OnMouseUp = [this, at](TControl&, TPoint point, TShiftState) { Release(at(point)); };
+        callbacks.OnContextMenu = [this, at](TControl&, TPoint point, TPoint global) {
+            if (TComponent* c = ComponentAt(at(point))) Notify(OnContextMenuRequested, c, at(global));
+        };
+        callbacks.OnKeyDown = [this](Word key, TShiftState) {
+            if (key == VK_DELETE) Notify(OnDeleteRequested);
+        };
+        FView = QtWidgetSet::CreateDesignView(*FDocument->Root(), this, callbacks);
+        FView->setObjectName("DesignView");
+        FView->show();
+    }
     FSelection.clear();
     if (FDocument) FSelection.push_back(FDocument->Root());
     Refresh();
@@ -174,10 +112,22 @@ void TFormSurface::Refresh() {
     }
     const QSize size = FDocument ? QSize(FDocument->Root()->ClientWidth(), FDocument->Root()->ClientHeight()) : QSize(0, 0);
     setFixedSize(size);
-    FSketch->setGeometry(0, 0, size.width(), size.height());
+    if (FView && FDocument) {
+        QtWidgetSet::Refresh(*FDocument->Root());
+        FView->setGeometry(0, 0, size.width(), size.height());
+    }
     FLayer->setGeometry(0, 0, size.width(), size.height());
     FLayer->raise();
-    FSketch->update();
+    FLayer->update();
+    ShowSelection();
+}
+
+void TFormSurface::ShowSelection() {
+    if (!FView) return;
+    std::vector<TControl*> controls;
+    for (TComponent* c : FSelection)
+        if (auto* control = dynamic_cast<TControl*>(c); control && c != FDocument->Root()) controls.push_back(control);
+    QtWidgetSet::SetSelection(FView, controls);
     FLayer->update();
 }
 
@@ -186,7 +136,7 @@ void TFormSurface::SetSelection(std::vector<TComponent*> Components) {
     if (Components.empty() && FDocument) Components.push_back(FDocument->Root());
     if (Components == FSelection) return;
     FSelection = std::move(Components);
-    FLayer->update();
+    ShowSelection();
     Notify(OnSelectionChanged);
 }
 
@@ -248,7 +198,7 @@ TWinControl* TFormSurface::ContainerAt(QPoint at) const {
     return FDocument->Root();
 }
 
-void TFormSurface::Press(QPoint at, Qt::KeyboardModifiers modifiers) {
+void TFormSurface::Press(QPoint at, TShiftState shift) {
     if (!FDocument) return;
     FGesture = TGesture::None;
     FPressAt = FLastAt = at;
@@ -258,7 +208,7 @@ void TFormSurface::Press(QPoint at, Qt::KeyboardModifiers modifiers) {
         return;
     }
     TComponent* hit = ComponentAt(at);
-    const bool adding = modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+    const bool adding = shift.Contains(ssShift) || shift.Contains(ssCtrl);
     if (adding && hit != FDocument->Root()) {
         std::vector<TComponent*> selection = FSelection;
         std::erase(selection, FDocument->Root());
@@ -268,7 +218,7 @@ void TFormSurface::Press(QPoint at, Qt::KeyboardModifiers modifiers) {
         SetSelection(selection);
         return;
     }
-    if (hit == FDocument->Root() || (adding && hit == FDocument->Root())) {
+    if (hit == FDocument->Root()) {
         FGesture = TGesture::Banding;
         FBandContainer = FDocument->Root();
         SetSelection({FDocument->Root()});
@@ -284,8 +234,8 @@ void TFormSurface::Press(QPoint at, Qt::KeyboardModifiers modifiers) {
 void TFormSurface::Move(QPoint at) {
     FLastAt = at;
     if (FGesture == TGesture::Banding) {
-        FLayer->Band = QRect(FPressAt, at);
-        FLayer->update();
+        const QRect band = QRect(FPressAt, at).normalized();
+        QtWidgetSet::SetRubberBand(FView, TRect{band.left(), band.top(), band.right() + 1, band.bottom() + 1});
     } else if (FGesture == TGesture::Moving) {
         const QPoint delta = at - FPressAt;
         if (!FMoved && delta.manhattanLength() < 2) return;
@@ -301,7 +251,7 @@ void TFormSurface::Release(QPoint at) {
     FGesture = TGesture::None;
     if (gesture == TGesture::Banding) {
         const QRect band = QRect(FPressAt, at).normalized();
-        FLayer->Band = QRect();
+        QtWidgetSet::SetRubberBand(FView, TRect{0, 0, 0, 0});
         std::vector<TComponent*> touched;
         if (band.width() > 1 || band.height() > 1) {
             for (int i = 0; i < FBandContainer->ControlCount(); ++i) {
@@ -312,7 +262,6 @@ void TFormSurface::Release(QPoint at) {
                 if (RectOf(c).intersects(band)) touched.push_back(c);
         }
         SetSelection(touched);
-        FLayer->update();
     } else if (gesture == TGesture::Moving && FMoved) {
         FMoveStart.clear();
         Notify(OnFormChanged);

@@ -1,13 +1,14 @@
 // FormSurface: the designed form in design mode, where clicks select instead of acting.
 //
-// The form is drawn beneath a transparent layer that takes the mouse and keyboard: a click
-// selects the control under it (Shift or Ctrl adds or takes it away), a drag from a selected
+// The form is the Qt widget set's design view of it, which reports the mouse and keys to the
+// surface instead of acting on the controls: a click selects the control under it (Shift or Ctrl adds or takes it away), a drag from a selected
 // control moves the selection, a drag from the form's empty ground draws a rubber band that
 // selects the controls it touches among that container's, and with a palette class chosen a
 // click drops a new component there, inside the container under the point. A double click asks
 // for the component editor's Edit, the right button for its context menu, Delete for removal.
 // Components that are not controls have no place on the form; they sit as icons along its
-// bottom edge, in creation order, and can be selected but not moved.
+// bottom edge, in creation order (drawn on a layer above the view that lets the mouse through),
+// and can be selected but not moved.
 //
 // Positions are the form's client coordinates, the ones a stored form gives its controls.
 #pragma once
@@ -41,8 +42,8 @@ public:
     TComponent* ComponentAt(QPoint FormPoint) const;
     // Where the component is drawn, in form coordinates (the form's own: its client area).
     QRect RectOf(TComponent* Component) const;
-    // The widget that takes the user's mouse and keys, for whoever delivers them.
-    QWidget* InputLayer() const;
+    // The widget that takes the user's mouse and keys (the design view), for whoever delivers them.
+    QWidget* InputLayer() const { return FView; }
 
     // What the window hears of the user's doings.
     std::function<void()> OnSelectionChanged;
@@ -54,7 +55,6 @@ public:
     std::function<void()> OnDeleteRequested;
 
 private:
-    class TSketch;
     class TLayer;
     friend class TLayer;
 
@@ -62,19 +62,20 @@ private:
     static void Notify(const TCallback& Callback, TArgs&&... Args) {
         if (Callback) Callback(std::forward<TArgs>(Args)...);
     }
-    void Press(QPoint at, Qt::KeyboardModifiers modifiers);
+    void Press(QPoint at, TShiftState shift);
     void Move(QPoint at);
     void Release(QPoint at);
     void Drop(TClass cls, QPoint at);
     std::vector<TComponent*> NonVisual() const;
     TWinControl* ContainerAt(QPoint at) const;
     QPoint ClientOrigin(const TWinControl* Container) const;
+    void ShowSelection();
 
     TIconOf FIconOf;
     TDropClass FDropClass;
     TFormDocument* FDocument = nullptr;
     std::vector<TComponent*> FSelection;
-    TSketch* FSketch;
+    QWidget* FView = nullptr;
     TLayer* FLayer;
 
     enum class TGesture { None, Moving, Banding };

@@ -5,6 +5,7 @@
 #include "GuiLauncher.h"
 #include "GuiScript.h"
 #include "Screenshots.h"
+#include "qt/QtWidgetSet.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -67,12 +68,13 @@ int RunDesigner(THost& Host, const std::vector<String>& Args, std::ostream& Out,
                               "screenshots without one, give --script or --screenshot");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    // The application goes before the host does: its windows show the packages' components.
-    std::unique_ptr<QApplication> ownApp;
-    if (!QCoreApplication::instance()) {
-        ownApp = std::make_unique<QApplication>(Argc, Argv);
-        QApplication::setApplicationName("QUNLYX");
-    }
+    // The widget set (and the application it makes) goes before the host does: its windows show
+    // the packages' components.
+    struct TInstalled {
+        TInstalled() { QtWidgetSet::InstallQtWidgetSet(Argc, Argv); }
+        ~TInstalled() { QtWidgetSet::UninstallQtWidgetSet(); }
+    } installed;
+    QApplication::setApplicationName("QUNLYX");
     auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
     std::unique_ptr<TScreenshots> screenshots;
     if (options.ScreenshotDir) {
@@ -92,7 +94,7 @@ int RunDesigner(THost& Host, const std::vector<String>& Args, std::ostream& Out,
     QTimer::singleShot(0, &window, [&] {
         Settle();
         if (screenshots && window.Session().Document())
-            screenshots->Take(*window.Surface(), window.Session().Document()->Root()->Name());
+            screenshots->Take(*window.Surface()->InputLayer(), window.Session().Document()->Root()->Name(), true);
         if (script) {
             TGuiScript runner(window, Out, screenshots.get());
             code = runner.RunAll(*script, Err);

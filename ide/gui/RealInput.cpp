@@ -55,7 +55,11 @@ void Click(QWidget& Widget, QPoint At, Qt::KeyboardModifiers Modifiers, Qt::Mous
     SendMouse(Widget, QEvent::MouseButtonRelease, At, Button, Qt::NoButton, Modifiers);
 }
 
-void Click(QWidget& Widget) { Click(Widget, Widget.rect().center()); }
+void Click(QWidget& Widget) {
+    // A check box or radio button answers a click on its box, at its left.
+    const bool boxed = Widget.inherits("QCheckBox") || Widget.inherits("QRadioButton");
+    Click(Widget, boxed ? QPoint(7, Widget.height() / 2) : Widget.rect().center());
+}
 
 void DoubleClick(QWidget& Widget, QPoint At) {
     Click(Widget, At);

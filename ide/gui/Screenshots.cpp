@@ -1,5 +1,7 @@
 #include "Screenshots.h"
 
+#include "qt/QtWidgetSet.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPixmap>
@@ -16,14 +18,19 @@ TScreenshots::TScreenshots(String Dir) : FDir(std::move(Dir)) {
     std::filesystem::create_directories(FDir, error);
     if (error) FFailure = "Cannot make the screenshot folder " + FDir + ": " + error.message();
     qApp->installEventFilter(this);
+    QtWidgetSet::SetFormShownHook([this](TCustomForm& Form, QWidget* Window) { Take(*Window, Form.Name(), true); });
 }
 
-TScreenshots::~TScreenshots() { qApp->removeEventFilter(this); }
+TScreenshots::~TScreenshots() {
+    QtWidgetSet::SetFormShownHook({});
+    qApp->removeEventFilter(this);
+}
 
-void TScreenshots::Take(QWidget& Widget, const String& Name) {
+void TScreenshots::Take(QWidget& Widget, const String& Name, bool Framed) {
     if (!FTaken.insert(Name).second) return;
     const String file = (std::filesystem::path(FDir) / (Name + ".png")).string();
-    if (!Widget.grab().save(QString::fromStdString(file), "PNG") && !FFailure)
+    const bool saved = Framed ? QtWidgetSet::SaveScreenshot(&Widget, file) : Widget.grab().save(QString::fromStdString(file), "PNG");
+    if (!saved && !FFailure)
         FFailure = "Cannot write the screenshot " + file;
 }
 
@@ -35,9 +42,12 @@ bool TScreenshots::eventFilter(QObject* Watched, QEvent* Event) {
     const String name = widget->objectName().isEmpty() ? String(widget->metaObject()->className())
                                                        : widget->objectName().toStdString();
     if (FTaken.count(name)) return false;
-    // Once it has been laid out and painted, before a script acts on it.
+    // Once it has been laid out and painted, before a script acts on it; a form's window is
+    // taken, framed, by the widget set's hook, which runs in between.
     QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(widget), name] {
-        if (window && window->isVisible()) Take(*window, name);
+        QTimer::singleShot(0, this, [this, window, name] {
+            if (window && window->isVisible()) Take(*window, name);
+        });
     });
     return false;
 }

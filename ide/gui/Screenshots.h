@@ -2,7 +2,8 @@
 //
 // A window is named by its form's Name (its object name; the main window is "Designer"), and
 // each name is taken once, when the window first shows: DIR/Designer.png, DIR/DesAboutForm.png.
-// Menus and tool tips are not windows a reader looks at. A picture that cannot be written is
+// A form's window gets its frame and caption, so the picture has the form's size. Menus and
+// tool tips are not windows a reader looks at. A picture that cannot be written is
 // remembered and reported by Failure.
 #pragma once
 
@@ -22,8 +23,9 @@ public:
     explicit TScreenshots(String Dir);
     ~TScreenshots() override;
 
-    // Takes the widget's picture under the name now, unless the name has been taken.
-    void Take(QWidget& Widget, const String& Name);
+    // Takes the widget's picture under the name now, unless the name has been taken. A form's
+    // window or design view is Framed: drawn with the form's frame and caption around it.
+    void Take(QWidget& Widget, const String& Name, bool Framed = false);
     const std::optional<String>& Failure() const { return FFailure; }
     const std::set<String>& Taken() const { return FTaken; }
 
