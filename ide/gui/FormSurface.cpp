@@ -265,6 +265,9 @@ void TFormSurface::Release(QPoint at) {
     } else if (gesture == TGesture::Moving && FMoved) {
         FMoveStart.clear();
         Notify(OnFormChanged);
+    } else if (gesture == TGesture::Moving && FSelection.size() > 1) {
+        // A click that moved nothing picks that one of the selected components.
+        SetSelection({ComponentAt(FPressAt)});
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTabBar>
@@ -151,6 +152,9 @@ bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::op
     } else if (command == "type-property" || command == "dialog-property") {
         if (command == "type-property") Need(words.size() == 3, "type-property PROP TEXT [--dialog SCRIPT]");
         else Need(words.size() == 2, "dialog-property PROP [--dialog SCRIPT]");
+        // The keys go to the active window, which a closed dialog may have left inactive.
+        FWindow.activateWindow();
+        Settle();
         TObjectInspector* inspector = FWindow.Inspector();
         QTreeWidget* tree = inspector->Tree();
         QTreeWidgetItem* item = inspector->ItemOf(words[1]);
@@ -169,7 +173,9 @@ bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::op
             WithRealDialog(dialog, [&] { RealInput::Click(*ellipsis); });
             return true;
         }
-        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QWidget* focus = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(focus);
+        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(focus);
         if (!line || !tree->viewport()->isAncestorOf(line))
             throw EPropertyError("The value of " + words[1] + " did not open for typing");
         if (line->isReadOnly()) throw EPropertyError("Property " + words[1] + " is read-only");

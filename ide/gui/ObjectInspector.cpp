@@ -232,6 +232,8 @@ void TObjectInspector::Fill(QTreeWidgetItem* Parent, const std::vector<TProperty
         item->setText(0, Q(row.Name));
         item->setText(1, Q(row.Value));
         item->setData(0, PathRole, Q(path));
+        // Only the value opens, and only when the row is chosen (the tree has no edit triggers).
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
         item->setToolTip(0, Q(row.Type + " (" + row.Editor + ")"));
         if (Has(row, paReadOnly) && !Has(row, paDialog)) item->setForeground(1, palette().color(QPalette::Disabled, QPalette::Text));
         Fill(item, row.SubProperties, path + ".");

@@ -9,13 +9,20 @@ namespace QunlyxIde::RealInput {
 
 namespace {
 
-void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers modifiers) {
-    const QPointF local(at);
+// The widget the hardware would hand a press at the point: the innermost child there that
+// takes the mouse. Moves and the release go to the same widget, as the mouse is grabbed.
+QWidget& TargetAt(QWidget& widget, QPoint at) {
+    QWidget* child = widget.childAt(at);
+    return child ? *child : widget;
+}
+
+void SendMouse(QWidget& widget, QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    const QPointF local(target.mapFrom(&widget, at));
     const QPointF window(widget.mapTo(widget.window(), at));
     const QPointF global(widget.mapToGlobal(at));
     QMouseEvent event(type, local, window, global, button, buttons, modifiers);
-    QApplication::sendEvent(&widget, &event);
+    QApplication::sendEvent(&target, &event);
 }
 
 struct TKeyName {
@@ -51,8 +58,9 @@ QWidget& FocusOf(QWidget& Window) {
 }
 
 void Click(QWidget& Widget, QPoint At, Qt::KeyboardModifiers Modifiers, Qt::MouseButton Button) {
-    SendMouse(Widget, QEvent::MouseButtonPress, At, Button, Button, Modifiers);
-    SendMouse(Widget, QEvent::MouseButtonRelease, At, Button, Qt::NoButton, Modifiers);
+    QWidget& target = TargetAt(Widget, At);
+    SendMouse(Widget, target, QEvent::MouseButtonPress, At, Button, Button, Modifiers);
+    SendMouse(Widget, target, QEvent::MouseButtonRelease, At, Button, Qt::NoButton, Modifiers);
 }
 
 void Click(QWidget& Widget) {
@@ -63,16 +71,19 @@ void Click(QWidget& Widget) {
 
 void DoubleClick(QWidget& Widget, QPoint At) {
     Click(Widget, At);
-    SendMouse(Widget, QEvent::MouseButtonDblClick, At, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    SendMouse(Widget, QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QWidget& target = TargetAt(Widget, At);
+    SendMouse(Widget, target, QEvent::MouseButtonDblClick, At, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    SendMouse(Widget, target, QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
 void Drag(QWidget& Widget, QPoint From, QPoint To) {
-    SendMouse(Widget, QEvent::MouseButtonPress, From, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QWidget& target = TargetAt(Widget, From);
+    SendMouse(Widget, target, QEvent::MouseButtonPress, From, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     const int steps = 4;
     for (int i = 1; i <= steps; ++i)
-        SendMouse(Widget, QEvent::MouseMove, From + (To - From) * i / steps, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    SendMouse(Widget, QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        SendMouse(Widget, target, QEvent::MouseMove, From + (To - From) * i / steps, Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    SendMouse(Widget, target, QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
 void Key(QWidget& Window, const String& Name) {
