@@ -179,6 +179,8 @@ TComponent* TFormSurface::ComponentAt(QPoint FormPoint) const {
         for (int i = container->ControlCount() - 1; i >= 0; --i) {
             TControl* c = container->Controls(i);
             if (!c->Visible() || !RectOf(c).contains(FormPoint)) continue;
+            // A component's own parts (a vector's edits) are not the form's to select.
+            if (c->Owner() != FDocument->Root()) break;
             found = c;
             if (auto* w = dynamic_cast<TWinControl*>(c)) {
                 container = w;

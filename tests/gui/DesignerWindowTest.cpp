@@ -96,6 +96,15 @@ TEST_F(Designer, ShiftAddsToTheSelectionAndDraggingMovesAllOfIt) {
     EXPECT_EQ(Control("QUNCurrEdit2").Left(), 48);
     EXPECT_EQ(Control("QUNCurrEdit2").Top(), 80);
     EXPECT_EQ(FileText(), Document().Text());
+    // A component's own parts select the component.
+    Window->Execute({"add", "TQUNVectorEdit", "--at", "160,120"});
+    const TControl& vector = Control("QUNVectorEdit1");
+    for (const QPoint at : {QPoint(164, 124), QPoint(160 + vector.Width() / 2, 120 + vector.Height() / 2)}) {
+        ClickForm(at);
+        EXPECT_EQ(SelectedNames(), std::vector<String>{"QUNVectorEdit1"}) << at.x() << "," << at.y();
+    }
+    ClickForm({20, 20});
+    ClickForm({52, 84}, Qt::ShiftModifier);
     // A plain click on one of them selects it alone; Ctrl takes one away again.
     ClickForm({52, 84});
     EXPECT_EQ(SelectedNames(), std::vector<String>{"QUNCurrEdit2"});
