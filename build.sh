@@ -56,6 +56,8 @@ case "$mode" in
         if [ "${1:-}" = "--sanitize" ]; then
             build build-sanitize -DQUNLYX_SANITIZE=ON -DQUNLYX_BENCHMARKS=OFF
             export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+            # Qt's own leaks, by name, and only those.
+            export LSAN_OPTIONS=suppressions=$PWD/tests/qt/lsan-qt.supp
             ctest --test-dir build-sanitize -j "$(nproc)" --output-on-failure
         else
             build build

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTabBar>
 
 #include <algorithm>
@@ -23,9 +24,7 @@ std::vector<TQtFormView*>& Views() {
     return views;
 }
 
-const TQtWSControl& QtClassOf(const TControl& c) {
-    return static_cast<const TQtWSControl&>(WidgetSet()->WSClassOf(c.ClassType()));
-}
+const TWSControl& QtClassOf(const TControl& c) { return WidgetSet()->WSClassOf(c.ClassType()); }
 
 // A designer shows every control, hidden ones too; of the pages only the active one.
 bool ShownInDesign(const TControl& c) { return dynamic_cast<const TTabSheet*>(&c) ? c.Visible() : true; }
@@ -110,8 +109,31 @@ protected:
 
 } // namespace
 
+// Tells the view when its form is freed, so that it never reaches into a freed model.
+class TQtFormView::TFormWatch : public TComponent {
+public:
+    TFormWatch(TQtFormView& View, TCustomForm& Form) : TComponent(nullptr), FView(View), FForm(&Form) { Form.FreeNotification(this); }
+    ~TFormWatch() override {
+        if (FForm) FForm->RemoveFreeNotification(this);
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FForm) {
+            FForm = nullptr;
+            FView.FormFreed();
+        }
+    }
+
+private:
+    TQtFormView& FView;
+    TCustomForm* FForm;
+};
+
 TQtFormView::TQtFormView(TCustomForm& Form, QWidget* Parent, bool Design, QtWidgetSet::TDesignViewCallbacks Callbacks)
-    : FForm(Form), FDesign(Design), FCallbacks(std::move(Callbacks)) {
+    : FForm(&Form), FDesign(Design), FCallbacks(std::move(Callbacks)) {
+    FWatch = std::make_unique<TFormWatch>(*this, Form);
     FRoot = static_cast<QWidget*>(QtClassOf(Form).CreateHandle(Form, Parent));
     // The view lives as long as its root: a parent deleting the root deletes the view.
     setParent(FRoot);
@@ -126,6 +148,18 @@ TQtFormView::TQtFormView(TCustomForm& Form, QWidget* Parent, bool Design, QtWidg
 
 TQtFormView::~TQtFormView() { std::erase(Views(), this); }
 
+void TQtFormView::FormFreed() {
+    FForm = nullptr;
+    FSelection.clear();
+    PlaceHandles();
+    std::vector<QPointer<QWidget>> widgets;
+    for (const auto& [control, widget] : FWidgets)
+        if (widget != FRoot) widgets.push_back(widget);
+    FWidgets.clear();
+    FControls.clear();
+    for (const QPointer<QWidget>& w : widgets) delete w.data();
+}
+
 TQtFormView* TQtFormView::OfRoot(const QWidget* Widget) {
     for (TQtFormView* v : Views())
         if (v->FRoot == Widget) return v;
@@ -135,7 +169,7 @@ TQtFormView* TQtFormView::OfRoot(const QWidget* Widget) {
 std::vector<TQtFormView*> TQtFormView::OfForm(const TCustomForm& Form) {
     std::vector<TQtFormView*> found;
     for (TQtFormView* v : Views())
-        if (&v->FForm == &Form) found.push_back(v);
+        if (v->FForm == &Form) found.push_back(v);
     return found;
 }
 
@@ -168,9 +202,9 @@ void TQtFormView::Prepare(TControl& Control, QWidget* Widget) {
 
 void TQtFormView::SyncControl(TControl& Control, QWidget* ParentWidget, std::map<const TControl*, bool>& Live) {
     Live[&Control] = true;
-    const TQtWSControl& ws = QtClassOf(Control);
+    const TWSControl& ws = QtClassOf(Control);
     QWidget* w = WidgetOf(&Control);
-    if (&Control == &FForm) {
+    if (&Control == FForm) {
         w = FRoot;
         if (FWidgets.find(&Control) == FWidgets.end()) {
             FWidgets[&Control] = w;
@@ -187,7 +221,7 @@ void TQtFormView::SyncControl(TControl& Control, QWidget* ParentWidget, std::map
     // By the component's name, so a script or a test finds a control's widget as a user would.
     w->setObjectName(QtGraphics::ToQString(Control.Name()));
     ws.UpdateHandle(Control, w);
-    if (&Control != &FForm) w->setVisible(FDesign ? ShownInDesign(Control) : Control.Visible());
+    if (&Control != FForm) w->setVisible(FDesign ? ShownInDesign(Control) : Control.Visible());
     if (auto* win = dynamic_cast<TWinControl*>(&Control)) {
         // The class library draws graphic controls below its win controls.
         for (bool graphic : {true, false})
@@ -201,9 +235,9 @@ void TQtFormView::SyncControl(TControl& Control, QWidget* ParentWidget, std::map
 }
 
 void TQtFormView::Sync() {
-    if (!FRoot) return;
+    if (!FRoot || !FForm) return;
     std::map<const TControl*, bool> live;
-    SyncControl(FForm, FRoot, live);
+    SyncControl(*FForm, FRoot, live);
     std::vector<QPointer<QWidget>> stale;
     for (auto it = FWidgets.begin(); it != FWidgets.end();) {
         if (live.count(it->first)) {
@@ -218,12 +252,13 @@ void TQtFormView::Sync() {
     // A stale widget's children go with it; QPointer knows which are gone already.
     for (const QPointer<QWidget>& w : stale) delete w.data();
     if (FOverlay) {
+        std::erase_if(FSelection, [&](const TControl* c) { return !live.count(c); });
         FOverlay->setGeometry(FRoot->rect());
         FOverlay->raise();
-        FOverlay->update();
+        PlaceHandles();
     }
     if (!FDesign && FRoot->isVisible()) {
-        if (TWinControl* active = FForm.ActiveControl(); active && active->CanFocus())
+        if (TWinControl* active = FForm->ActiveControl(); active && active->CanFocus())
             if (QWidget* w = WidgetOf(active); w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -232,7 +267,8 @@ void TQtFormView::Input(const std::function<void()>& Action) {
     const QPointer<TQtFormView> alive(this);
     try {
         Action();
-        for (TQtFormView* v : OfForm(FForm)) v->Sync();
+        if (FForm)
+            for (TQtFormView* v : OfForm(*FForm)) v->Sync();
         if (alive && OnInputDone) OnInputDone();
     } catch (...) {
         if (alive && OnFailure) OnFailure(std::current_exception());
@@ -246,14 +282,15 @@ void TQtFormView::Input(const std::function<void()>& Action) {
                 message = e.what();
             } catch (...) {
             }
-            QMessageBox::critical(alive ? FRoot.data() : nullptr, QApplication::applicationName(), QtGraphics::ToQString(message));
+            if (alive && FCallbacks.OnError) FCallbacks.OnError(message);
+            else QMessageBox::critical(alive ? FRoot.data() : nullptr, QApplication::applicationName(), QtGraphics::ToQString(message));
         }
     }
 }
 
 TControl& TQtFormView::HitTest(TPoint Point) const {
-    TControl* hit = &FForm;
-    TWinControl* container = &FForm;
+    TControl* hit = FForm;
+    TWinControl* container = FForm;
     for (bool deeper = true; deeper;) {
         deeper = false;
         // Win controls lie above graphic controls; of each, the later is on top.
@@ -287,11 +324,17 @@ TControl& TQtFormView::HitTest(TPoint Point) const {
 }
 
 void TQtFormView::SetSelection(const std::vector<TControl*>& Selection) {
+    FSelection.assign(Selection.begin(), Selection.end());
+    PlaceHandles();
+}
+
+// The handles follow the selected controls' widgets; a control the view no longer shows has none.
+void TQtFormView::PlaceHandles() {
     auto* overlay = static_cast<TDesignOverlay*>(FOverlay);
     if (!overlay) return;
     overlay->Selected.clear();
-    for (TControl* c : Selection)
-        if (QWidget* w = WidgetOf(c); w && c != &FForm)
+    for (const TControl* c : FSelection)
+        if (QWidget* w = WidgetOf(c); w && c != FForm)
             overlay->Selected.push_back(QRect(w->mapTo(FRoot, QPoint(0, 0)), w->size()));
     overlay->update();
 }
@@ -306,7 +349,7 @@ void TQtFormView::SetRubberBand(const TRect& Band) {
 
 bool TQtFormView::eventFilter(QObject* Watched, QEvent* Event) {
     auto* widget = qobject_cast<QWidget*>(Watched);
-    if (!widget) return false;
+    if (!widget || !FForm) return false;
     if (FDesign) return widget == FRoot && DesignEvent(Event);
     const auto at = FControls.find(widget);
     return RunModeEvent(widget, at == FControls.end() ? nullptr : at->second, Event);
@@ -319,27 +362,47 @@ bool TQtFormView::RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event
         TShiftState shift;
         String character;
         if (TranslateKey(*static_cast<QKeyEvent*>(Event), key, shift, character))
-            Input([&] { UserInput::Key(FForm, key, shift, character); });
+            Input([&] { UserInput::Key(*FForm, key, shift, character); });
         return true;
     }
     case QEvent::KeyRelease: return true;
+    // Taking the override keeps Qt's own accelerators of buttons and tabs out: the key comes as a
+    // key press, and the form finds the control its accelerator names, as in every widget set.
+    case QEvent::ShortcutOverride: Event->accept(); return true;
+    case QEvent::Resize:
+        // Only the user's resizing, not the size Sync gave the window.
+        if (Widget == FRoot && Event->spontaneous()) {
+            const QSize size = static_cast<QResizeEvent*>(Event)->size();
+            if (size.width() != FForm->ClientWidth() || size.height() != FForm->ClientHeight())
+                Input([this, size] { UserInput::Resize(*FForm, size.width(), size.height()); });
+        }
+        return false;
+    case QEvent::Move:
+        if (Widget == FRoot && Widget->isWindow() && Event->spontaneous()) {
+            const QPoint place = Widget->pos();
+            if (place.x() != FForm->Left() || place.y() != FForm->Top()) {
+                Widget->setProperty("qunlyxPlace", place);
+                Input([this, place] { UserInput::Move(*FForm, place.x(), place.y()); });
+            }
+        }
+        return false;
     case QEvent::MouseButtonPress:
         // A press moves the focus to what can take it; the model decides, Sync shows it.
         if (auto* win = dynamic_cast<TWinControl*>(Control);
-            win && win != &FForm && win != FForm.ActiveControl() && win->TabStop() && win->CanFocus())
+            win && win != FForm && win != FForm->ActiveControl() && win->TabStop() && win->CanFocus())
             Input([win] { UserInput::Focus(*win); });
         return false;
     case QEvent::Close:
-        if (Widget == FRoot && FForm.Modal()) {
+        if (Widget == FRoot && FForm->Modal()) {
             Event->ignore();
-            Input([this] { UserInput::CloseWindow(FForm); });
+            Input([this] { UserInput::CloseWindow(*FForm); });
             return true;
         }
         return false;
     case QEvent::MouseButtonRelease: {
         // Controls without a widget of their own that clicks (labels, panels) are clicked here.
         auto* m = static_cast<QMouseEvent*>(Event);
-        if (Control && Control != &FForm && m->button() == Qt::LeftButton && Widget == WidgetOf(Control) &&
+        if (Control && Control != FForm && m->button() == Qt::LeftButton && Widget == WidgetOf(Control) &&
             Widget->rect().contains(m->position().toPoint()) &&
             !Widget->inherits("QAbstractButton") && !Widget->inherits("QLineEdit") && !Widget->inherits("QComboBox") &&
             dynamic_cast<TTabSheet*>(Control) == nullptr && dynamic_cast<TPageControl*>(Control) == nullptr)

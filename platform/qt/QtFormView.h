@@ -18,16 +18,19 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 
 class TTabSheet;
 
-class TQtFormView : public QObject {
+class TQtFormView : public QObject, public TWSInputSink {
 public:
     // Builds the widgets; Parent nullptr makes the root a top-level window.
     TQtFormView(TCustomForm& Form, QWidget* Parent, bool Design, QtWidgetSet::TDesignViewCallbacks Callbacks = {});
     ~TQtFormView() override;
 
-    TCustomForm& Form() const { return FForm; }
+    // The form shown; a view whose form has been freed shows nothing and reports nothing.
+    TCustomForm& Form() const { return *FForm; }
+    bool FormAlive() const { return FForm != nullptr; }
     QWidget* Root() const { return FRoot; }
     bool Design() const { return FDesign; }
     QWidget* WidgetOf(const TControl* Control) const;
@@ -35,7 +38,7 @@ public:
     void Sync();
     // Runs a user's action on the model, then brings every view of the form in line. What the
     // action raises goes to OnFailure, or, without one, to a message box.
-    void Input(const std::function<void()>& Action);
+    void Input(const std::function<void()>& Action) override;
     std::function<void()> OnInputDone;
     std::function<void(std::exception_ptr)> OnFailure;
 
@@ -43,6 +46,7 @@ public:
     // sees the form: every control shows except the pages that are not active.
     TControl& HitTest(TPoint Point) const;
 
+    // The controls marked with grab handles; they follow the controls on every Sync.
     void SetSelection(const std::vector<TControl*>& Selection);
     void SetRubberBand(const TRect& Band);
 
@@ -59,21 +63,21 @@ private:
     void Prepare(TControl& Control, QWidget* Widget);
     bool RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event);
     bool DesignEvent(QEvent* Event);
+    void PlaceHandles();
 
-    TCustomForm& FForm;
+    class TFormWatch;
+    void FormFreed();
+
+    TCustomForm* FForm;
+    std::unique_ptr<TFormWatch> FWatch;
     bool FDesign;
     QtWidgetSet::TDesignViewCallbacks FCallbacks;
     QPointer<QWidget> FRoot;
     QWidget* FOverlay = nullptr;
+    std::vector<const TControl*> FSelection;
     std::map<const TControl*, QPointer<QWidget>> FWidgets;
     std::map<const QWidget*, TControl*> FControls;
 };
 
-// The Qt widget-set classes' extra operation: connecting a widget's own signals to the user
-// input path of its view.
-class TQtWSControl : public TWSControl {
-public:
-    virtual void ConnectInput(TControl& Control, QWidget* Widget, TQtFormView& View) const {}
-};
-
+// The Qt widget-set classes (QtWSControls.cpp), one per control class.
 void RegisterQtWSClasses(TWSClassRegistry& Registry);

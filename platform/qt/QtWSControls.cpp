@@ -6,7 +6,6 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "widgetset/UserInput.h"
-#include "widgetset/WidgetSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,7 +89,11 @@ void ApplyLook(const TControl& c, QWidget* w, bool fillBackground) {
     w->setFont(ToQFont(*c.Font()));
 }
 
-class TQtWSControlImpl : public TQtWSControl {
+// What every Qt widget-set class does, over the seam's class for its control class: a widget
+// that paints what MakePainter gives it (a win control's own background, a graphic control's
+// drawing), placed, enabled, coloured and given its hint as the control says.
+template <class WSBase>
+class TQtWS : public WSBase {
 public:
     TWSHandle CreateHandle(TControl& Control, TWSHandle Parent) const override {
         return new TQtPaintedWidget(static_cast<QWidget*>(Parent));
@@ -107,11 +110,11 @@ public:
     void DestroyHandle(TControl&, TWSHandle Handle) const override { delete static_cast<QWidget*>(Handle); }
 
 protected:
-    virtual bool FillsBackground(const TControl& c) const { return false; }
+    virtual bool FillsBackground(const TControl& c) const { return dynamic_cast<const TWinControl*>(&c) != nullptr; }
     // What a graphic control of a class the widget set does not know draws: a line for a
     // control that publishes a LineStyle (an etched line along its longer side), else nothing.
     virtual std::function<void(QPainter&, QWidget&)> MakePainter(const TControl& c) const {
-        const String style = EnumPropName(c, "LineStyle");
+        const String style = dynamic_cast<const TWinControl*>(&c) ? String() : EnumPropName(c, "LineStyle");
         if (style.empty()) return {};
         const bool raised = EndsWith(style, "Raised"), single = EndsWith(style, "Single");
         const QColor colour = ToQColor(c.Color(), QPalette());
@@ -129,13 +132,7 @@ protected:
     }
 };
 
-class TQtWSWinControlImpl : public TQtWSControlImpl {
-protected:
-    bool FillsBackground(const TControl&) const override { return true; }
-    std::function<void(QPainter&, QWidget&)> MakePainter(const TControl&) const override { return {}; }
-};
-
-class TQtWSCustomFormImpl : public TQtWSWinControlImpl {
+class TQtWSCustomFormImpl : public TQtWS<TWSCustomForm> {
 public:
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
         auto* w = static_cast<QWidget*>(Handle);
@@ -143,8 +140,13 @@ public:
         const QSize client(form.ClientWidth(), form.ClientHeight());
         if (w->isWindow()) {
             w->setWindowTitle(ToQString(form.Caption()));
-            const TRect frame = WidgetSet()->FormFrame(form.BorderStyle());
-            w->move(form.Left() + frame.Left, form.Top() + frame.Top);
+            // Left and Top place the whole window, frame included, as Qt's move does. Moved only
+            // when the model's place changed, so a window the user dragged stays where it is.
+            const QPoint place(form.Left(), form.Top());
+            if (w->property("qunlyxPlace").toPoint() != place || !w->property("qunlyxPlace").isValid()) {
+                w->move(place);
+                w->setProperty("qunlyxPlace", place);
+            }
             if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin) {
                 w->setMinimumSize(0, 0);
                 w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -160,7 +162,7 @@ public:
     }
 };
 
-class TQtWSCustomPanelImpl : public TQtWSWinControlImpl {
+class TQtWSCustomPanelImpl : public TQtWS<TWSCustomPanel> {
 protected:
     std::function<void(QPainter&, QWidget&)> MakePainter(const TControl& c) const override {
         const auto& panel = static_cast<const TCustomPanel&>(c);
@@ -190,7 +192,7 @@ protected:
     }
 };
 
-class TQtWSCustomLabelImpl : public TQtWSControlImpl {
+class TQtWSCustomLabelImpl : public TQtWS<TWSCustomLabel> {
 protected:
     bool FillsBackground(const TControl& c) const override { return !static_cast<const TCustomLabel&>(c).Transparent(); }
     std::function<void(QPainter&, QWidget&)> MakePainter(const TControl& c) const override {
@@ -224,7 +226,7 @@ protected:
 
 // An AutoSize label is as wide as its text, as the class library's labels measure themselves;
 // fonts differ from the ones a form was laid out with, so the widget takes the width it needs.
-class TQtWSCustomLabelSizedImpl : public TQtWSCustomLabelImpl {
+class TQtWSCustomLabelSizedImpl final : public TQtWSCustomLabelImpl {
 public:
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
         TQtWSCustomLabelImpl::UpdateHandle(Control, Handle);
@@ -243,7 +245,7 @@ public:
     }
 };
 
-class TQtWSBevelImpl : public TQtWSControlImpl {
+class TQtWSBevelImpl : public TQtWS<TWSBevel> {
 protected:
     std::function<void(QPainter&, QWidget&)> MakePainter(const TControl& c) const override {
         const auto& bevel = static_cast<const TBevel&>(c);
@@ -264,33 +266,41 @@ protected:
     }
 };
 
-class TQtWSButtonImpl : public TQtWSWinControlImpl {
+template <class WSBase>
+class TQtWSPushButton : public TQtWS<WSBase> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QPushButton(static_cast<QWidget*>(Parent)); }
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWSWinControlImpl::UpdateHandle(Control, Handle);
+        TQtWS<WSBase>::UpdateHandle(Control, Handle);
         auto* b = static_cast<QPushButton*>(Handle);
         auto& button = static_cast<TButton&>(Control);
         b->setAutoFillBackground(false);
         b->setText(MnemonicText(button.Caption(), true));
         b->setDefault(button.Default());
-        if (auto* bit = dynamic_cast<TBitBtn*>(&button)) {
-            const QImage glyph = ToQImage(bit->Glyph(), bit->NumGlyphs());
-            b->setIcon(glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph)));
-            if (!glyph.isNull()) b->setIconSize(glyph.size());
-        }
     }
-    void ConnectInput(TControl& Control, QWidget* Widget, TQtFormView& View) const override {
-        QObject::connect(static_cast<QPushButton*>(Widget), &QPushButton::clicked, &View,
-                         [&Control, &View] { View.Input([&Control] { UserInput::Click(Control); }); });
+    void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
+        auto* b = static_cast<QPushButton*>(Handle);
+        QObject::connect(b, &QPushButton::clicked, b, [&Control, &Sink] { Sink.Input([&Control] { UserInput::Click(Control); }); });
     }
 };
 
-class TQtWSCustomCheckBoxImpl : public TQtWSWinControlImpl {
+class TQtWSBitBtnImpl : public TQtWSPushButton<TWSBitBtn> {
+public:
+    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
+        TQtWSPushButton<TWSBitBtn>::UpdateHandle(Control, Handle);
+        auto* b = static_cast<QPushButton*>(Handle);
+        auto& bit = static_cast<TBitBtn&>(Control);
+        const QImage glyph = ToQImage(bit.Glyph(), bit.NumGlyphs());
+        b->setIcon(glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph)));
+        if (!glyph.isNull()) b->setIconSize(glyph.size());
+    }
+};
+
+class TQtWSCustomCheckBoxImpl : public TQtWS<TWSCustomCheckBox> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QCheckBox(static_cast<QWidget*>(Parent)); }
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWSWinControlImpl::UpdateHandle(Control, Handle);
+        TQtWS<TWSCustomCheckBox>::UpdateHandle(Control, Handle);
         auto* b = static_cast<QCheckBox*>(Handle);
         auto& box = static_cast<TCustomCheckBox&>(Control);
         const QSignalBlocker quiet(b);
@@ -300,17 +310,17 @@ public:
         b->setLayoutDirection(box.Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
     }
     // Qt has already toggled its box; the model's click decides the state, which Sync shows.
-    void ConnectInput(TControl& Control, QWidget* Widget, TQtFormView& View) const override {
-        QObject::connect(static_cast<QCheckBox*>(Widget), &QCheckBox::clicked, &View,
-                         [&Control, &View] { View.Input([&Control] { UserInput::Click(Control); }); });
+    void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
+        auto* b = static_cast<QCheckBox*>(Handle);
+        QObject::connect(b, &QCheckBox::clicked, b, [&Control, &Sink] { Sink.Input([&Control] { UserInput::Click(Control); }); });
     }
 };
 
-class TQtWSCustomEditImpl : public TQtWSWinControlImpl {
+class TQtWSCustomEditImpl : public TQtWS<TWSCustomEdit> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QLineEdit(static_cast<QWidget*>(Parent)); }
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWSWinControlImpl::UpdateHandle(Control, Handle);
+        TQtWS<TWSCustomEdit>::UpdateHandle(Control, Handle);
         auto* e = static_cast<QLineEdit*>(Handle);
         auto& edit = static_cast<TCustomEdit&>(Control);
         QPalette p = e->palette();
@@ -325,11 +335,11 @@ public:
     }
 };
 
-class TQtWSCustomComboBoxImpl : public TQtWSWinControlImpl {
+class TQtWSCustomComboBoxImpl : public TQtWS<TWSCustomComboBox> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QComboBox(static_cast<QWidget*>(Parent)); }
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWSWinControlImpl::UpdateHandle(Control, Handle);
+        TQtWS<TWSCustomComboBox>::UpdateHandle(Control, Handle);
         auto* c = static_cast<QComboBox*>(Handle);
         auto& combo = static_cast<TCustomComboBox&>(Control);
         const QSignalBlocker quiet(c);
@@ -346,18 +356,19 @@ public:
         c->setCurrentIndex(combo.ItemIndex());
         if (c->isEditable()) c->setEditText(ToQString(combo.Text()));
     }
-    void ConnectInput(TControl& Control, QWidget* Widget, TQtFormView& View) const override {
-        QObject::connect(static_cast<QComboBox*>(Widget), &QComboBox::activated, &View, [&Control, &View](int index) {
-            View.Input([&Control, index] { UserInput::ChooseItem(static_cast<TCustomComboBox&>(Control), index); });
+    void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
+        auto* c = static_cast<QComboBox*>(Handle);
+        QObject::connect(c, &QComboBox::activated, c, [&Control, &Sink](int index) {
+            Sink.Input([&Control, index] { UserInput::ChooseItem(static_cast<TCustomComboBox&>(Control), index); });
         });
     }
 };
 
-class TQtWSPageControlImpl : public TQtWSWinControlImpl {
+class TQtWSPageControlImpl : public TQtWS<TWSPageControl> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new TQtPageWidget(static_cast<QWidget*>(Parent)); }
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWSWinControlImpl::UpdateHandle(Control, Handle);
+        TQtWS<TWSPageControl>::UpdateHandle(Control, Handle);
         auto* w = static_cast<TQtPageWidget*>(Handle);
         auto& pages = static_cast<TPageControl&>(Control);
         w->setAutoFillBackground(false);
@@ -376,21 +387,21 @@ public:
         // The tabs take the row the pages leave above them: the pages start 24 pixels down.
         w->Tabs->setGeometry(2, 0, std::max(0, w->width() - 4), 24);
     }
-    void ConnectInput(TControl& Control, QWidget* Widget, TQtFormView& View) const override {
-        auto* w = static_cast<TQtPageWidget*>(Widget);
-        QObject::connect(w->Tabs, &QTabBar::tabBarClicked, &View, [w, &View](int index) {
+    void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
+        auto* w = static_cast<TQtPageWidget*>(Handle);
+        QObject::connect(w->Tabs, &QTabBar::tabBarClicked, w, [w, &Sink](int index) {
             if (index < 0 || index >= static_cast<int>(w->TabPages.size())) return;
             TTabSheet* page = w->TabPages[static_cast<size_t>(index)];
-            View.Input([page] { UserInput::SelectTab(*page); });
+            Sink.Input([page] { UserInput::SelectTab(*page); });
         });
     }
 };
 
-class TQtWSSpeedButtonImpl : public TQtWSControlImpl {
+class TQtWSSpeedButtonImpl : public TQtWS<TWSSpeedButton> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QToolButton(static_cast<QWidget*>(Parent)); }
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWSControlImpl::UpdateHandle(Control, Handle);
+        TQtWS<TWSSpeedButton>::UpdateHandle(Control, Handle);
         auto* b = static_cast<QToolButton*>(Handle);
         auto& button = static_cast<TSpeedButton&>(Control);
         const QSignalBlocker quiet(b);
@@ -399,26 +410,28 @@ public:
         b->setCheckable(button.GroupIndex() != 0);
         b->setChecked(button.Down());
     }
-    void ConnectInput(TControl& Control, QWidget* Widget, TQtFormView& View) const override {
-        QObject::connect(static_cast<QToolButton*>(Widget), &QToolButton::clicked, &View,
-                         [&Control, &View] { View.Input([&Control] { UserInput::Click(Control); }); });
+    void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
+        auto* b = static_cast<QToolButton*>(Handle);
+        QObject::connect(b, &QToolButton::clicked, b, [&Control, &Sink] { Sink.Input([&Control] { UserInput::Click(Control); }); });
     }
 };
 
 } // namespace
 
 void RegisterQtWSClasses(TWSClassRegistry& Registry) {
-    static const TQtWSControlImpl control;
-    static const TQtWSWinControlImpl winControl;
+    static const TQtWS<TWSControl> control;
+    static const TQtWS<TWSWinControl> winControl;
     static const TQtWSCustomFormImpl form;
     static const TQtWSCustomPanelImpl panel;
     static const TQtWSCustomLabelSizedImpl label;
     static const TQtWSBevelImpl bevel;
-    static const TQtWSButtonImpl button;
+    static const TQtWSPushButton<TWSButton> button;
+    static const TQtWSBitBtnImpl bitButton;
     static const TQtWSCustomCheckBoxImpl checkBox;
     static const TQtWSCustomEditImpl edit;
     static const TQtWSCustomComboBoxImpl comboBox;
     static const TQtWSPageControlImpl pageControl;
+    static const TQtWS<TWSTabSheet> tabSheet;
     static const TQtWSSpeedButtonImpl speedButton;
     Registry.Register(ClassRef<TControl>(), control);
     Registry.Register(ClassRef<TWinControl>(), winControl);
@@ -427,9 +440,11 @@ void RegisterQtWSClasses(TWSClassRegistry& Registry) {
     Registry.Register(ClassRef<TCustomLabel>(), label);
     Registry.Register(ClassRef<TBevel>(), bevel);
     Registry.Register(ClassRef<TButton>(), button);
+    Registry.Register(ClassRef<TBitBtn>(), bitButton);
     Registry.Register(ClassRef<TCustomCheckBox>(), checkBox);
     Registry.Register(ClassRef<TCustomEdit>(), edit);
     Registry.Register(ClassRef<TCustomComboBox>(), comboBox);
     Registry.Register(ClassRef<TPageControl>(), pageControl);
+    Registry.Register(ClassRef<TTabSheet>(), tabSheet);
     Registry.Register(ClassRef<TSpeedButton>(), speedButton);
 }

@@ -32,6 +32,8 @@ public:
         return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     }
 
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+
     std::function<void(TCustomForm&, QWidget*)> ShownHook;
 };
 
@@ -64,6 +66,10 @@ TModalResult TQtWidgetSet::ShowModal(TCustomForm& Form) {
     std::unique_ptr<TQtFormView, void (*)(TQtFormView*)> view(new TQtFormView(Form, nullptr, false),
                                                                [](TQtFormView* v) { delete v->Root(); });
     QWidget* window = view->Root();
+    // Above the window the user was working in (the designer's, an outer dialog), as a dialog
+    // of that window; the view still deletes it when the loop ends.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && owner != window) window->setParent(owner);
     window->setWindowFlags(FlagsFor(Form.BorderStyle()));
     window->setWindowModality(Qt::ApplicationModal);
     view->Sync();
@@ -182,7 +188,7 @@ void SetFormShownHook(std::function<void(TCustomForm& Form, QWidget* Window)> Ho
 bool SaveScreenshot(QWidget* Widget, const String& Path) {
     if (!Widget) return false;
     const TQtFormView* view = TQtFormView::OfRoot(Widget);
-    const QImage image = view ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
+    const QImage image = view && view->FormAlive() ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
     return image.save(ToQString(Path), "PNG");
 }
 

@@ -12,8 +12,8 @@
 // changed the model (added, moved, deleted a control, set a property) it calls Refresh.
 //
 // Points are in the form's client coordinates. Callbacks run on the user-interface thread from
-// inside Qt's event handling: an exception they let out is shown in a message box, because it
-// cannot travel through Qt's event loop.
+// inside Qt's event handling: an exception they let out cannot travel through Qt's event loop,
+// so it goes to OnError, or to a message box when there is none.
 #pragma once
 
 #include "vcl/Forms.h"
@@ -43,6 +43,8 @@ struct TDesignViewCallbacks {
     std::function<void(TControl& Control, TPoint Point, TPoint Global)> OnContextMenu;
     // A key pressed while the view has the focus (Delete, arrows, ...), as a virtual key code.
     std::function<void(Word Key, TShiftState Shift)> OnKeyDown;
+    // The message of an exception a callback let out; without it, a message box shows it.
+    std::function<void(const String& Message)> OnError;
 };
 
 // A widget, child of Parent, showing Form's client area in design mode; it lives until Parent

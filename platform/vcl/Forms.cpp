@@ -2,10 +2,13 @@
 
 #include "rtl/Filer.h"
 #include "packages/Resources.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "widgetset/WidgetSet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 template <> const TTypeInfo* TypeInfo<TPosition>() {
@@ -38,6 +41,54 @@ TButton* FindDialogButton(const TWinControl* form, bool wantDefault) {
     for (TWinControl* c : all)
         if (auto* button = dynamic_cast<TButton*>(c))
             if ((wantDefault ? button->Default() : button->Cancel()) && button->CanFocus()) return button;
+    return nullptr;
+}
+
+// Whether the caption's accelerator is Key: its first "&x" ("&&" is a plain ampersand), x the
+// key's letter or digit.
+bool IsAccel(Word key, const String& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return std::toupper(static_cast<unsigned char>(caption[i + 1])) == key;
+    }
+    return false;
+}
+
+bool Reachable(const TControl* c, const TCustomForm* form) {
+    for (; c && c != form; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return c == form;
+}
+
+String CaptionOf(const TControl* c) {
+    const TPropInfo* caption = GetPropInfo(c, "Caption");
+    return caption && caption->GetStr ? GetStrProp(c, caption) : String();
+}
+
+// The control whose caption has Key as its accelerator and that a user can reach, in the order
+// the controls were put on the form: a button or check box, a speed button, a page's tab, or a
+// label that has a control to focus.
+TControl* FindAccelerator(const TWinControl* parent, Word key, const TCustomForm* form) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (auto* page = dynamic_cast<TTabSheet*>(c)) {
+            if (page->TabVisible() && Reachable(page->PageControl(), form) && IsAccel(key, page->Caption())) return page;
+            if (!page->Visible()) continue;
+        } else if (!c->Visible() || !c->Enabled()) {
+            continue;
+        }
+        if (auto* label = dynamic_cast<TCustomLabel*>(c)) {
+            if (label->ShowAccelChar() && label->FocusControl() && IsAccel(key, label->Caption())) return label;
+        } else if ((dynamic_cast<TButtonControl*>(c) || dynamic_cast<TSpeedButton*>(c)) && IsAccel(key, CaptionOf(c))) {
+            return c;
+        }
+        if (auto* win = dynamic_cast<TWinControl*>(c))
+            if (TControl* found = FindAccelerator(win, key, form)) return found;
+    }
     return nullptr;
 }
 
@@ -269,6 +320,8 @@ bool TCustomForm::DialogKey(Word Key, TShiftState Shift) {
         SelectNext(current == this ? nullptr : current, !Shift.Contains(ssShift));
         return true;
     }
+    if (Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')))
+        return Accelerator(Key);
     if ((Key != VK_RETURN && Key != VK_ESCAPE) || !Shift.Empty()) return false;
     TButton* button = nullptr;
     if (Key == VK_RETURN) {
@@ -279,6 +332,20 @@ bool TCustomForm::DialogKey(Word Key, TShiftState Shift) {
     }
     if (!button) return false;
     button->Click();
+    return true;
+}
+
+bool TCustomForm::Accelerator(Word Key) {
+    TControl* target = FindAccelerator(this, Key, this);
+    if (!target) return false;
+    if (auto* page = dynamic_cast<TTabSheet*>(target)) {
+        page->PageControl()->SelectPage(page);
+    } else if (auto* label = dynamic_cast<TCustomLabel*>(target)) {
+        if (label->FocusControl()->CanFocus()) SetActiveControl(label->FocusControl());
+    } else {
+        if (auto* win = dynamic_cast<TWinControl*>(target); win && win->TabStop() && win->CanFocus()) SetActiveControl(win);
+        target->Click();
+    }
     return true;
 }
 
@@ -331,6 +398,8 @@ const TCustomForm* GetParentForm(const TControl* Control) {
 IMPLEMENT_METACLASS(TApplication, TComponent)
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FTitle(program_invocation_short_name) {}
+
+void TApplication::ProcessMessages() { WidgetSet()->ProcessMessages(); }
 
 TApplication* Application = new TApplication(nullptr);
 

@@ -24,7 +24,9 @@
 // Keys. KeyboardInput is a key as the window system delivers it: KeyDown goes to the form first
 // when KeyPreview is set, then to the focused control; a key nobody took may be a dialog key
 // (Enter presses the focused button or else the Default one, Escape the Cancel button, Tab moves
-// the focus along the tab order, Shift+Tab back); the character the key types goes to KeyPress
+// the focus along the tab order, Shift+Tab back, Alt and a letter or digit acts on the reachable
+// control whose caption marks it with "&": a button or check box takes the focus and is
+// clicked, a page's tab is chosen, a label focuses its FocusControl); the character the key types goes to KeyPress
 // (the form first with KeyPreview, then the focused control) and, if nobody took it, to the
 // focused control's UTF8KeyPress. A character without a key code of its own reaches only the
 // KeyPress stage.
@@ -127,6 +129,7 @@ private:
     void ApplyClientSize(Longint AWidth, Longint AHeight);
     void PlaceOnScreen();
     bool DialogKey(Word Key, TShiftState Shift);
+    bool Accelerator(Word Key);
     TWinControl* FocusTarget();
 
     TFormBorderStyle FBorderStyle = bsSizeable;
@@ -162,9 +165,9 @@ public:
     // The program's name as the user sees it; the executable's name until set.
     const String& Title() const { return FTitle; }
     void SetTitle(const String& Value) { FTitle = Value; }
-    // Nothing waits to be processed without a window system's queue; the call is kept for code
-    // that yields to the user during long work.
-    void ProcessMessages() {}
+    // Lets the widget set handle what waits in its queue, for code that yields to the user during
+    // long work; the headless widget set has no queue.
+    void ProcessMessages();
 
 private:
     String FTitle;

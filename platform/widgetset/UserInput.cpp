@@ -32,6 +32,14 @@ void ChooseItem(TCustomComboBox& Box, Longint Index) {
 
 void CloseWindow(TCustomForm& Form) { Form.Close(); }
 
+void Move(TCustomForm& Form, Longint Left, Longint Top) { Form.SetBounds(Left, Top, Form.Width(), Form.Height()); }
+
+void Resize(TCustomForm& Form, Longint ClientWidth, Longint ClientHeight) {
+    if (Form.BorderStyle() != bsSizeable && Form.BorderStyle() != bsSizeToolWin) return;
+    Form.SetClientWidth(ClientWidth);
+    Form.SetClientHeight(ClientHeight);
+}
+
 Word KeyCodeOf(const String& Character) {
     if (Character.size() != 1) return 0;
     const char c = Character[0];

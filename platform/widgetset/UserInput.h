@@ -27,6 +27,10 @@ void Key(TCustomForm& Form, Word Key, TShiftState Shift, const String& Character
 void ChooseItem(TCustomComboBox& Box, Longint Index);
 // The user closing the window.
 void CloseWindow(TCustomForm& Form);
+// The user moving the window to Left, Top (of its frame) on the screen.
+void Move(TCustomForm& Form, Longint Left, Longint Top);
+// The user resizing the window of a form with a sizeable frame to a client area of the size.
+void Resize(TCustomForm& Form, Longint ClientWidth, Longint ClientHeight);
 // The virtual key code of the key that types Character on a plain keyboard (letters as their
 // capitals, digits, the keypad's + - * / . and the space bar); 0 for one without its own key.
 Word KeyCodeOf(const String& Character);

@@ -1,5 +1,6 @@
 #include "widgetset/WSControls.h"
 
+TWSInputSink::~TWSInputSink() = default;
 TWSControl::~TWSControl() = default;
 
 void TWSClassRegistry::Register(TClass Class, const TWSControl& Impl) { FClasses[Class] = &Impl; }

@@ -16,9 +16,18 @@
 
 #include "vcl/Controls.h"
 
+#include <functional>
 #include <map>
 
 using TWSHandle = void*;
+
+// Where a window's input goes: the widget set runs Action (calls of UserInput.h) as the user's
+// input to the model and then brings its windows in line with the model.
+class TWSInputSink {
+public:
+    virtual ~TWSInputSink();
+    virtual void Input(const std::function<void()>& Action) = 0;
+};
 
 class TWSControl {
 public:
@@ -28,6 +37,9 @@ public:
     // Brings the window in line with the model: bounds, visibility, text, font, colour, state.
     virtual void UpdateHandle(TControl& Control, TWSHandle Handle) const {}
     virtual void DestroyHandle(TControl& Control, TWSHandle Handle) const {}
+    // Hands what the user does to the window (a button pressed, a box ticked, a tab chosen) to
+    // Sink as the model's user input.
+    virtual void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const {}
 };
 
 class TWSWinControl : public TWSControl {};
@@ -42,6 +54,7 @@ class TWSCustomCheckBox : public TWSButtonControl {};
 class TWSCustomEdit : public TWSWinControl {};
 class TWSCustomComboBox : public TWSWinControl {};
 class TWSCustomLabel : public TWSGraphicControl {};
+class TWSLabel : public TWSCustomLabel {};
 class TWSSpeedButton : public TWSGraphicControl {};
 class TWSBevel : public TWSGraphicControl {};
 class TWSPageControl : public TWSWinControl {};

@@ -314,7 +314,7 @@ void THeadlessWidgetSet::Perform(TCustomForm& Form, const String& Action) {
 
 // ---- the headless control classes and printing ----
 
-String THeadlessWSControl::StateText(const TControl& c) const {
+String THeadlessStateText::StateText(const TControl& c) const {
     if (const TPropInfo* caption = GetPropInfo(&c, "Caption"); caption && caption->GetStr)
         return " caption " + PascalQuoted(GetStrProp(&c, caption));
     if (const TPropInfo* text = GetPropInfo(&c, "Text"); text && text->GetStr) return " text " + PascalQuoted(GetStrProp(&c, text));
@@ -323,28 +323,30 @@ String THeadlessWSControl::StateText(const TControl& c) const {
 
 namespace {
 
-class THeadlessWSCustomCheckBox : public THeadlessWSControl {
+class THeadlessWSControl : public TWSControl, public THeadlessStateText {};
+
+class THeadlessWSCustomCheckBox : public TWSCustomCheckBox, public THeadlessStateText {
 public:
     String StateText(const TControl& c) const override {
         const auto& box = static_cast<const TCustomCheckBox&>(c);
-        return THeadlessWSControl::StateText(c) +
+        return THeadlessStateText::StateText(c) +
                (box.State() == cbChecked ? " checked" : box.State() == cbGrayed ? " grayed" : " unchecked");
     }
 };
 
-class THeadlessWSPageControl : public THeadlessWSControl {
+class THeadlessWSPageControl : public TWSPageControl, public THeadlessStateText {
 public:
     String StateText(const TControl& c) const override {
         const auto& pages = static_cast<const TPageControl&>(c);
-        return THeadlessWSControl::StateText(c) + " active page " +
+        return THeadlessStateText::StateText(c) + " active page " +
                (pages.ActivePage() ? Describe(pages.ActivePage()) : String("none"));
     }
 };
 
-class THeadlessWSTabSheet : public THeadlessWSControl {
+class THeadlessWSTabSheet : public TWSTabSheet, public THeadlessStateText {
 public:
     String StateText(const TControl& c) const override {
-        return THeadlessWSControl::StateText(c) + (static_cast<const TTabSheet&>(c).TabVisible() ? "" : " no tab");
+        return THeadlessStateText::StateText(c) + (static_cast<const TTabSheet&>(c).TabVisible() ? "" : " no tab");
     }
 };
 
@@ -353,7 +355,7 @@ void PrintControl(const THeadlessWidgetSet& ws, const TControl& c, int depth, St
            c.ClassName() + " " + IntToStr(c.Left()) + "," + IntToStr(c.Top()) + " " + IntToStr(c.Width()) + "x" +
            IntToStr(c.Height());
     if (dynamic_cast<const TCustomForm*>(&c)) out += " client " + IntToStr(c.ClientWidth()) + "x" + IntToStr(c.ClientHeight());
-    out += static_cast<const THeadlessWSControl&>(ws.WSClassOf(c.ClassType())).StateText(c);
+    if (const auto* state = dynamic_cast<const THeadlessStateText*>(&ws.WSClassOf(c.ClassType()))) out += state->StateText(c);
     if (!c.Visible()) out += " hidden";
     if (!c.Enabled()) out += " disabled";
     out += "\n";

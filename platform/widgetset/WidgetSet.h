@@ -47,6 +47,8 @@ public:
     virtual TRect FormFrame(TFormBorderStyle Style) const = 0;
     // The area forms are centred in.
     virtual TRect ScreenRect() const = 0;
+    // Handles what waits in the window system's queue (Application->ProcessMessages).
+    virtual void ProcessMessages() {}
 
     // This widget set's implementation for the control's class (see WSControls.h).
     const TWSControl& WSClassOf(TClass Class) const { return FClasses.WSClassOf(Class); }
@@ -63,8 +65,9 @@ TWidgetSet* SetWidgetSet(TWidgetSet* Value);
 
 // The headless widget set's control classes have no window; each tells what of its control's
 // state PrintForm shows after the position and size.
-class THeadlessWSControl : public TWSControl {
+class THeadlessStateText {
 public:
+    virtual ~THeadlessStateText() = default;
     virtual String StateText(const TControl& Control) const;
 };
 

@@ -1,7 +1,9 @@
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "widgetset/UserInput.h"
 #include "widgetset/WidgetSet.h"
 
 #include <gtest/gtest.h>
@@ -353,10 +355,61 @@ TEST(WidgetSetClasses, AControlGetsTheImplementationOfItsNearestRegisteredClass)
         SCOPED_TRACE(c.cls->ClassName());
         EXPECT_EQ(&registry.WSClassOf(c.cls), c.expected);
     }
+    // The headless widget set's classes are the seam's for their kind too.
+    EXPECT_NE(dynamic_cast<const TWSCustomCheckBox*>(&HeadlessWidgetSet().WSClassOf(ClassRef<TCheckBox>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSPageControl*>(&HeadlessWidgetSet().WSClassOf(ClassRef<TPageControl>())), nullptr);
     try {
         registry.WSClassOf(ClassRef<TComponent>());
         FAIL() << "a class outside every registered branch was given an implementation";
     } catch (const EInvalidOperation& e) {
         EXPECT_NE(String(e.Message()).find("TComponent"), String::npos) << e.Message();
     }
+}
+
+TEST(UserInputResize, OnlyASizeableFrameTakesTheUsersSizeAndItsAlignedChildrenFollow) {
+    const struct { TFormBorderStyle style; Longint width, height; } cases[] = {
+        {bsSizeable, 400, 300}, {bsSizeToolWin, 400, 300}, {bsDialog, 200, 100}, {bsSingle, 200, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(GetEnumName(TypeInfo<TFormBorderStyle>(), c.style));
+        TForm form(nullptr);
+        form.SetBorderStyle(c.style);
+        form.SetClientWidth(200);
+        form.SetClientHeight(100);
+        auto* panel = new TPanel(&form);
+        panel->SetParent(&form);
+        panel->SetAlign(alClient);
+        UserInput::Resize(form, 400, 300);
+        EXPECT_EQ(form.ClientWidth(), c.width);
+        EXPECT_EQ(form.ClientHeight(), c.height);
+        EXPECT_EQ(panel->Width(), c.width);
+        EXPECT_EQ(panel->Height(), c.height);
+    }
+}
+
+TEST(Accelerators, AltAndTheMarkedLetterActsOnTheControlTheUserCanReach) {
+    TForm form(nullptr);
+    form.SetName("Keys");
+    const auto add = [&]<class T>(T* c, const char* name, TWinControl* parent, const char* caption) {
+        c->SetName(name);
+        c->SetParent(parent);
+        if constexpr (requires { c->SetCaption(String()); })
+            if (caption) c->SetCaption(caption);
+        return c;
+    };
+    auto* pages = add(new TPageControl(&form), "Pages", &form, nullptr);
+    auto* general = add(new TTabSheet(&form), "General", pages, "&General");
+    auto* later = add(new TTabSheet(&form), "Later", pages, "&Later");
+    auto* thousands = add(new TCheckBox(&form), "Thousands", general, "&Thousands");
+    auto* edit = add(new TEdit(&form), "Edit", &form, nullptr);
+    auto* name = add(new TLabel(&form), "NameLabel", &form, "&Name:");
+    name->SetFocusControl(edit);
+    add(new TButton(&form), "Plain", &form, "Say && mean");
+    (void)later;
+    HeadlessWidgetSet().SetScript("key Alt+L; key Alt+T; key Alt+G; key Alt+t; key Alt+M; key Alt+N; type x; close");
+    form.ShowModal();
+    HeadlessWidgetSet().ClearScript();
+    EXPECT_EQ(pages->ActivePage(), general);
+    EXPECT_TRUE(thousands->Checked());  // once: Alt+T did nothing while its page was not shown
+    EXPECT_EQ(edit->Text(), "Editx");   // Alt+M is no accelerator ("&&" is an ampersand)
 }

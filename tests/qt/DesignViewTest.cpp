@@ -137,4 +137,40 @@ TEST_F(DesignView, KeysGoToTheDesignerAndThePictureHasTheFormsSize) {
     EXPECT_EQ(image.height(), Form->Height());
 }
 
+TEST_F(DesignView, GrabHandlesFollowTheSelectedControlAndGoWithIt) {
+    const QColor handle = QApplication::palette().color(QPalette::Highlight);
+    const auto handleAt = [&](int x, int y) { return View->grab().toImage().pixelColor(x, y) == handle; };
+    QtWidgetSet::SetSelection(View.get(), {Ok});
+    EXPECT_TRUE(handleAt(10, 160));   // the top-left corner
+    EXPECT_TRUE(handleAt(84, 184));   // the bottom-right one
+    Ok->SetLeft(50);
+    QtWidgetSet::Refresh(*Form);
+    EXPECT_TRUE(handleAt(50, 160));
+    EXPECT_FALSE(handleAt(10, 160));
+    delete Ok;
+    QtWidgetSet::Refresh(*Form);
+    EXPECT_FALSE(handleAt(50, 160));
+}
+
+TEST_F(DesignView, WhatACallbackRaisesGoesToOnError) {
+    QtWidgetSet::TDesignViewCallbacks cb;
+    cb.OnMouseDown = [](TControl& c, TPoint, TShiftState) { throw EInvalidOperation("Cannot select " + c.Name()); };
+    std::vector<String> errors;
+    cb.OnError = [&](const String& message) { errors.push_back(message); };
+    std::unique_ptr<QWidget> view(QtWidgetSet::CreateDesignView(*Form, nullptr, cb));
+    view->show();
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 170));
+    EXPECT_EQ(errors, (std::vector<String>{"Cannot select Ok"}));
+}
+
+TEST_F(DesignView, AViewWhoseFormWasFreedShowsNothingAndReportsNothing) {
+    Form.reset();
+    EXPECT_EQ(View->findChild<QWidget*>("Ok"), nullptr);
+    QTest::mouseClick(View.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 170));
+    EXPECT_TRUE(Hits.empty());
+    const auto path = std::filesystem::temp_directory_path() / ("qunlyx-freed-view-" + std::to_string(getpid()) + ".png");
+    EXPECT_TRUE(QtWidgetSet::SaveScreenshot(View.get(), path.string()));
+    std::filesystem::remove(path);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "QtFixture.h"
 #include "designintf/ComponentEditors.h"
 #include "e2e/PackageFixture.h"
+#include "FormDocument.h"
 #include "PropertyGrid.h"
 
 #include <QTabBar>
@@ -186,6 +187,37 @@ TEST_F(QtDialogs, TheCalculatorTakesKeysAndClicksAndOkReturnsItsResult) {
         QTest::keyClick(window, Qt::Key_Escape);
     }, [&] { inspector.Edit("Value"); });
     EXPECT_EQ(GetFloatProp(calc, GetPropInfo(calc, "Value")), 25);
+}
+
+} // namespace
+
+namespace {
+
+// The example form in a design view: every control of the suite gets a widget at its stored
+// place, by its nearest known class, and the picture is the form's size.
+TEST_F(QtDialogs, TheExampleFormShowsEveryControlAtItsStoredPlace) {
+    const std::filesystem::path demo = std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples" / "Demo.dfm";
+    auto document = TFormDocument::Open(demo.string(), Host->PaletteClasses());
+    TForm& form = *document->Root();
+    std::unique_ptr<QWidget> view(QtWidgetSet::CreateDesignView(form, nullptr, {}));
+    view->show();
+    int controls = 0;
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(form.Components(i));
+        if (!control) continue;
+        ++controls;
+        SCOPED_TRACE(control->Name());
+        QWidget* w = view->findChild<QWidget*>(QString::fromStdString(control->Name()));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->pos(), QPoint(control->Left(), control->Top()));
+        EXPECT_EQ(w->height(), control->Height());
+    }
+    EXPECT_GT(controls, 8);
+    const String path = Shot(view.get(), "Form1");
+    const QImage image(QString::fromStdString(path));
+    EXPECT_EQ(image.width(), form.Width());
+    EXPECT_EQ(image.height(), form.Height());
+    view.reset();
 }
 
 } // namespace

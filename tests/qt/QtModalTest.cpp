@@ -1,11 +1,13 @@
 // ShowModal in real windows: nested dialogs, typing, failures out of a handler, placement and hints.
 #include "QtFixture.h"
 #include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "widgetset/WidgetSet.h"
 
 #include <QAbstractButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -81,7 +83,7 @@ TEST_F(QtModal, ADialogOpenedFromAHandlerRunsItsOwnLoopInsideTheOuterOne) {
                 QTest::keyClick(w, Qt::Key_Escape);
             }},
            {"Inner", [](QWidget* w) {
-                ClickOn(w, "Box");
+                QTest::keyClick(w, Qt::Key_B, Qt::AltModifier);  // the caption's accelerator, &Box
                 QTest::keyClick(w, Qt::Key_Return);  // the default button, OK
             }}});
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
@@ -90,6 +92,22 @@ TEST_F(QtModal, ADialogOpenedFromAHandlerRunsItsOwnLoopInsideTheOuterOne) {
     EXPECT_EQ(dialog.Edit->Text(), "4");
     EXPECT_EQ(QtWidgetSet::FormWindow(dialog), nullptr);
     EXPECT_FALSE(dialog.Visible());
+}
+
+TEST_F(QtModal, ADialogBelongsToTheWindowTheUserWasWorkingIn) {
+    QWidget designer;
+    designer.show();
+    QApplication::setActiveWindow(&designer);
+    TQtDialog dialog(nullptr, "Outer");
+    QWidget* owner = nullptr;
+    Users({{"Outer", [&](QWidget* w) {
+                owner = w->parentWidget();
+                EXPECT_TRUE(w->isWindow());
+                ClickOn(w, "Cancel");
+            }}});
+    dialog.ShowModal();
+    EXPECT_EQ(owner, &designer);
+    EXPECT_TRUE(designer.findChildren<QWidget*>().empty());  // the dialog's window is gone
 }
 
 TEST_F(QtModal, WhatAHandlerRaisesEndsTheLoopAndReachesTheCaller) {
@@ -125,15 +143,37 @@ TEST_F(QtModal, TheWindowIsCentredSizedToItsClientAreaAndShowsHintsOnlyWithShowH
             }}});
     dialog.ShowModal();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const TRect frame = WidgetSet()->FormFrame(bsDialog);
-    EXPECT_EQ(at, QPoint(screen.x() + (screen.width() - dialog.Width()) / 2 + frame.Left,
-                         screen.y() + (screen.height() - dialog.Height()) / 2 + frame.Top));
+    EXPECT_EQ(at, QPoint(screen.x() + (screen.width() - dialog.Width()) / 2, screen.y() + (screen.height() - dialog.Height()) / 2));
     EXPECT_EQ(size, QSize(300, 120));
     EXPECT_EQ(minimum, size);  // a dialog frame does not resize
     EXPECT_EQ(maximum, size);
     EXPECT_EQ(withoutHint, QString());
     EXPECT_EQ(withHint, QString("Ticks the box"));
     EXPECT_EQ(caption, QString("&Box"));  // Qt's own accelerator mark
+}
+
+} // namespace
+
+namespace {
+
+TEST(QtWidgetSetQueue, ProcessMessagesHandlesWhatWaitsInQtsQueue) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    Application->ProcessMessages();
+    EXPECT_TRUE(ran);
+}
+
+TEST(QtWidgetSetClasses, EachControlClassGetsTheWidgetSetClassOfItsKind) {
+    const TWidgetSet& ws = *WidgetSet();
+    EXPECT_NE(dynamic_cast<const TWSBitBtn*>(&ws.WSClassOf(ClassRef<TBitBtn>())), nullptr);
+    EXPECT_EQ(dynamic_cast<const TWSBitBtn*>(&ws.WSClassOf(ClassRef<TButton>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSButton*>(&ws.WSClassOf(ClassRef<TButton>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSCustomCheckBox*>(&ws.WSClassOf(ClassRef<TCheckBox>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSCustomEdit*>(&ws.WSClassOf(ClassRef<TEdit>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSCustomLabel*>(&ws.WSClassOf(ClassRef<TLabel>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSCustomForm*>(&ws.WSClassOf(ClassRef<TForm>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSPageControl*>(&ws.WSClassOf(ClassRef<TPageControl>())), nullptr);
+    EXPECT_NE(dynamic_cast<const TWSTabSheet*>(&ws.WSClassOf(ClassRef<TTabSheet>())), nullptr);
 }
 
 } // namespace
