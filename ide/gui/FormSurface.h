@@ -1,11 +1,13 @@
 // FormSurface: the designed form in design mode, where clicks select instead of acting.
 //
 // The form is the Qt widget set's design view of it, which reports the mouse and keys to the
-// surface instead of acting on the controls: a click selects the control under it (Shift or Ctrl adds or takes it away), a drag from a selected
-// control moves the selection, a drag from the form's empty ground draws a rubber band that
-// selects the controls it touches among that container's, and with a palette class chosen a
-// click drops a new component there, inside the container under the point. A double click asks
-// for the component editor's Edit, the right button for its context menu, Delete for removal.
+// surface instead of acting on the controls: a click selects the control under it (Shift or
+// Ctrl adds or takes it away), a drag from a selected control moves the selection, a drag from
+// the form's bare ground draws a rubber band that selects the form's controls it touches, and
+// with a palette class chosen a click drops a new component there, inside the container under
+// the point when it takes controls. A double click asks for the component editor's Edit, the
+// right button for its context menu, Delete for removal. A component's own parts (a vector's
+// edits) stand for the component.
 // Components that are not controls have no place on the form; they sit as icons along its
 // bottom edge, in creation order (drawn on a layer above the view that lets the mouse through),
 // and can be selected but not moved.
