@@ -87,7 +87,11 @@ void TFormSurface::SetDocument(TFormDocument* Document) {
         };
         callbacks.OnMouseUp = [this, at](TControl&, TPoint point, TShiftState) { Release(at(point)); };
         callbacks.OnContextMenu = [this, at](TControl&, TPoint point, TPoint global) {
-            if (TComponent* c = ComponentAt(at(point))) Notify(OnContextMenuRequested, c, at(global));
+            TComponent* c = ComponentAt(at(point));
+            if (!c) return;
+            // The menu's Delete acts on the selection: it must hold what the menu is for.
+            if (std::find(FSelection.begin(), FSelection.end(), c) == FSelection.end()) SetSelection({c});
+            Notify(OnContextMenuRequested, c, at(global));
         };
         callbacks.OnKeyDown = [this](Word key, TShiftState) {
             if (key == VK_DELETE) Notify(OnDeleteRequested);

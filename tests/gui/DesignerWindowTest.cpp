@@ -5,7 +5,9 @@
 #include "gui/PackagesDialog.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace QunlyxIde;
@@ -166,6 +168,39 @@ TEST_F(Designer, DeleteRemovesTheSelectionFromTheFormAndItsFile) {
     EXPECT_NE(Document().Root()->FindComponent("QUNCurrEdit3"), nullptr);
     EXPECT_EQ(SelectedNames(), std::vector<String>{"Form1"});
     EXPECT_EQ(FileText().find("QUNCurrEdit1"), String::npos) << FileText();
+}
+
+TEST_F(Designer, TheContextMenuOffersTheEditorsVerbsAndADoubleClickRunsItsEdit) {
+    Window->Execute({"add", "TQUNCurrEdit", "--at", "16,16"});
+    std::vector<String> offered;
+    bool aboutShown = false;
+    QtWidgetSet::SetFormShownHook([&](TCustomForm& form, QWidget* window) {
+        aboutShown = form.Name() == "DesAboutForm";
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    QObject watcher;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &watcher, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !offered.empty()) return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) offered.push_back(a->text().toStdString());
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions()[0]).center());
+    });
+    poll.start(10);
+    QWidget* target = View()->childAt(QPoint(20, 20)) ? View()->childAt(QPoint(20, 20)) : View();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(View(), QPoint(20, 20)),
+                            target->mapToGlobal(target->mapFrom(View(), QPoint(20, 20))));
+    QApplication::sendEvent(target, &event);
+    QtWidgetSet::SetFormShownHook({});
+    EXPECT_EQ(offered, (std::vector<String>{"Abo&ut/Config QUNLYX", "&Delete"}));
+    EXPECT_TRUE(aboutShown) << "the verb opened the About/Config dialog";
+    EXPECT_EQ(SelectedNames(), std::vector<String>{"QUNCurrEdit1"});
+    // The default editor's Edit makes the default event's handler, as the IDE does.
+    QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(View(), QPoint(20, 20)));
+    QTest::qWait(20);
+    EXPECT_EQ(Shown("OnChange"), "QUNCurrEdit1Change");
+    EXPECT_NE(FileText().find("OnChange = QUNCurrEdit1Change"), String::npos) << FileText();
 }
 
 TEST_F(Designer, RemovingAPackageInTheInstallDialogTakesItsPageOffThePaletteAtOnce) {
