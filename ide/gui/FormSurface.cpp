@@ -2,8 +2,10 @@
 
 #include "QtPictures.h"
 #include "qt/QtWidgetSet.h"
+#include "widgetset/WidgetSet.h"
 #include "vcl/ComCtrls.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -124,6 +126,18 @@ void TFormSurface::Refresh() {
     FLayer->raise();
     FLayer->update();
     ShowSelection();
+}
+
+bool TFormSurface::SavePicture(const String& File) const {
+    if (!FView || !FDocument || !QtWidgetSet::SaveScreenshot(FView, File)) return false;
+    const QString name = QString::fromStdString(File);
+    QImage picture(name);
+    if (NonVisual().empty()) return !picture.isNull();
+    const TRect frame = WidgetSet()->FormFrame(FDocument->Root()->BorderStyle());
+    QPainter painter(&picture);
+    FLayer->render(&painter, QPoint(frame.Left, frame.Top), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return picture.save(name, "PNG");
 }
 
 void TFormSurface::ShowSelection() {

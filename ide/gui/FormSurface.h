@@ -44,6 +44,9 @@ public:
     TComponent* ComponentAt(QPoint FormPoint) const;
     // Where the component is drawn, in form coordinates (the form's own: its client area).
     QRect RectOf(TComponent* Component) const;
+    // A PNG of the form as the designer shows it, with its frame and caption around it and the
+    // icons of its components that are not controls; false when it cannot be written.
+    bool SavePicture(const String& File) const;
     // The widget that takes the user's mouse and keys (the design view), for whoever delivers them.
     QWidget* InputLayer() const { return FView; }
 

@@ -94,7 +94,8 @@ int RunDesigner(THost& Host, const std::vector<String>& Args, std::ostream& Out,
     QTimer::singleShot(0, &window, [&] {
         Settle();
         if (screenshots && window.Session().Document())
-            screenshots->Take(*window.Surface()->InputLayer(), window.Session().Document()->Root()->Name(), true);
+            screenshots->Take(window.Session().Document()->Root()->Name(),
+                              [&](const String& file) { return window.Surface()->SavePicture(file); });
         if (script) {
             TGuiScript runner(window, Out, screenshots.get());
             code = runner.RunAll(*script, Err);

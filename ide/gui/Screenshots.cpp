@@ -27,10 +27,15 @@ TScreenshots::~TScreenshots() {
 }
 
 void TScreenshots::Take(QWidget& Widget, const String& Name, bool Framed) {
+    Take(Name, [&](const String& file) {
+        return Framed ? QtWidgetSet::SaveScreenshot(&Widget, file) : Widget.grab().save(QString::fromStdString(file), "PNG");
+    });
+}
+
+void TScreenshots::Take(const String& Name, const std::function<bool(const String& File)>& Save) {
     if (!FTaken.insert(Name).second) return;
     const String file = (std::filesystem::path(FDir) / (Name + ".png")).string();
-    const bool saved = Framed ? QtWidgetSet::SaveScreenshot(&Widget, file) : Widget.grab().save(QString::fromStdString(file), "PNG");
-    if (!saved && !FFailure)
+    if (!Save(file) && !FFailure)
         FFailure = "Cannot write the screenshot " + file;
 }
 

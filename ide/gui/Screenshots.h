@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -26,6 +27,8 @@ public:
     // Takes the widget's picture under the name now, unless the name has been taken. A form's
     // window or design view is Framed: drawn with the form's frame and caption around it.
     void Take(QWidget& Widget, const String& Name, bool Framed = false);
+    // The same with a picture that Save writes to the file it is given (false: it could not).
+    void Take(const String& Name, const std::function<bool(const String& File)>& Save);
     const std::optional<String>& Failure() const { return FFailure; }
     const std::set<String>& Taken() const { return FTaken; }
 
