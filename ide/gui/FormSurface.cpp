@@ -95,8 +95,9 @@ void TFormSurface::SetDocument(TFormDocument* Document) {
             if (std::find(FSelection.begin(), FSelection.end(), c) == FSelection.end()) SetSelection({c});
             Notify(OnContextMenuRequested, c, at(global));
         };
-        callbacks.OnKeyDown = [this](Word key, TShiftState) {
+        callbacks.OnKeyDown = [this](Word key, TShiftState shift) {
             if (key == VK_DELETE) Notify(OnDeleteRequested);
+            else if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) Nudge(key, shift);
         };
         FView = QtWidgetSet::CreateDesignView(*FDocument->Root(), this, callbacks);
         FView->setObjectName("DesignView");
@@ -289,6 +290,27 @@ void TFormSurface::Release(QPoint at) {
         // A click that moved nothing picks that one of the selected components.
         SetSelection({ComponentAt(FPressAt)});
     }
+}
+
+void TFormSurface::Nudge(Word key, TShiftState shift) {
+    // As the form designer does it: Ctrl+arrow moves the selection a pixel, Shift+arrow sizes it.
+    if (!shift.Contains(ssCtrl) && !shift.Contains(ssShift)) return;
+    const int dx = key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0;
+    const int dy = key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0;
+    bool changed = false;
+    for (TComponent* c : FSelection) {
+        auto* control = dynamic_cast<TControl*>(c);
+        if (!control || c == FDocument->Root()) continue;
+        if (shift.Contains(ssShift))
+            control->SetBounds(control->Left(), control->Top(), std::max(1, control->Width() + dx),
+                               std::max(1, control->Height() + dy));
+        else
+            control->SetBounds(control->Left() + dx, control->Top() + dy, control->Width(), control->Height());
+        changed = true;
+    }
+    if (!changed) return;
+    Refresh();
+    Notify(OnFormChanged);
 }
 
 void TFormSurface::Drop(TClass cls, QPoint at) {

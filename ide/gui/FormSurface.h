@@ -6,9 +6,9 @@
 // the form's bare ground draws a rubber band that selects the form's controls it touches, and
 // with a palette class chosen a click drops a new component there, inside the container under
 // the point when it takes controls. A double click asks for the component editor's Edit, the
-// right button for its context menu, Delete for removal. A component's own parts (a vector's
-// edits) stand for the component.
-// Components that are not controls have no place on the form; they sit as icons along its
+// right button for its context menu, Delete for removal, Ctrl+arrows move the selection by a
+// pixel and Shift+arrows size it. A component's own parts (a vector's edits) stand for the
+// component. Components that are not controls have no place on the form; they sit as icons along its
 // bottom edge, in creation order (drawn on a layer above the view that lets the mouse through),
 // and can be selected but not moved.
 //
@@ -71,6 +71,7 @@ private:
     void Move(QPoint at);
     void Release(QPoint at);
     void Drop(TClass cls, QPoint at);
+    void Nudge(Word key, TShiftState shift);
     std::vector<TComponent*> NonVisual() const;
     TWinControl* ContainerAt(QPoint at) const;
     QPoint ClientOrigin(const TWinControl* Container) const;

@@ -156,13 +156,19 @@ TEST_F(Designer, TypedValuesReachTheComponentAndARefusedOneIsAMessageBoxWhileThe
     EXPECT_NE(FileText().find("Font.Name = 'Arial'"), String::npos) << FileText();
 }
 
-TEST_F(Designer, DeleteRemovesTheSelectionFromTheFormAndItsFile) {
+TEST_F(Designer, ArrowKeysNudgeTheSelectionAndDeleteRemovesItFromTheFormAndItsFile) {
     Window->Execute({"add", "TQUNCurrEdit", "--at", "16,16"});
     Window->Execute({"add", "TQUNCurrEdit", "--at", "16,64"});
     Window->Execute({"add", "TQUNCurrEdit", "--at", "200,160"});
     DragForm({180, 8}, {8, 70});
     View()->setFocus();
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : View(), Qt::Key_Delete);
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : View();
+    QTest::keyClick(keys, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Control("QUNCurrEdit1").Left(), 17) << "Ctrl+Right moves by a pixel";
+    EXPECT_EQ(Control("QUNCurrEdit2").Height(), Control("QUNCurrEdit3").Height() + 1) << "Shift+Down makes it taller";
+    EXPECT_EQ(Control("QUNCurrEdit3").Left(), 200) << "what is not selected stays";
+    QTest::keyClick(keys, Qt::Key_Delete);
     EXPECT_EQ(Document().Root()->FindComponent("QUNCurrEdit1"), nullptr);
     EXPECT_EQ(Document().Root()->FindComponent("QUNCurrEdit2"), nullptr);
     EXPECT_NE(Document().Root()->FindComponent("QUNCurrEdit3"), nullptr);
