@@ -2,6 +2,7 @@
 #include "FormCheck.h"
 #include "FormatCommand.h"
 #include "FormMerge.h"
+#include "gui/GuiLauncher.h"
 #include "Host.h"
 #include "InspectorFilter.h"
 #include "Json.h"
@@ -78,6 +79,8 @@ const char* const Usage =
     "  dblclick FILE NAME [--dialog SCRIPT]\n"
     "  inspect, verbs, verb, edit and dblclick act on a form file when their first argument is\n"
     "  an existing file or ends in .dfm, and on new components of the named classes otherwise\n"
+    "  gui [FILE] [--script SCRIPT] [--screenshot DIR]\n"
+    "                                   the designer window on the form (see README.md)\n"
     "  shell [FILE] [--keep-going] [--echo]\n"
     "                                   a design session: the form commands without FILE, and\n"
     "                                   open, save, select, packages, load, unload, help;\n"
@@ -316,6 +319,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         if (command == "format") return FormatCommand(host, commandArgs, out, err, json);
         if (command == "check") return CheckCommand(host, commandArgs, out, json);
         if (command == "merge-driver") return MergeDriverCommand(host, commandArgs, out, err);
+        if (command == "gui") return RunGui(host, commandArgs, out, err);
         if (IsFileCommand(command, commandArgs)) {
             TSession session(host, out, json);
             std::vector<String> sessionArgs = commandArgs;

@@ -1,0 +1,330 @@
+#include "DesignerWindow.h"
+
+#include "FormSurface.h"
+#include "ObjectInspector.h"
+#include "PackagesDialog.h"
+#include "PaletteBar.h"
+#include "designintf/ComponentEditors.h"
+#include "rtl/TypInfo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace QunlyxIde {
+
+namespace {
+
+QString Q(const String& s) { return QString::fromStdString(s); }
+
+String CaptionOf(const TComponent* form) {
+    if (const TPropInfo* prop = GetPropInfo(form, "Caption"); prop && IsStringKind(prop->PropType()->Kind))
+        return GetStrProp(form, prop);
+    return form->Name();
+}
+
+} // namespace
+
+TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
+    : FHost(Host), FSessionOut(Out.rdbuf()), FOut(Out.rdbuf()), FSession(Host, FSessionOut, false) {
+    setObjectName("Designer");
+    resize(1000, 640);
+    FPalette = new TPaletteBar(Host, this);
+    FPalette->setFixedHeight(FPalette->sizeHint().height());
+    FSurface = new TFormSurface(
+        [this](TClass cls) -> QIcon {
+            if (QAbstractButton* b = FPalette->ButtonOf(cls->ClassName())) return b->icon();
+            return {};
+        },
+        [this] { return FPalette->Chosen(); }, nullptr);
+    FInspector = new TObjectInspector(this);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FPalette);
+    auto* scroll = new QScrollArea(central);
+    scroll->setObjectName("FormArea");
+    scroll->setBackgroundRole(QPalette::Dark);
+    FFormFrame = new QWidget;
+    FFormFrame->setObjectName("FormFrame");
+    auto* frameLayout = new QVBoxLayout(FFormFrame);
+    frameLayout->setContentsMargins(3, 3, 3, 3);
+    frameLayout->setSpacing(0);
+    auto* caption = new QLabel(FFormFrame);
+    caption->setObjectName("FormCaption");
+    caption->setAutoFillBackground(true);
+    caption->setBackgroundRole(QPalette::Highlight);
+    caption->setForegroundRole(QPalette::HighlightedText);
+    caption->setContentsMargins(4, 2, 4, 2);
+    frameLayout->addWidget(caption);
+    FSurface->setParent(FFormFrame);
+    frameLayout->addWidget(FSurface);
+    FFormFrame->setAutoFillBackground(true);
+    FFormFrame->setBackgroundRole(QPalette::Window);
+    scroll->setWidget(FFormFrame);
+    scroll->setWidgetResizable(false);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(scroll, 1);
+    setCentralWidget(central);
+
+    auto* dock = new QDockWidget("Object Inspector", this);
+    dock->setObjectName("ObjectInspectorDock");
+    dock->setWidget(FInspector);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    resizeDocks({dock}, {280}, Qt::Horizontal);
+    BuildMenu();
+    statusBar();
+
+    FSurface->OnSelectionChanged = [this] {
+        SelectionToSession();
+        std::vector<TPersistent*> selection(FSurface->Selection().begin(), FSurface->Selection().end());
+        FInspector->Inspect(FSurface->Document() ? FSurface->Document()->Root() : nullptr, selection,
+                            FSurface->Document() ? FSurface->Document()->Designer() : TFormDesignerRef());
+        statusBar()->showMessage(Q(std::to_string(selection.size()) + " selected"));
+    };
+    FSurface->OnFormChanged = [this] {
+        FPalette->ClearChoice();
+        SaveIfChanged(-1);
+        FInspector->Refresh();
+    };
+    FSurface->OnDropFailed = [this](const QString& message) {
+        FPalette->ClearChoice();
+        QMessageBox box(QMessageBox::Critical, "Error", message, QMessageBox::Ok, this);
+        box.setObjectName("ErrorBox");
+        box.exec();
+    };
+    FSurface->OnEditRequested = [this](TComponent* c) { RunEdit(c); };
+    FSurface->OnContextMenuRequested = [this](TComponent* c, QPoint at) { ShowContextMenu(c, at); };
+    FSurface->OnDeleteRequested = [this] { DeleteSelection(); };
+    FInspector->OnModified = [this] {
+        SaveIfChanged(-1);
+        FSurface->Refresh();
+        UpdateTitle();
+    };
+    FInspector->OnInstanceChosen = [this](TComponent* c) { FSurface->SetSelection({c}); };
+    SyncFromSession(false);
+}
+
+TDesignerWindow::~TDesignerWindow() = default;
+
+void TDesignerWindow::BuildMenu() {
+    QMenu* file = menuBar()->addMenu("&File");
+    file->addAction("&New Form...", this, [this] {
+        const QString name = QFileDialog::getSaveFileName(this, "New Form", {}, "Form files (*.dfm)");
+        if (name.isEmpty()) return;
+        try {
+            std::filesystem::remove(name.toStdString());
+            Execute({"new", name.toStdString()});
+        } catch (const Exception& e) {
+            ShowError(e);
+        }
+    });
+    file->addAction("&Open...", QKeySequence::Open, this, [this] {
+        const QString name = QFileDialog::getOpenFileName(this, "Open Form", {}, "Form files (*.dfm)");
+        if (name.isEmpty()) return;
+        try {
+            Execute({"open", name.toStdString()});
+        } catch (const Exception& e) {
+            ShowError(e);
+        }
+    });
+    file->addAction("&Save", QKeySequence::Save, this, [this] {
+        try {
+            Execute({"save"});
+        } catch (const Exception& e) {
+            ShowError(e);
+        }
+    });
+    file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] {
+        const QString name = QFileDialog::getSaveFileName(this, "Save Form As", {}, "Form files (*.dfm)");
+        if (name.isEmpty()) return;
+        try {
+            Execute({"save", name.toStdString()});
+        } catch (const Exception& e) {
+            ShowError(e);
+        }
+    });
+    file->addSeparator();
+    file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->addAction("&Delete", this, [this] { DeleteSelection(); });
+    edit->addAction("Select &All", QKeySequence::SelectAll, this, [this] {
+        if (!FSurface->Document()) return;
+        std::vector<TComponent*> all = FSurface->Document()->Components();
+        FSurface->SetSelection(all);
+    });
+    QMenu* component = menuBar()->addMenu("&Component");
+    QAction* install = component->addAction("Install &Packages...", this, [this] { InstallPackages(); });
+    install->setObjectName("InstallPackages");
+}
+
+void TDesignerWindow::Execute(const std::vector<String>& Command) {
+    FSessionOut.rdbuf(FOut);
+    FSessionOut.clear();
+    try {
+        FSession.Execute(Command);
+    } catch (...) {
+        SyncFromSession(false);
+        throw;
+    }
+    SyncFromSession(!Command.empty() && (Command[0] == "load" || Command[0] == "unload"));
+}
+
+void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
+    if (PackagesChanged) FPalette->Rebuild();
+    TFormDocument* document = FSession.Document();
+    if (document != FShownDocument) {
+        FShownDocument = document;
+        FSurface->SetDocument(document);
+    } else {
+        FSurface->Refresh();
+    }
+    if (document) {
+        std::vector<TComponent*> selection;
+        for (const String& name : FSession.Selection()) selection.push_back(document->Find(name));
+        if (!selection.empty()) FSurface->SetSelection(selection);
+    }
+    FInspector->Refresh();
+    FFormFrame->adjustSize();
+    UpdateTitle();
+}
+
+void TDesignerWindow::UpdateTitle() {
+    TFormDocument* document = FSession.Document();
+    setWindowTitle(document ? Q("QUNLYX designer - " + document->FileName()) : QString("QUNLYX designer"));
+    if (auto* caption = FFormFrame->findChild<QLabel*>("FormCaption"))
+        caption->setText(document ? Q(CaptionOf(document->Root())) : QString());
+    FSurface->Refresh();
+    FFormFrame->adjustSize();
+}
+
+void TDesignerWindow::SelectionToSession() {
+    TFormDocument* document = FSurface->Document();
+    if (!document) return;
+    std::vector<String> command{"select"};
+    for (TComponent* c : FSurface->Selection()) command.push_back(c->Name());
+    if (command.size() == 1) return;
+    // The window's own bookkeeping: nothing for the session's output.
+    FSessionOut.rdbuf(nullptr);
+    try {
+        FSession.Execute(command);
+    } catch (const Exception&) {
+        // A selection of components the form has: the session takes it.
+    }
+    FSessionOut.rdbuf(FOut);
+    FSessionOut.clear();
+}
+
+void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
+    TFormDocument* document = FSession.Document();
+    if (!document) return;
+    try {
+        if (document->Changed() || (ModifiedBefore >= 0 && document->FormDesigner().ModifiedCount() != ModifiedBefore))
+            document->Save();
+    } catch (const Exception& e) {
+        ShowError(e);
+    }
+}
+
+void TDesignerWindow::ShowError(const Exception& E) {
+    QMessageBox box(QMessageBox::Critical, "Error", Q(E.Message()), QMessageBox::Ok, this);
+    box.setObjectName("ErrorBox");
+    box.exec();
+}
+
+std::vector<String> TDesignerWindow::VerbsOf(TComponent* Component) const {
+    std::vector<String> verbs;
+    TFormDocument* document = FSession.Document();
+    if (!document) return verbs;
+    const auto editor = GetComponentEditor(Component, document->Designer());
+    for (Integer i = 0; i < editor->GetVerbCount(); ++i) verbs.push_back(editor->GetVerb(i));
+    return verbs;
+}
+
+void TDesignerWindow::ShowContextMenu(TComponent* Component, QPoint GlobalPos) {
+    QMenu menu(this);
+    menu.setObjectName("DesignContextMenu");
+    std::vector<String> verbs;
+    try {
+        verbs = VerbsOf(Component);
+    } catch (const Exception& e) {
+        ShowError(e);
+        return;
+    }
+    for (size_t i = 0; i < verbs.size(); ++i)
+        menu.addAction(Q(verbs[i]), this, [this, Component, i] { RunVerb(Component, static_cast<int>(i)); });
+    if (!verbs.empty()) menu.addSeparator();
+    QAction* remove = menu.addAction("&Delete", this, [this] { DeleteSelection(); });
+    remove->setEnabled(FSession.Document() && Component != FSession.Document()->Root());
+    menu.exec(GlobalPos);
+}
+
+void TDesignerWindow::RunEdit(TComponent* Component) {
+    TFormDocument* document = FSession.Document();
+    if (!document) return;
+    const int before = document->FormDesigner().ModifiedCount();
+    try {
+        GetComponentEditor(Component, document->Designer())->Edit();
+    } catch (const Exception& e) {
+        ShowError(e);
+    }
+    SaveIfChanged(before);
+    FSurface->Refresh();
+    FInspector->Refresh();
+}
+
+void TDesignerWindow::RunVerb(TComponent* Component, int Index) {
+    TFormDocument* document = FSession.Document();
+    if (!document) return;
+    const int before = document->FormDesigner().ModifiedCount();
+    try {
+        ExecuteVerb(Component, document->Designer(), std::to_string(Index));
+    } catch (const Exception& e) {
+        ShowError(e);
+    }
+    SaveIfChanged(before);
+    FSurface->Refresh();
+    FInspector->Refresh();
+}
+
+void TDesignerWindow::DeleteSelection() {
+    TFormDocument* document = FSession.Document();
+    if (!document) return;
+    std::vector<String> names;
+    for (TComponent* c : FSurface->Selection())
+        if (c != document->Root()) names.push_back(c->Name());
+    if (names.empty()) return;
+    try {
+        // A container's removal takes what it holds, which may have been selected too.
+        for (const String& name : names)
+            if (document->Root()->FindComponent(name)) document->Remove(name);
+    } catch (const Exception& e) {
+        ShowError(e);
+    }
+    FSurface->SetSelection({});
+    FSurface->Refresh();
+    SaveIfChanged(-1);
+    FInspector->Refresh();
+}
+
+void TDesignerWindow::InstallPackages() {
+    TPackagesDialog dialog(FSession, this);
+    dialog.OnChanged = [this] { SyncFromSession(true); };
+    dialog.exec();
+}
+
+} // namespace QunlyxIde

@@ -1,0 +1,33 @@
+#include "gui/GuiLauncher.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace QunlyxIde {
+
+namespace {
+
+// The designer library is built beside the class library, wherever that was loaded from.
+String GuiLibraryPath() {
+    Dl_info info;
+    if (!dladdr(&TComponent::Class(), &info) || !info.dli_fname)
+        throw EInOutError("Cannot tell where the class library was loaded from");
+    return (std::filesystem::path(info.dli_fname).parent_path() / GuiLibraryName).string();
+}
+
+} // namespace
+
+int RunGui(THost& Host, const std::vector<String>& Args, std::ostream& Out, std::ostream& Err) {
+    const String path = GuiLibraryPath();
+    // Qt keeps threads and atexit handlers that outlive any unload, so the library stays loaded.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!library) {
+        const char* why = dlerror();
+        throw EInOutError("Cannot load the designer window from " + path + ": " + (why ? why : "unknown error"));
+    }
+    auto entry = reinterpret_cast<TGuiEntry>(dlsym(library, GuiEntryName));
+    if (!entry) throw EInOutError(path + " has no entry point " + GuiEntryName);
+    return entry(Host, Args, Out, Err);
+}
+
+} // namespace QunlyxIde

@@ -1,0 +1,213 @@
+#include "GuiScript.h"
+
+#include "DialogDriver.h"
+#include "FormSurface.h"
+#include "ObjectInspector.h"
+#include "PaletteBar.h"
+#include "RealInput.h"
+#include "Screenshots.h"
+#include "designintf/ComponentEditors.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolButton>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <istream>
+
+namespace QunlyxIde {
+
+namespace {
+
+QPoint ParsePoint(const String& text) {
+    const size_t comma = text.find(',');
+    try {
+        if (comma != String::npos)
+            return QPoint(StrToInt(Trim(text.substr(0, comma))), StrToInt(Trim(text.substr(comma + 1))));
+    } catch (const EConvertError&) {
+    }
+    throw EConvertError(QuotedStr(text) + " is not a point X,Y");
+}
+
+void Need(bool ok, const char* usage) {
+    if (!ok) throw EUsageError(String("usage: ") + usage);
+}
+
+String WithoutAccelerator(const QString& text) {
+    QString plain = text;
+    plain.remove('&');
+    if (plain.endsWith("...")) plain.chop(3);
+    return plain.trimmed().toStdString();
+}
+
+} // namespace
+
+TGuiScript::TGuiScript(TDesignerWindow& Window, std::ostream& Out, TScreenshots* Screenshots)
+    : FWindow(Window), FOut(Out), FScreenshots(Screenshots) {}
+
+int TGuiScript::RunAll(std::istream& Lines, std::ostream& Err) {
+    String line;
+    for (int number = 1; std::getline(Lines, line); ++number) {
+        if (Trim(line) == "quit" || Trim(line) == "exit") break;
+        try {
+            Run(line);
+        } catch (const Exception& e) {
+            FOut.flush();
+            Err << "qunlyx-ide: line " << number << ": ";
+            if (!dynamic_cast<const EUsageError*>(&e)) Err << e.ClassName() << ": ";
+            Err << e.Message() << '\n';
+            return 1;
+        }
+    }
+    FOut.flush();
+    return 0;
+}
+
+void TGuiScript::Run(const String& Line) {
+    const std::vector<String> words = SplitCommandLine(Line);
+    if (words.empty() || words[0].rfind('#', 0) == 0) return;
+    Act(words);
+    Settle();
+}
+
+void TGuiScript::Act(const std::vector<String>& Words) {
+    std::vector<String> words;
+    std::optional<String> dialog;
+    for (size_t i = 0; i < Words.size(); ++i) {
+        if (Words[i] == "--dialog" && i + 1 < Words.size()) dialog = Words[++i];
+        else words.push_back(Words[i]);
+    }
+    const String& command = words[0];
+    if (RunWindowAction(words, dialog)) return;
+    if (command == "verb" || command == "edit" || command == "dblclick") {
+        TFormDocument* document = FWindow.Session().Document();
+        if (!document) throw EInvalidOperation("No form is open: open FILE or new FILE first");
+        if (command == "verb") Need(words.size() == 3, "verb NAME INDEX [--dialog SCRIPT]");
+        if (command == "edit") Need(words.size() >= 2, "edit [NAME...] PROP [--dialog SCRIPT]");
+        if (command == "dblclick") Need(words.size() == 2, "dblclick NAME [--dialog SCRIPT]");
+        std::vector<TPersistent*> components;
+        const size_t last = command == "edit" ? words.size() - 1 : 2;
+        for (size_t i = 1; i < last; ++i) components.push_back(document->Find(words[i]));
+        if (components.empty())
+            for (const String& name : FWindow.Session().Selection()) components.push_back(document->Find(name));
+        if (components.empty()) throw EInvalidOperation("Nothing is selected: name the components, or select them first");
+        const TFormDesignerRef& designer = document->Designer();
+        const int modifiedBefore = document->FormDesigner().ModifiedCount();
+        const std::vector<TPropertyRow> before = TPropertyGrid(components, designer).Rows();
+        const THost::TSettingsState settingsBefore = FWindow.Session().Host().SettingsState();
+        WithRealDialog(dialog, [&] {
+            auto* first = static_cast<TComponent*>(components[0]);
+            if (command == "verb") ExecuteVerb(first, designer, words[2]);
+            else if (command == "edit") TPropertyGrid(components, designer).Edit(words.back());
+            else GetComponentEditor(first, designer)->Edit();
+        });
+        const bool modified = document->FormDesigner().ModifiedCount() != modifiedBefore;
+        FWindow.Session().Host().PrintActed(FOut, false, modified, settingsBefore, before,
+                                            TPropertyGrid(components, designer).Rows());
+        if (modified || document->Changed()) document->Save();
+        FWindow.SyncFromSession(false);
+        return;
+    }
+    WithRealDialog(dialog, [&] { FWindow.Execute(words); });
+}
+
+bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::optional<String>& dialog) {
+    const String& command = words[0];
+    TFormSurface* surface = FWindow.Surface();
+    QWidget* layer = surface->InputLayer();
+    if (command == "click-palette") {
+        Need(words.size() == 2, "click-palette CLASS");
+        TPaletteBar* palette = FWindow.Palette();
+        const int page = palette->PageOf(words[1]);
+        if (page < 0) throw EClassNotFound("The palette has no class " + words[1]);
+        RealInput::Click(*palette->tabBar(), palette->tabBar()->tabRect(page).center());
+        RealInput::Click(*palette->ButtonOf(words[1]));
+        if (!palette->Chosen() || !SameText(palette->Chosen()->ClassName(), words[1]))
+            throw EInvalidOperation("Clicking the palette button of " + words[1] + " did not choose it");
+    } else if (command == "click-form") {
+        Need(words.size() >= 2, "click-form X,Y [--shift] [--ctrl]");
+        Qt::KeyboardModifiers modifiers;
+        for (size_t i = 2; i < words.size(); ++i) {
+            if (words[i] == "--shift") modifiers |= Qt::ShiftModifier;
+            else if (words[i] == "--ctrl") modifiers |= Qt::ControlModifier;
+            else throw EUsageError("Unknown option " + words[i] + " (click-form takes --shift and --ctrl)");
+        }
+        WithRealDialog(dialog, [&] { RealInput::Click(*layer, ParsePoint(words[1]), modifiers); });
+    } else if (command == "drag-form") {
+        Need(words.size() == 3, "drag-form X,Y X,Y");
+        RealInput::Drag(*layer, ParsePoint(words[1]), ParsePoint(words[2]));
+    } else if (command == "double-click-form") {
+        Need(words.size() == 2, "double-click-form X,Y [--dialog SCRIPT]");
+        WithRealDialog(dialog, [&] { RealInput::DoubleClick(*layer, ParsePoint(words[1])); });
+    } else if (command == "key-form") {
+        Need(words.size() == 2, "key-form KEY");
+        layer->setFocus(Qt::OtherFocusReason);
+        WithRealDialog(dialog, [&] { RealInput::Key(*layer, words[1]); });
+    } else if (command == "type-property" || command == "dialog-property") {
+        if (command == "type-property") Need(words.size() == 3, "type-property PROP TEXT [--dialog SCRIPT]");
+        else Need(words.size() == 2, "dialog-property PROP [--dialog SCRIPT]");
+        // The keys go to the active window, which a closed dialog may have left inactive.
+        FWindow.activateWindow();
+        Settle();
+        TObjectInspector* inspector = FWindow.Inspector();
+        QTreeWidget* tree = inspector->Tree();
+        QTreeWidgetItem* item = inspector->ItemOf(words[1]);
+        if (!item) throw EPropertyError("The Object Inspector shows no property " + words[1]);
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+        tree->scrollToItem(item);
+        const QRect row = tree->visualItemRect(item);
+        const QPoint valueAt(tree->header()->sectionPosition(1) + 8, row.center().y());
+        RealInput::Click(*tree->viewport(), valueAt);
+        QWidget& window = *FWindow.window();
+        if (command == "dialog-property") {
+            QToolButton* ellipsis = nullptr;
+            for (QToolButton* b : tree->viewport()->findChildren<QToolButton*>("EllipsisButton"))
+                if (b->isVisible()) ellipsis = b;
+            if (!ellipsis) throw EPropertyError("Property " + words[1] + " has no dialog button");
+            WithRealDialog(dialog, [&] { RealInput::Click(*ellipsis); });
+            return true;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(focus);
+        auto* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(focus);
+        if (!line || !tree->viewport()->isAncestorOf(line))
+            throw EPropertyError("The value of " + words[1] + " did not open for typing");
+        if (line->isReadOnly()) throw EPropertyError("Property " + words[1] + " is read-only");
+        WithRealDialog(dialog, [&] {
+            RealInput::Key(window, "Ctrl+A");
+            RealInput::Type(window, words[2]);
+            RealInput::Key(window, "Enter");
+        });
+    } else if (command == "revert-property") {
+        Need(words.size() == 2, "revert-property PROP");
+        WithRealDialog(dialog, [&] { FWindow.Inspector()->Revert(words[1]); });
+    } else if (command == "menu") {
+        Need(words.size() == 2, "menu \"MENU>ITEM\" [--dialog SCRIPT]");
+        const size_t gt = words[1].find('>');
+        if (gt == String::npos) throw EUsageError("usage: menu \"MENU>ITEM\"");
+        const String menuName = Trim(words[1].substr(0, gt)), itemName = Trim(words[1].substr(gt + 1));
+        QAction* found = nullptr;
+        for (QAction* top : FWindow.menuBar()->actions())
+            if (top->menu() && SameText(WithoutAccelerator(top->text()), menuName))
+                for (QAction* a : top->menu()->actions())
+                    if (SameText(WithoutAccelerator(a->text()), itemName)) found = a;
+        if (!found) throw EInvalidOperation("The menu has no " + words[1]);
+        WithRealDialog(dialog, [&] { found->trigger(); });
+    } else if (command == "screenshot") {
+        Need(words.size() == 2, "screenshot NAME");
+        if (!FScreenshots) throw EInvalidOperation("screenshot needs --screenshot DIR");
+        FScreenshots->Take(FWindow, words[1]);
+    } else {
+        return false;
+    }
+    FWindow.SyncFromSession(false);
+    return true;
+}
+
+} // namespace QunlyxIde

@@ -1,0 +1,121 @@
+// qunlyx-ide gui FILE --script SCRIPT --screenshot DIR, as CI and the README run it: the host
+// loads the window's library, the script's dialog actions are real input, the exit code says
+// whether the script ran to its end.
+#include "e2e/PackageFixture.h"
+#include "qt/QtWidgetSet.h"
+#include "widgetset/WidgetSet.h"
+
+#include <QImage>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+class GuiScript : public PackageTest {
+protected:
+    void SetUp() override {
+        PackageTest::SetUp();
+        StoreSettings(false, true, true);
+        std::filesystem::copy_file(std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples" / "Demo.dfm", Folder / "Demo.dfm");
+    }
+
+    struct TResult {
+        int Code = -1;
+        String Out, Err;
+    };
+    TResult Run(const String& script) {
+        std::ofstream(Folder / "script.qsh") << script;
+        const std::filesystem::path out = Folder / "out.txt", err = Folder / "err.txt";
+        const String command = "cd '" + Folder.string() + "' && QT_QPA_PLATFORM=offscreen timeout 120 '" QUNLYX_IDE
+                               "' gui Demo.dfm --script script.qsh --screenshot shots >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        TResult result;
+        result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.Out = Slurp(out);
+        result.Err = Slurp(err);
+        return result;
+    }
+    static String Slurp(const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    String StoredValueOf(const char* name) {
+        const String text = Slurp(RegistryFile);
+        const auto at = text.find(String("\"") + name + "\"=");
+        return at == String::npos ? String() : text.substr(at + std::strlen(name) + 3, 14);
+    }
+    QImage Shot(const char* name) { return QImage(QString::fromStdString((Folder / "shots" / (String(name) + ".png")).string())); }
+};
+
+TEST_F(GuiScript, AScriptThatRunsToItsEndExitsZeroAndEveryWindowLeavesItsPicture) {
+    const TResult r = Run("verb UnitPrice 0 --dialog \"click TabSheet2; check ThousandsCB; click BitBtn1\"\n"
+                          "click-palette TQUNCurrEdit\n"
+                          "click-form 300,40\n"
+                          "get QUNCurrEdit1 Left\n"
+                          "drag-form 305,45 321,61\n"
+                          "get QUNCurrEdit1 Top\n"
+                          "click-form 20,104\n"
+                          "dialog-property Value --dialog \"type *2=; key Enter\"\n"
+                          "get Rate Value\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("The design settings changed and were saved"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Left = 300"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Top = 56"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Value = 0.15"), String::npos) << "the calculator doubled the rate: " << r.Out;
+    EXPECT_EQ(StoredValueOf("ThousSep"), "dword:00000001");
+    const String form = Slurp(Folder / "Demo.dfm");
+    EXPECT_NE(form.find("object QUNCurrEdit1: TQUNCurrEdit\n    Left = 316\n    Top = 56"), String::npos) << form;
+    // Each picture is the window as it first showed; a form's has its frame around the client area.
+    const QImage designer = Shot("Designer"), about = Shot("DesAboutForm"), designed = Shot("Form1");
+    EXPECT_FALSE(Shot("QUNCalcForm").isNull());
+    ASSERT_FALSE(designer.isNull());
+    ASSERT_FALSE(about.isNull());
+    ASSERT_FALSE(designed.isNull());
+    const TRect frame = HeadlessWidgetSet().FormFrame(bsSizeable);
+    EXPECT_EQ(designed.width(), 480 + frame.Left + frame.Right);
+    EXPECT_EQ(designed.height(), 300 + frame.Top + frame.Bottom);
+    std::set<QRgb> colours;
+    for (int y = 0; y < designer.height(); y += 7)
+        for (int x = 0; x < designer.width(); x += 7) colours.insert(designer.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u) << "the designer's picture is not blank";
+}
+
+TEST_F(GuiScript, AFailingLineStopsTheScriptWithItsErrorAndExitCodeOne) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"get UnitPrice Left\nadd TNoSuchClass\nget UnitPrice Top\n", "line 2: "},
+        {"verb UnitPrice 0\n", "no dialog script answers it"},
+        {"verb UnitPrice 0 --dialog \"click BitBtn1; click BitBtn1\"\n", "No dialog took the action 'click BitBtn1'"},
+        {"verb UnitPrice 0 --dialog \"click NoSuchButton\"\n", "has no NoSuchButton"},
+        {"verb UnitPrice 0 --dialog \"click TabSheet2\"\n", "still open"},
+        {"type-property Left 4x\n", "no dialog script answers it"},
+        {"click-palette TNoSuchClass\n", "The palette has no class TNoSuchClass"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const TResult r = Run(c.script);
+        EXPECT_EQ(r.Code, 1) << r.Err;
+        EXPECT_NE(r.Err.find(c.error), String::npos) << r.Err;
+        EXPECT_EQ(r.Out.find("Top ="), String::npos) << "nothing runs after the failing line";
+    }
+}
+
+TEST_F(GuiScript, AnInspectorErrorBoxIsAnsweredByTheLinesDialogScript) {
+    const TResult r = Run("select UnitPrice\ntype-property Left 4x --dialog \"key Enter\"\nget Left\n"
+                          "type-property Left 24\nget Left\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("Left = 16\n"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Left = 24\n"), String::npos) << r.Out;
+    EXPECT_FALSE(Shot("ErrorBox").isNull()) << "the box was shown";
+}
+
+} // namespace
