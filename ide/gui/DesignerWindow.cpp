@@ -161,6 +161,9 @@ void TDesignerWindow::BuildMenu() {
     file->addSeparator();
     file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
     QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->addAction("&Undo", QKeySequence::Undo, this, [this] { UndoOrRedo("undo"); })->setObjectName("Undo");
+    edit->addAction("&Redo", QKeySequence::Redo, this, [this] { UndoOrRedo("redo"); })->setObjectName("Redo");
+    edit->addSeparator();
     edit->addAction("&Delete", this, [this] { DeleteSelection(); });
     edit->addAction("Select &All", QKeySequence::SelectAll, this, [this] {
         if (!FSurface->Document()) return;
@@ -201,6 +204,16 @@ void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
     FInspector->Refresh();
     FFormFrame->adjustSize();
     UpdateTitle();
+    FKnownText = document ? document->Text() : String();
+}
+
+void TDesignerWindow::UndoOrRedo(const char* Command) {
+    try {
+        Execute({Command});
+    } catch (const Exception& e) {
+        // "Nothing to undo" is no failure worth a message box.
+        statusBar()->showMessage(Q(e.Message()));
+    }
 }
 
 void TDesignerWindow::UpdateTitle() {
@@ -232,6 +245,9 @@ void TDesignerWindow::SelectionToSession() {
 void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
     TFormDocument* document = FSession.Document();
     if (!document) return;
+    const String text = document->Text();
+    if (text != FKnownText && !FKnownText.empty()) FSession.History().Record({FKnownText, "an edit in the designer window"});
+    FKnownText = text;
     try {
         if (document->Changed() || (ModifiedBefore >= 0 && document->FormDesigner().ModifiedCount() != ModifiedBefore))
             document->Save();

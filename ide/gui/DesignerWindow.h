@@ -46,7 +46,10 @@ public:
 private:
     void BuildMenu();
     void ShowError(const Exception& E);
+    // Saves the form when the window's own edit changed it, and leaves that edit in the
+    // session's history so that undo takes it back as it takes back a command.
     void SaveIfChanged(int ModifiedBefore);
+    void UndoOrRedo(const char* Command);
     void SelectionToSession();
     void UpdateTitle();
     void ShowContextMenu(TComponent* Component, QPoint GlobalPos);
@@ -61,6 +64,9 @@ private:
     TObjectInspector* FInspector;
     QWidget* FFormFrame;
     TFormDocument* FShownDocument = nullptr;
+    // The form's text after the last change the window knows of: the state an edit in the
+    // window leaves in the history.
+    String FKnownText;
 };
 
 } // namespace QunlyxIde

@@ -4,11 +4,13 @@
 
 #include "gui/PackagesDialog.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 
 using namespace QunlyxIde;
 
@@ -174,6 +176,29 @@ TEST_F(Designer, ArrowKeysNudgeTheSelectionAndDeleteRemovesItFromTheFormAndItsFi
     EXPECT_NE(Document().Root()->FindComponent("QUNCurrEdit3"), nullptr);
     EXPECT_EQ(SelectedNames(), std::vector<String>{"Form1"});
     EXPECT_EQ(FileText().find("QUNCurrEdit1"), String::npos) << FileText();
+}
+
+// The window's own edits are steps of the session's history, beside its commands.
+TEST_F(Designer, UndoAndRedoTakeBackTheWindowsEditsAndTheSessionsCommands) {
+    const String original = Document().Text();
+    ClickPalette("TQUNCurrEdit");
+    ClickForm({40, 56});
+    Window->Execute({"set", "QUNCurrEdit1", "Left", "90"});
+    DragForm({95, 60}, {135, 60});
+    ASSERT_EQ(Control("QUNCurrEdit1").Left(), 130);
+    const String moved = FileText();
+    QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Control("QUNCurrEdit1").Left(), 90) << "the drag is undone";
+    Window->findChild<QAction*>("Undo")->trigger();
+    EXPECT_EQ(Control("QUNCurrEdit1").Left(), 40) << "the command is undone";
+    Window->findChild<QAction*>("Undo")->trigger();
+    EXPECT_EQ(Document().Root()->FindComponent("QUNCurrEdit1"), nullptr) << "the drop is undone";
+    EXPECT_EQ(FileText(), original);
+    Window->findChild<QAction*>("Undo")->trigger();
+    EXPECT_NE(Window->statusBar()->currentMessage().indexOf("Nothing to undo"), -1);
+    for (int i = 0; i < 3; ++i) Window->findChild<QAction*>("Redo")->trigger();
+    EXPECT_EQ(FileText(), moved);
+    EXPECT_EQ(Control("QUNCurrEdit1").Left(), 130);
 }
 
 TEST_F(Designer, TheContextMenuOffersTheEditorsVerbsAndADoubleClickRunsItsEdit) {
