@@ -134,4 +134,19 @@ void TPropertyGrid::Edit(const String& Path) const {
     });
 }
 
+const TPropertyRow* FindRow(const std::vector<TPropertyRow>& Rows, const String& Path) {
+    const std::vector<TPropertyRow>* level = &Rows;
+    size_t start = 0;
+    for (;;) {
+        const size_t dot = Path.find('.', start);
+        const String part = Path.substr(start, dot == String::npos ? String::npos : dot - start);
+        const TPropertyRow* found = nullptr;
+        for (const TPropertyRow& r : *level)
+            if (SameText(r.Name, part)) found = &r;
+        if (!found || dot == String::npos) return found;
+        level = &found->SubProperties;
+        start = dot + 1;
+    }
+}
+
 } // namespace QunlyxIde

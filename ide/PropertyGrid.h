@@ -27,6 +27,10 @@ struct TPropertyRow {
     std::vector<TPropertyRow> SubProperties;
 };
 
+// The row that a path ("Font.Name") names among the rows, the parts compared in any case;
+// nullptr when there is none.
+const TPropertyRow* FindRow(const std::vector<TPropertyRow>& Rows, const String& Path);
+
 class TPropertyGrid {
 public:
     TPropertyGrid(std::vector<TPersistent*> Selection, TFormDesignerRef Designer);

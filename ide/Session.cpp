@@ -428,19 +428,7 @@ void TSession::Run(const std::vector<String>& Args) {
 // The row of a property, found along its path (Font.Name), shown under that path.
 void TSession::PrintRowAt(const TPropertyGrid& Inspector, const String& Path) const {
     const std::vector<TPropertyRow> rows = Inspector.Rows();
-    const TPropertyRow* row = nullptr;
-    const std::vector<TPropertyRow>* level = &rows;
-    size_t start = 0;
-    while (level) {
-        const size_t dot = Path.find('.', start);
-        const String part = Path.substr(start, dot == String::npos ? String::npos : dot - start);
-        row = nullptr;
-        for (const TPropertyRow& r : *level)
-            if (SameText(r.Name, part)) row = &r;
-        if (!row || dot == String::npos) break;
-        level = &row->SubProperties;
-        start = dot + 1;
-    }
+    const TPropertyRow* row = FindRow(rows, Path);
     if (!row) throw EPropertyError("The selection has no property " + Path);
     TPropertyRow shown = *row;
     shown.Name = Path;

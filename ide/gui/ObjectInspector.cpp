@@ -240,22 +240,7 @@ void TObjectInspector::Fill(QTreeWidgetItem* Parent, const std::vector<TProperty
     }
 }
 
-const TPropertyRow* TObjectInspector::RowOf(const String& Path) const {
-    const std::vector<TPropertyRow>* level = &FRows;
-    const TPropertyRow* found = nullptr;
-    size_t start = 0;
-    while (level) {
-        const size_t dot = Path.find('.', start);
-        const String part = Path.substr(start, dot == String::npos ? String::npos : dot - start);
-        found = nullptr;
-        for (const TPropertyRow& r : *level)
-            if (SameText(r.Name, part)) found = &r;
-        if (!found || dot == String::npos) return found;
-        level = &found->SubProperties;
-        start = dot + 1;
-    }
-    return found;
-}
+const TPropertyRow* TObjectInspector::RowOf(const String& Path) const { return FindRow(FRows, Path); }
 
 QTreeWidgetItem* TObjectInspector::ItemOf(const String& Path) const {
     for (QTreeWidgetItemIterator it(FTree); *it; ++it)
