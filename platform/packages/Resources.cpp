@@ -181,18 +181,27 @@ private:
             at += 4;
             return WordAt(start + 2);
         }
-        std::u16string units;
+        bool ascii = true;
         for (;; at += 2) {
             if (limit - at < 2) Fail(start, String(what) + " is not terminated within the header");
             const Word unit = WordAt(at);
             if (unit == 0) break;
-            units.push_back(static_cast<char16_t>(unit));
+            ascii = ascii && unit < 0x80;
         }
+        const size_t count = (at - start) / 2;
         at += 2;
         // The writer refuses an empty name, so a file that has one could not be written back.
-        if (units.empty()) Fail(start, String(what) + " is an empty string");
-        String name;
-        if (!Utf16ToUtf8(units, name)) Fail(start, String(what) + " is not valid UTF-16");
+        if (count == 0) Fail(start, String(what) + " is an empty string");
+        // Class and form names are ASCII: their UTF-8 is their low bytes, with nothing to check.
+        String name(count, '\0');
+        if (ascii) {
+            for (size_t i = 0; i < count; ++i) name[i] = static_cast<char>(FBytes[start + 2 * i]);
+        } else {
+            std::u16string units(count, u'\0');
+            for (size_t i = 0; i < count; ++i) units[i] = static_cast<char16_t>(WordAt(start + 2 * i));
+            name.clear();
+            if (!Utf16ToUtf8(units, name)) Fail(start, String(what) + " is not valid UTF-16");
+        }
         return TResourceId::FromName(std::move(name));
     }
 
