@@ -46,6 +46,24 @@ String FoldName(const String& name) {
     return folded;
 }
 
+// Whether every byte of s is ASCII.
+bool AllAscii(const String& s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    if (n > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        high |= word;
+    }
+    return (high & 0x8080808080808080u) == 0;
+}
+
 // FoldName(a) == FoldName(b). Names are nearly always ASCII, and a host looks a name up among
 // every resource of a package, so ASCII pairs compare in place; any other byte takes the full
 // fold, as some non-ASCII letters (dotless i, long s) fold to ASCII ones.
@@ -368,6 +386,7 @@ TResourceId::TResourceId(const String& Name) {
     } else {
         FIsId = false;
         FName = Name;
+        FAscii = AllAscii(FName);
     }
 }
 
@@ -375,6 +394,7 @@ TResourceId TResourceId::FromName(String Name) {
     TResourceId id(Word(0));
     id.FIsId = false;
     id.FName = std::move(Name);
+    id.FAscii = AllAscii(id.FName);
     return id;
 }
 
@@ -383,6 +403,15 @@ String TResourceId::Text() const { return FIsId ? "#" + IntToStr(FId) : FName; }
 bool operator==(const TResourceId& a, const TResourceId& b) {
     if (a.FIsId != b.FIsId) return false;
     if (a.FIsId) return a.FId == b.FId;
+    // A lookup compares the name it seeks with every name of its type: ASCII names, nearly all of
+    // them, fold alike only when they are as long as each other.
+    if (a.FAscii && b.FAscii) {
+        if (a.FName.size() != b.FName.size()) return false;
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        for (size_t i = 0; i < a.FName.size(); ++i)
+            if (upper(a.FName[i]) != upper(b.FName[i])) return false;
+        return true;
+    }
     return SameResourceName(a.FName, b.FName);
 }
 

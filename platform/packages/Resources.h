@@ -70,6 +70,7 @@ public:
 
 private:
     bool FIsId = true;
+    bool FAscii = true;  // whether FName is ASCII throughout
     Word FId = 0;
     String FName;
 };

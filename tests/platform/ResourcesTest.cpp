@@ -99,6 +99,10 @@ TEST(ResFile, NamesCompareUpperCased) {
         {"ICON", "\u0131con", true},
         {"\u017Fet", "SET", true},
         {"Iconx", "\u0131con", false},
+        // Past the first eight bytes too: the letter that makes the lengths differ is not ASCII.
+        {"tquncurredit\u0131", "TQUNCURREDITI", true},
+        {"tqunlongcurredit", TResourceId::FromName("TQUNLONGCURREDIT"), true},
+        {"TQUNLONGCURREDIT", "TQUNLONGCURREDIS", false},
         {Word(3), Word(14), false},
     };
     for (const auto& c : cases) {
