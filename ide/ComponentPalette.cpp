@@ -35,9 +35,14 @@ TComponentPalette::TComponentPalette(const TDesignRegistry& Registry, const TPac
         // The resource found is the one read: LoadFromResourceName would look it up again.
         const HINSTANCE module = RegisteringModule(r, Packages);
         if (const HRSRC found = module ? resourcesOf(module).Find(TResourceId::FromName(name), RT_BITMAP) : nullptr) {
-            auto bitmap = std::make_unique<TBitmap>();
-            ReadDib(LoadResource(module, found), "Bitmap resource " + name, *bitmap);
-            if (Bitmaps == TPaletteBitmaps::Keep) item.Bitmap = std::move(bitmap);
+            const String where = "Bitmap resource " + name;
+            if (Bitmaps == TPaletteBitmaps::Keep) {
+                auto bitmap = std::make_unique<TBitmap>();
+                ReadDib(LoadResource(module, found), where, *bitmap);
+                item.Bitmap = std::move(bitmap);
+            } else {
+                CheckDib(LoadResource(module, found), where);
+            }
             item.BitmapName = name;
         }
         page->Items.push_back(std::move(item));

@@ -193,12 +193,43 @@ std::vector<String> PackageFlagNames(Cardinal Flags) {
     return names;
 }
 
+namespace {
+
+const TResourceId& RcDataType() {
+    static const TResourceId id(RT_RCDATA);
+    return id;
+}
+const TResourceId& VersionType() {
+    static const TResourceId id(RT_VERSION);
+    return id;
+}
+const TResourceId& VersionName() {
+    static const TResourceId id(Word(1));
+    return id;
+}
+const TResourceId& InfoName() {
+    static const TResourceId id = TResourceId::FromName("PACKAGEINFO");
+    return id;
+}
+const TResourceId& DescriptionName() {
+    static const TResourceId id = TResourceId::FromName("DESCRIPTION");
+    return id;
+}
+
+// The entries ReadPackageFileInfo looks at.
+bool DescribesPackage(const TResEntry& e) {
+    if (e.Type == RcDataType()) return e.Name == InfoName() || e.Name == DescriptionName();
+    return e.Type == VersionType() && e.Name == VersionName();
+}
+
+} // namespace
+
 TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, const String& FileName) {
     TPackageFileInfo file;
     // One pass for the three: a package carries a bitmap per palette class besides them. Of
     // several in different languages, the language-neutral one, else the first.
-    static const TResourceId rcData(RT_RCDATA), versionType(RT_VERSION), versionName(Word(1));
-    static const TResourceId infoName = TResourceId::FromName("PACKAGEINFO"), descriptionName = TResourceId::FromName("DESCRIPTION");
+    const TResourceId &rcData = RcDataType(), &versionType = VersionType(), &versionName = VersionName();
+    const TResourceId &infoName = InfoName(), &descriptionName = DescriptionName();
     const TResEntry* info = nullptr;
     const TResEntry* description = nullptr;
     const TResEntry* version = nullptr;
@@ -246,13 +277,17 @@ TPackageFileInfo ReadPackageFile(const String& FileName) {
 
 TPackageFileInfo ReadPackageFileToLoad(const String& FileName) {
     CheckPackageFile(FileName);
-    const std::vector<TResEntry>* resources = CachedPackageResources(FileName);
-    if (!resources) NoResourceSection(FileName);
-    // The cache keeps each version of a file's resources where they are, so their address
-    // names the version; what could not be read is read, and reported, again.
-    static std::map<const std::vector<TResEntry>*, const TPackageFileInfo> read;
-    auto found = read.find(resources);
-    if (found == read.end()) found = read.emplace(resources, ReadPackageFileInfo(*resources, FileName)).first;
+    // Read once per version of the file; what could not be read is read, and reported, again.
+    // Only the entries that describe the package are copied out of the file: the palette's
+    // bitmaps and the forms are most of its resources, and a load reads none of them.
+    static std::map<TFileVersion, const TPackageFileInfo> read;
+    TFileVersion version = FileVersion(FileName);
+    auto found = read.find(version);
+    if (found == read.end()) {
+        const std::optional<std::vector<TResEntry>> resources = ReadPackageResources(FileName, &DescribesPackage);
+        if (!resources) NoResourceSection(FileName);
+        found = read.emplace(std::move(version), ReadPackageFileInfo(*resources, FileName)).first;
+    }
     return found->second;
 }
 

@@ -15,6 +15,8 @@
 #include <link.h>
 #include <map>
 #include <memory>
+#include <utility>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -42,6 +44,24 @@ String FoldName(const String& name) {
         folded.append(buffer, static_cast<size_t>(n));
     }
     return folded;
+}
+
+// Whether every byte of s is ASCII.
+bool AllAscii(const String& s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    if (n > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        high |= word;
+    }
+    return (high & 0x8080808080808080u) == 0;
 }
 
 // FoldName(a) == FoldName(b). Names are nearly always ASCII, and a host looks a name up among
@@ -113,7 +133,8 @@ class TResReader {
 public:
     TResReader(std::span<const Byte> bytes, const String& where) : FBytes(bytes), FWhere(where) {}
 
-    std::vector<TResEntry> Entries() {
+    // With Wanted, only the entries it picks, by what their headers say; every header is checked all the same.
+    std::vector<TResEntry> Entries(bool (*wanted)(const TResEntry&) = nullptr) {
         if (FBytes.size() < sizeof EmptyEntry)
             Fail(0, "truncated: a resource file starts with a 32-byte empty entry, this one has " +
                         IntToStr(static_cast<Int64>(FBytes.size())) + " bytes");
@@ -121,7 +142,12 @@ public:
             Fail(0, "not a 32-bit resource file (it does not start with the empty entry)");
         std::vector<TResEntry> entries;
         size_t pos = sizeof EmptyEntry;
-        while (pos < FBytes.size()) pos = Entry(pos, entries.emplace_back());
+        TResEntry passed;
+        while (pos < FBytes.size()) {
+            TResEntry& entry = wanted ? passed : entries.emplace_back();
+            pos = Entry(pos, entry, wanted);
+            if (wanted && wanted(entry)) entries.push_back(std::move(entry));
+        }
         return entries;
     }
 
@@ -134,7 +160,7 @@ private:
     Cardinal DwordAt(size_t at) const { return ::DwordAt(FBytes, at); }
 
     // One entry at pos; the offset of the next.
-    size_t Entry(size_t pos, TResEntry& entry) const {
+    size_t Entry(size_t pos, TResEntry& entry, bool (*wanted)(const TResEntry&)) const {
         const size_t size = FBytes.size();
         if (size - pos < 8) Fail(pos, "truncated entry header");
         const Cardinal dataSize = DwordAt(pos);
@@ -159,6 +185,7 @@ private:
             Fail(pos, "data size " + IntToStr(dataSize) + " runs past the end of the file (" + IntToStr(static_cast<Int64>(size)) + " bytes)");
         const size_t dataEnd = headerEnd + dataSize;
         if (Align4(dataEnd) > size) Fail(dataEnd, "truncated padding after the data");
+        if (wanted && !wanted(entry)) return Align4(dataEnd);
         entry.Data.assign(FBytes.begin() + static_cast<std::ptrdiff_t>(headerEnd), FBytes.begin() + static_cast<std::ptrdiff_t>(dataEnd));
         return Align4(dataEnd);
     }
@@ -172,18 +199,27 @@ private:
             at += 4;
             return WordAt(start + 2);
         }
-        std::u16string units;
+        bool ascii = true;
         for (;; at += 2) {
             if (limit - at < 2) Fail(start, String(what) + " is not terminated within the header");
             const Word unit = WordAt(at);
             if (unit == 0) break;
-            units.push_back(static_cast<char16_t>(unit));
+            ascii = ascii && unit < 0x80;
         }
+        const size_t count = (at - start) / 2;
         at += 2;
         // The writer refuses an empty name, so a file that has one could not be written back.
-        if (units.empty()) Fail(start, String(what) + " is an empty string");
-        String name;
-        if (!Utf16ToUtf8(units, name)) Fail(start, String(what) + " is not valid UTF-16");
+        if (count == 0) Fail(start, String(what) + " is an empty string");
+        // Class and form names are ASCII: their UTF-8 is their low bytes, with nothing to check.
+        String name(count, '\0');
+        if (ascii) {
+            for (size_t i = 0; i < count; ++i) name[i] = static_cast<char>(FBytes[start + 2 * i]);
+        } else {
+            std::u16string units(count, u'\0');
+            for (size_t i = 0; i < count; ++i) units[i] = static_cast<char16_t>(WordAt(start + 2 * i));
+            name.clear();
+            if (!Utf16ToUtf8(units, name)) Fail(start, String(what) + " is not valid UTF-16");
+        }
         return TResourceId::FromName(std::move(name));
     }
 
@@ -200,6 +236,35 @@ void PutId(std::vector<Byte>& out, const TResourceId& id) {
     if (id.Name().empty()) throw EWriteError("A resource name cannot be empty");
     PutUtf16z(out, id.Name(), "Resource name");
 }
+
+// Bytes of a file mapped read-only, unmapped with the object.
+class TMappedBytes {
+public:
+    TMappedBytes(int file, uint64_t offset, uint64_t count, const String& name) {
+        if (count == 0) return;
+        const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+        const uint64_t start = offset / page * page;
+        FLength = static_cast<size_t>(offset - start + count);
+        FMapping = ::mmap(nullptr, FLength, PROT_READ, MAP_PRIVATE, file, static_cast<off_t>(start));
+        if (FMapping == MAP_FAILED) throw EInOutError("Cannot read file " + name + ": " + std::strerror(errno));
+        FBytes = std::span(static_cast<const Byte*>(FMapping) + (offset - start), static_cast<size_t>(count));
+    }
+    ~TMappedBytes() {
+        if (FMapping != MAP_FAILED) ::munmap(FMapping, FLength);
+    }
+    TMappedBytes(TMappedBytes&& other) noexcept
+        : FMapping(std::exchange(other.FMapping, MAP_FAILED)), FLength(other.FLength), FBytes(other.FBytes) {}
+    TMappedBytes(const TMappedBytes&) = delete;
+    TMappedBytes& operator=(const TMappedBytes&) = delete;
+    TMappedBytes& operator=(TMappedBytes&&) = delete;
+
+    std::span<const Byte> Bytes() const { return FBytes; }
+
+private:
+    void* FMapping = MAP_FAILED;
+    size_t FLength = 0;
+    std::span<const Byte> FBytes;
+};
 
 // Reads parts of a file by offset, each checked against the file's size first.
 class TFileReader {
@@ -225,10 +290,22 @@ public:
         throw EReadError(FName + ": malformed ELF file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
     }
 
-    void Read(uint64_t offset, uint64_t count, void* into, const char* what) const {
+    void CheckRange(uint64_t offset, uint64_t count, const char* what) const {
         if (offset > FSize || count > FSize - offset)
             Fail(offset, String(what) + " of " + IntToStr(static_cast<Int64>(count)) + " bytes runs past the end of the file (" +
                              IntToStr(static_cast<Int64>(FSize)) + " bytes)");
+    }
+
+    // The bytes mapped from the file, checked as Read checks them: they stay valid while the
+    // mapping lives, and only the pages looked at are read in, from the page cache the
+    // dynamic loader maps too.
+    TMappedBytes Map(uint64_t offset, uint64_t count, const char* what) const {
+        CheckRange(offset, count, what);
+        return TMappedBytes(FFile, offset, count, FName);
+    }
+
+    void Read(uint64_t offset, uint64_t count, void* into, const char* what) const {
+        CheckRange(offset, count, what);
         auto* bytes = static_cast<char*>(into);
         while (count > 0) {
             const ssize_t n = ::pread(FFile, bytes, count, static_cast<off_t>(offset));
@@ -262,16 +339,6 @@ const link_map* LinkMapOf(HINSTANCE instance) {
     return map;
 }
 
-// What a module file held when it was parsed; a rebuilt file has another key.
-struct TModuleFileKey {
-    String Path;
-    dev_t Device;
-    ino_t Inode;
-    Int64 ModifiedSeconds;
-    long ModifiedNanoseconds;
-    off_t Size;
-    friend auto operator<=>(const TModuleFileKey&, const TModuleFileKey&) = default;
-};
 
 struct TFileResources {
     bool HasSection = false;
@@ -287,10 +354,10 @@ TFileResources ReadFileResources(const String& path, bool languageModule) {
 
 // Entries stay where they are for the life of the process: handles point into them.
 const TFileResources& CachedFileResources(const String& path, bool languageModule) {
-    static std::map<TModuleFileKey, std::unique_ptr<const TFileResources>> cache;
+    static std::map<TFileVersion, std::unique_ptr<const TFileResources>> cache;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw EInOutError("Cannot read the resources of " + path + ": " + std::strerror(errno));
-    TModuleFileKey key{path, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+    TFileVersion key{path, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
     auto found = cache.find(key);
     if (found == cache.end())
         found = cache.emplace(std::move(key), std::make_unique<const TFileResources>(ReadFileResources(path, languageModule))).first;
@@ -319,6 +386,7 @@ TResourceId::TResourceId(const String& Name) {
     } else {
         FIsId = false;
         FName = Name;
+        FAscii = AllAscii(FName);
     }
 }
 
@@ -326,6 +394,7 @@ TResourceId TResourceId::FromName(String Name) {
     TResourceId id(Word(0));
     id.FIsId = false;
     id.FName = std::move(Name);
+    id.FAscii = AllAscii(id.FName);
     return id;
 }
 
@@ -334,6 +403,15 @@ String TResourceId::Text() const { return FIsId ? "#" + IntToStr(FId) : FName; }
 bool operator==(const TResourceId& a, const TResourceId& b) {
     if (a.FIsId != b.FIsId) return false;
     if (a.FIsId) return a.FId == b.FId;
+    // A lookup compares the name it seeks with every name of its type: ASCII names, nearly all of
+    // them, fold alike only when they are as long as each other.
+    if (a.FAscii && b.FAscii) {
+        if (a.FName.size() != b.FName.size()) return false;
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        for (size_t i = 0; i < a.FName.size(); ++i)
+            if (upper(a.FName[i]) != upper(b.FName[i])) return false;
+        return true;
+    }
     return SameResourceName(a.FName, b.FName);
 }
 
@@ -565,8 +643,10 @@ String ElfMachineName(Elf64_Half machine) {
 
 } // namespace
 
-std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const String& Name) {
-    const TFileReader file(FileName);
+namespace {
+
+// The header of the section Name, its place checked against the file; nothing when the file has none.
+std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& Name) {
     Elf64_Ehdr header;
     if (file.Size() < sizeof header) file.Fail(0, "too short for an ELF header");
     file.Read(0, sizeof header, &header, "the ELF header");
@@ -613,17 +693,41 @@ std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const St
         if (Name != std::string_view(begin, static_cast<const char*>(end))) continue;
         if (section.sh_type == SHT_NOBITS) file.Fail(at, "section " + Name + " has no contents in the file");
         if (section.sh_size > file.Size()) file.Fail(at, "section " + Name + " is larger than the file");
-        std::vector<Byte> contents(section.sh_size);
-        file.Read(section.sh_offset, section.sh_size, contents.data(), ("section " + Name).c_str());
-        return contents;
+        return section;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const String& Name) {
+    const TFileReader file(FileName);
+    const std::optional<Elf64_Shdr> section = FindElfSection(file, Name);
+    if (!section) return std::nullopt;
+    std::vector<Byte> contents(section->sh_size);
+    file.Read(section->sh_offset, section->sh_size, contents.data(), ("section " + Name).c_str());
+    return contents;
 }
 
 std::vector<TResEntry> ReadPackageResources(const String& FileName) {
     const auto section = ReadElfSection(FileName, ResourceSectionName);
     if (!section) return {};
     return ReadResFile(*section, FileName + ", section " + ResourceSectionName);
+}
+
+std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, bool (*Wanted)(const TResEntry& Entry)) {
+    const TFileReader file(FileName);
+    const std::optional<Elf64_Shdr> section = FindElfSection(file, ResourceSectionName);
+    if (!section) return std::nullopt;
+    const String name = String("section ") + ResourceSectionName;
+    const TMappedBytes bytes = file.Map(section->sh_offset, section->sh_size, name.c_str());
+    return TResReader(bytes.Bytes(), FileName + ", " + name).Entries(Wanted);
+}
+
+TFileVersion FileVersion(const String& FileName) {
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0) throw EInOutError("Cannot read " + FileName + ": " + std::strerror(errno));
+    return {FileName, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
 }
 
 const std::vector<TResEntry>* CachedPackageResources(const String& FileName) {

@@ -26,6 +26,8 @@
 // are read on the UI thread.
 #pragma once
 
+#include <sys/types.h>
+
 #include "packages/Packages.h"
 #include "rtl/Streams.h"
 
@@ -68,6 +70,7 @@ public:
 
 private:
     bool FIsId = true;
+    bool FAscii = true;  // whether FName is ASCII throughout
     Word FId = 0;
     String FName;
 };
@@ -126,6 +129,23 @@ std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const St
 
 // The resources embedded in the module file, read without loading it; none when it carries none.
 std::vector<TResEntry> ReadPackageResources(const String& FileName);
+// Of those, the entries Wanted picks by their headers (Data is still empty when it is asked),
+// read through a mapping of the file: every entry's header is checked as ReadResFile checks
+// it, only the picked entries' data is copied. Nothing when the file has no resource section.
+std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, bool (*Wanted)(const TResEntry& Entry));
+
+// What a file held when it was read: a rebuilt file has another version.
+struct TFileVersion {
+    String Path;
+    dev_t Device;
+    ino_t Inode;
+    Int64 ModifiedSeconds;
+    long ModifiedNanoseconds;
+    off_t Size;
+    friend auto operator<=>(const TFileVersion&, const TFileVersion&) = default;
+};
+// The file's version now; an EInOutError naming the file when it cannot be looked at.
+TFileVersion FileVersion(const String& FileName);
 // The same, parsed once for each version of the file (its identity, size and time of change) and
 // kept for the life of the process, where a loaded module's resources are looked up too; nullptr
 // when the file has no resource section.

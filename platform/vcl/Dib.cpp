@@ -2,6 +2,7 @@
 
 #include "rtl/ByteOrder.h"
 
+#include <algorithm>
 #include <optional>
 
 const std::array<TColor, 16> StandardColors = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clSilver,
@@ -30,8 +31,9 @@ Int64 RowBytes(Int64 width, int bitCount) { return (width * bitCount + 31) / 32 
 
 // Reads the information header at the start of Bytes; the pixels start at BitsOffset when given,
 // else right after the colour table. Offsets in messages count from Base bytes before Bytes,
-// so that they are offsets in the file the reader was given.
-void ReadInfo(std::span<const Byte> bytes, std::optional<size_t> bitsOffset, size_t base, const String& where, TBitmap& bitmap) {
+// so that they are offsets in the file the reader was given. Without a Bitmap every check is
+// made and no picture is built.
+void ReadInfo(std::span<const Byte> bytes, std::optional<size_t> bitsOffset, size_t base, const String& where, TBitmap* bitmap) {
     const auto fail = [&](const String& what) -> void { throw EInvalidGraphic(where + ": " + what); };
     if (bytes.size() < 4) fail("truncated: " + IntToStr(static_cast<Int64>(bytes.size())) + " bytes cannot hold a bitmap header");
     const Cardinal headerSize = DwordAt(bytes, 0);
@@ -63,11 +65,6 @@ void ReadInfo(std::span<const Byte> bytes, std::optional<size_t> bitsOffset, siz
     if (tableEnd > bytes.size())
         fail("truncated: the colour table of " + IntToStr(colors) + " entries runs past the end of the " +
              IntToStr(static_cast<Int64>(bytes.size())) + " bytes");
-    std::vector<TColor> table(colors);
-    for (size_t i = 0; i < colors; ++i) {
-        const size_t at = headerSize + 4 * i;
-        table[i] = static_cast<TColor>(bytes[at + 2] | bytes[at + 1] << 8 | bytes[at] << 16);
-    }
 
     const size_t bits = bitsOffset.value_or(tableEnd);
     if (bits < tableEnd || bits > bytes.size())
@@ -80,20 +77,58 @@ void ReadInfo(std::span<const Byte> bytes, std::optional<size_t> bitsOffset, siz
         fail("truncated: " + IntToStr(width) + "x" + IntToStr(rows) + " pixels at " + IntToStr(bitCount) + " bits need " +
              IntToStr(needed) + " bytes, " + IntToStr(present) + " are there");
 
-    TBitmap result(width, static_cast<Longint>(rows));
-    for (Int64 row = 0; row < rows; ++row) {
-        const Longint y = static_cast<Longint>(height < 0 ? row : rows - 1 - row);
-        const size_t start = bits + static_cast<size_t>(row * stride);
-        for (Longint x = 0; x < width; ++x) {
-            const Byte index = bitCount == 8 ? bytes[start + static_cast<size_t>(x)]
-                                             : static_cast<Byte>((bytes[start + static_cast<size_t>(x / 2)] >> (x % 2 ? 0 : 4)) & 0x0F);
-            if (index >= colors)
-                fail("pixel (" + IntToStr(x) + ", " + IntToStr(y) + ") is colour " + IntToStr(index) + " of a table of " +
+    const auto rowOf = [&](Int64 row) { return static_cast<Longint>(height < 0 ? row : rows - 1 - row); };
+    const auto indexAt = [&](size_t start, Longint x) {
+        return bitCount == 8 ? bytes[start + static_cast<size_t>(x)]
+                             : static_cast<Byte>((bytes[start + static_cast<size_t>(x / 2)] >> (x % 2 ? 0 : 4)) & 0x0F);
+    };
+    const auto badPixel = [&](size_t start, Int64 row) {
+        for (Longint x = 0; x < width; ++x)
+            if (const Byte index = indexAt(start, x); index >= colors)
+                fail("pixel (" + IntToStr(x) + ", " + IntToStr(rowOf(row)) + ") is colour " + IntToStr(index) + " of a table of " +
                      IntToStr(colors));
-            result.SetPixel(x, y, table[index]);
-        }
+    };
+    // A full table has an entry for every index the bits can hold: no pixel can be out of it.
+    const bool anyIndexFits = colors == tableLimit;
+    if (!bitmap) {
+        if (!anyIndexFits)
+            for (Int64 row = 0; row < rows; ++row) badPixel(bits + static_cast<size_t>(row * stride), row);
+        return;
     }
-    bitmap.Assign(&result);
+
+    // The whole table, so that the decoding below can look any index up before it checks it.
+    std::array<TColor, 256> table{};
+    for (size_t i = 0; i < colors; ++i) {
+        const size_t at = headerSize + 4 * i;
+        table[i] = static_cast<TColor>(bytes[at + 2] | bytes[at + 1] << 8 | bytes[at] << 16);
+    }
+    std::vector<TColor> pixels(static_cast<size_t>(width) * static_cast<size_t>(rows));
+    for (Int64 row = 0; row < rows; ++row) {
+        const size_t start = bits + static_cast<size_t>(row * stride);
+        const Byte* in = bytes.data() + start;
+        TColor* out = pixels.data() + static_cast<size_t>(rowOf(row)) * static_cast<size_t>(width);
+        Byte highest = 0;
+        if (bitCount == 8) {
+            for (Longint x = 0; x < width; ++x) {
+                highest = std::max(highest, in[x]);
+                out[x] = table[in[x]];
+            }
+        } else {
+            for (Longint x = 0; x + 1 < width; x += 2) {
+                const Byte pair = in[x / 2];
+                highest = std::max({highest, static_cast<Byte>(pair >> 4), static_cast<Byte>(pair & 0x0F)});
+                out[x] = table[pair >> 4];
+                out[x + 1] = table[pair & 0x0F];
+            }
+            if (width % 2) {
+                const Byte last = static_cast<Byte>(in[width / 2] >> 4);
+                highest = std::max(highest, last);
+                out[width - 1] = table[last];
+            }
+        }
+        if (!anyIndexFits && highest >= colors) badPixel(start, row);
+    }
+    bitmap->SetPixels(width, static_cast<Longint>(rows), std::move(pixels));
 }
 
 } // namespace
@@ -104,7 +139,9 @@ Byte StandardColorIndex(TColor Color) {
     throw EInvalidGraphic(ColorToString(Color) + " is not one of the 16 standard colours");
 }
 
-void ReadDib(std::span<const Byte> Bytes, const String& Where, TBitmap& Bitmap) { ReadInfo(Bytes, std::nullopt, 0, Where, Bitmap); }
+void ReadDib(std::span<const Byte> Bytes, const String& Where, TBitmap& Bitmap) { ReadInfo(Bytes, std::nullopt, 0, Where, &Bitmap); }
+
+void CheckDib(std::span<const Byte> Bytes, const String& Where) { ReadInfo(Bytes, std::nullopt, 0, Where, nullptr); }
 
 void ReadBitmapFile(std::span<const Byte> Bytes, const String& Where, TBitmap& Bitmap) {
     if (Bytes.size() < 2 || Bytes[0] != 'B' || Bytes[1] != 'M')
@@ -115,7 +152,7 @@ void ReadBitmapFile(std::span<const Byte> Bytes, const String& Where, TBitmap& B
     const Cardinal offBits = DwordAt(Bytes, 10);
     if (offBits < FileHeaderSize)
         throw EInvalidGraphic(Where + ": the pixels' offset " + IntToStr(offBits) + " lies inside the file header");
-    ReadInfo(Bytes.subspan(FileHeaderSize), size_t(offBits) - FileHeaderSize, FileHeaderSize, Where, Bitmap);
+    ReadInfo(Bytes.subspan(FileHeaderSize), size_t(offBits) - FileHeaderSize, FileHeaderSize, Where, &Bitmap);
 }
 
 std::vector<Byte> WriteDib4(const TBitmap& Bitmap) {

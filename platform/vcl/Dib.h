@@ -26,6 +26,8 @@ Byte StandardColorIndex(TColor Color);
 
 // A bitmap resource's bytes: the information header, its colour table and the pixels after it.
 void ReadDib(std::span<const Byte> Bytes, const String& Where, TBitmap& Bitmap);
+// Whether ReadDib would read the bytes: the same checks and the same EInvalidGraphic, no picture.
+void CheckDib(std::span<const Byte> Bytes, const String& Where);
 // A .bmp file's bytes, its file header first.
 void ReadBitmapFile(std::span<const Byte> Bytes, const String& Where, TBitmap& Bitmap);
 

@@ -197,9 +197,17 @@ IMPLEMENT_METACLASS(TBitmap, TPersistent)
 
 TBitmap::TBitmap(Longint Width, Longint Height, TColor Fill) { SetSize(Width, Height, Fill); }
 
-void TBitmap::SetSize(Longint Width, Longint Height, TColor Fill) {
+namespace {
+
+void CheckBitmapSize(Longint Width, Longint Height) {
     if (Width < 0 || Height < 0 || (Width > 0 && Height > 0 && static_cast<Int64>(Width) * Height > (1 << 26)))
         throw ERangeError(IntToStr(Width) + "x" + IntToStr(Height) + " is not a size a bitmap can have");
+}
+
+} // namespace
+
+void TBitmap::SetSize(Longint Width, Longint Height, TColor Fill) {
+    CheckBitmapSize(Width, Height);
     std::vector<TColor> pixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), Fill);
     for (Longint y = 0; y < std::min(Height, FHeight); ++y)
         for (Longint x = 0; x < std::min(Width, FWidth); ++x)
@@ -219,6 +227,17 @@ size_t TBitmap::IndexOf(Longint X, Longint Y) const {
 TColor TBitmap::Pixel(Longint X, Longint Y) const { return FPixels[IndexOf(X, Y)]; }
 
 void TBitmap::SetPixel(Longint X, Longint Y, TColor Color) { FPixels[IndexOf(X, Y)] = Color; }
+
+void TBitmap::SetPixels(Longint Width, Longint Height, std::vector<TColor> Pixels) {
+    CheckBitmapSize(Width, Height);
+    const size_t count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+    if (Pixels.size() != count)
+        throw ERangeError(IntToStr(static_cast<Int64>(Pixels.size())) + " pixels do not make a " + IntToStr(Width) + "x" +
+                          IntToStr(Height) + " bitmap (" + IntToStr(static_cast<Int64>(count)) + " do)");
+    FWidth = Width;
+    FHeight = Height;
+    FPixels = std::move(Pixels);
+}
 
 void TBitmap::LoadFromArt(std::initializer_list<const char*> Rows, std::initializer_list<std::pair<char, TColor>> Legend) {
     const Longint height = static_cast<Longint>(Rows.size());

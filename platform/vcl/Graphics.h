@@ -109,6 +109,10 @@ public:
     void SetSize(Longint Width, Longint Height, TColor Fill = clNone);
     TColor Pixel(Longint X, Longint Y) const;
     void SetPixel(Longint X, Longint Y, TColor Color);
+    // Takes a whole picture at once: Pixels holds Width x Height colours, the top row first,
+    // each row left to right. A size SetSize refuses, or a count that does not match it, is an
+    // ERangeError and leaves the picture as it was.
+    void SetPixels(Longint Width, Longint Height, std::vector<TColor> Pixels);
 
     // Draws the picture from rows of characters, each character a colour of the legend.
     void LoadFromArt(std::initializer_list<const char*> Rows, std::initializer_list<std::pair<char, TColor>> Legend);

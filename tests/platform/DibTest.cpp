@@ -121,6 +121,9 @@ TEST(Dib, MalformedBitmapsNameWhatIsWrong) {
         return bytes;
     };
     const std::vector<Byte> four = FourBit().Bytes();
+    TDibFixture eight = EightBitTopDown();
+    eight.Rows[1][3] = 9;
+    const std::vector<Byte> eightBad = eight.Bytes();
     const struct {
         const char* name;
         std::vector<Byte> bytes;
@@ -139,6 +142,11 @@ TEST(Dib, MalformedBitmapsNameWhatIsWrong) {
         {"huge", with([](TDibFixture& f) { f.Width = 0x7FFFFFFF; f.Height = -0x7FFFFFFF; }), "is not a size a bitmap can have"},
         {"long table", with([](TDibFixture& f) { f.ColorsUsed = 17; }), "a colour table of 17 entries is too long for 4 bits per pixel"},
         {"index past the table", with([](TDibFixture& f) { f.Rows[0][0] = 0x70; }), "pixel (0, 1) is colour 7 of a table of 4"},
+        {"the odd last pixel past the table", with([](TDibFixture& f) { f.Rows[0][1] = 0x50; }), "pixel (2, 1) is colour 5 of a table of 4"},
+        // Rows are read in the order they are stored: the bottom one is named.
+        {"the first of two bad rows", with([](TDibFixture& f) { f.Rows[1][0] = 0xF0; f.Rows[0][0] = 0x90; }),
+         "pixel (0, 1) is colour 9 of a table of 4"},
+        {"8 bits past the table", eightBad, "pixel (3, 1) is colour 9 of a table of 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,6 +158,49 @@ TEST(Dib, MalformedBitmapsNameWhatIsWrong) {
             EXPECT_NE(e.Message().find(c.message), String::npos) << e.Message();
         }
         EXPECT_EQ(PixelsOf(b), std::vector<TColor>{clAqua});  // a failed read leaves the picture
+        try {
+            CheckDib(c.bytes, "fixture");
+            ADD_FAILURE() << "checked";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(e.Message().find(c.message), String::npos) << e.Message();
+        }
+    }
+}
+
+TEST(Dib, CheckingAcceptsWhatReadingReads) {
+    // Padding is no pixel, whatever its bits say: the half byte after an odd row's last pixel too.
+    TDibFixture f = FourBit();
+    f.Rows[0][1] = 0x1F;
+    f.Rows[0][3] = 0xFF;
+    const std::vector<Byte> padded = f.Bytes();
+    for (const std::vector<Byte>& bytes : {FourBit().Bytes(), EightBitTopDown().Bytes(), padded}) {
+        EXPECT_NO_THROW(CheckDib(bytes, "fixture"));
+        TBitmap b;
+        EXPECT_NO_THROW(ReadDib(bytes, "fixture", b));
+    }
+}
+
+TEST(Dib, ABitmapTakesAWholePictureOfItsSizeOnly) {
+    TBitmap b(1, 1, clAqua);
+    b.SetPixels(2, 1, {clRed, clBlue});
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_EQ(PixelsOf(b), (std::vector<TColor>{clRed, clBlue}));
+    const struct {
+        Longint width, height;
+        size_t count;
+        const char* message;
+    } cases[] = {
+        {2, 2, 3, "3 pixels do not make a 2x2 bitmap (4 do)"},
+        {-1, 2, 0, "-1x2 is not a size a bitmap can have"},
+    };
+    for (const auto& c : cases) {
+        try {
+            b.SetPixels(c.width, c.height, std::vector<TColor>(c.count, clLime));
+            ADD_FAILURE() << "taken";
+        } catch (const ERangeError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(PixelsOf(b), (std::vector<TColor>{clRed, clBlue}));
     }
 }
 

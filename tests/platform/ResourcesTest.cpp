@@ -99,6 +99,10 @@ TEST(ResFile, NamesCompareUpperCased) {
         {"ICON", "\u0131con", true},
         {"\u017Fet", "SET", true},
         {"Iconx", "\u0131con", false},
+        // Past the first eight bytes too: the letter that makes the lengths differ is not ASCII.
+        {"tquncurredit\u0131", "TQUNCURREDITI", true},
+        {"tqunlongcurredit", TResourceId::FromName("TQUNLONGCURREDIT"), true},
+        {"TQUNLONGCURREDIT", "TQUNLONGCURREDIS", false},
         {Word(3), Word(14), false},
     };
     for (const auto& c : cases) {
@@ -301,6 +305,15 @@ protected:
 
 TEST_F(ResourceLibrary, TheFileIsReadWithoutLoadingIt) {
     EXPECT_EQ(ReadPackageResources(Library), SampleEntries());
+    // Of a picked few, those and their data, in the file's order.
+    const auto rcData = [](const TResEntry& e) { return e.Type == TResourceId(RT_RCDATA); };
+    std::vector<TResEntry> expected;
+    for (const TResEntry& e : SampleEntries())
+        if (rcData(e)) expected.push_back(e);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_LT(expected.size(), SampleEntries().size());
+    EXPECT_EQ(ReadPackageResources(Library, +rcData), expected);
+    EXPECT_EQ(ReadPackageResources(GetModuleFileName(MainInstance()), +rcData), std::nullopt);
     EXPECT_TRUE(ReadPackageResources(GetModuleFileName(MainInstance())).empty());  // a program without resources
     EXPECT_THROW(ReadPackageResources((Folder / "nothing.so").string()), EInOutError);
 }
@@ -445,12 +458,17 @@ TEST_F(ResourceLibrary, AMalformedElfFileIsAnErrorNamingTheOffset) {
         c.spoil(bytes);
         const fs::path file = Folder / "spoilt.so";
         SaveBytes(file, bytes);
-        try {
-            ReadPackageResources(file);
-            ADD_FAILURE() << "read";
-        } catch (const EReadError& e) {
-            EXPECT_NE(e.Message().find(file.string()), String::npos) << e.Message();
-            EXPECT_NE(e.Message().find(c.message), String::npos) << e.Message();
+        // Picking no entry at all checks every header all the same.
+        using TPick = bool (*)(const TResEntry&);
+        for (const TPick pick : {TPick(nullptr), TPick([](const TResEntry&) { return true; }), TPick([](const TResEntry&) { return false; })}) {
+            try {
+                if (pick) ReadPackageResources(file, pick);
+                else ReadPackageResources(file);
+                ADD_FAILURE() << "read";
+            } catch (const EReadError& e) {
+                EXPECT_NE(e.Message().find(file.string()), String::npos) << e.Message();
+                EXPECT_NE(e.Message().find(c.message), String::npos) << e.Message();
+            }
         }
     }
 }
