@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -140,6 +141,22 @@ TEST(MetaClass, CurrencyRoundsTiesToEvenInEveryRoundingMode) {
         }
     }
     std::fesetround(saved);
+    // Against the unit's own rounding to nearest, over every magnitude the conversion takes:
+    // amounts below a ten-thousandth, around the halves, and up to the ends of the range.
+    std::mt19937_64 random(20261225);
+    for (int i = 0; i < 200000; ++i) {
+        const int magnitude = static_cast<int>(random() % 68) - 4;  // the scaled amount about 2^-4 .. 2^63
+        const Extended scaled = std::ldexp(static_cast<Extended>(random()) / 18446744073709551616.0L, magnitude) *
+                                (random() & 1 ? -1 : 1);
+        const Extended value = scaled / Currency::Scale;
+        const Extended expected = nearbyintl(value * Currency::Scale);
+        SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+        if (std::fabs(expected) < 9223372036854775807.0L) {
+            EXPECT_EQ(ExtendedToCurrency(value).Scaled(), static_cast<Int64>(expected));
+        }
+    }
+    for (const Extended half : {0.5L, 1.5L, 2.5L, -0.5L, -1.5L, -2.5L, 0.49999999999999999999L})
+        EXPECT_EQ(ExtendedToCurrency(half / Currency::Scale).Scaled(), static_cast<Int64>(nearbyintl(half / Currency::Scale * Currency::Scale)));
     EXPECT_THROW(ExtendedToCurrency(INFINITY), EOverflow);
     EXPECT_THROW(ExtendedToCurrency(-INFINITY), EOverflow);
 }
