@@ -289,14 +289,15 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
         {"en_US.UTF-8",
          {"Value = $1234.5678\n", "Value = $1234567.00\n", "Value = $1,234,567.00   (was $1234567.00)\n",
           "Value = 1,234,567.00   (was $1,234,567.00)\n", "Value = 0.15   (was 0.075)\n",
-          "\nAustralian Eastern Daylight Time\n"}},
+          "Enter\"\nqunlyx> get Rate Value\nValue = 0.075\n", "\nAustralian Eastern Daylight Time\n"}},
         {"en_GB.UTF-8",
          {"Value = \u00A31234567.00\n", "Value = \u00A31,234,567.00   (was \u00A31234567.00)\n",
           "Value = 1,234,567.00   (was \u00A31,234,567.00)\n", "Value = 0.15   (was 0.075)\n"}},
         {"de_DE.UTF-8",
          {"Value = 1234,5678 \u20AC\n", "Value = 1234567,00 \u20AC\n",
           "Value = 1.234.567,00 \u20AC   (was 1234567,00 \u20AC)\n", "Value = 1.234.567,00   (was 1.234.567,00 \u20AC)\n",
-          "Value = 0,15   (was 0,075)\n", "\nOstaustralische Sommerzeit\n"}},
+          "Value = 0,15   (was 0,075)\n", "Enter\"\nqunlyx> get Rate Value\nValue = 0,075\n",
+          "\nOstaustralische Sommerzeit\n"}},
         {"fr_FR.UTF-8",
          {"Value = 1234567,00 \u20AC\n", "Value = 1\u202F234\u202F567,00 \u20AC   (was 1234567,00 \u20AC)\n",
           "Value = 0,15   (was 0,075)\n", "\nheure d\u2019\u00E9t\u00E9 de l\u2019Est de l\u2019Australie\n"}},
@@ -331,7 +332,8 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
               "\nqunlyx> values Readings TableName\nReadings\nStations\n",
               "\nqunlyx> set Price Value 1234567\n",
               "\nqunlyx> verb Price 0 --dialog \"click TabSheet2; uncheck CurrSymbolCB; key Escape\"\n",
-              "The design settings changed in memory only: ", "\nqunlyx> save\nSaved "})
+              "The design settings changed in memory only: ", "\nqunlyx> undo\nUndone: edit Rate Value",
+              "\nqunlyx> save\nSaved "})
             lines.push_back(shared);
         for (const String& line : lines) EXPECT_NE(r.Out.find(line), String::npos) << line << "\n" << r.Out;
         EXPECT_EQ(r.Out.find("qunlyx> echo"), String::npos) << r.Out;
@@ -339,7 +341,9 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
         // What is stored does not depend on the locale.
         EXPECT_NE(Saved().find("  object Price: TQUNCurrencyEdit\n"), String::npos) << Saved();
         EXPECT_NE(Saved().find("    Value = 12345670000c\n"), String::npos) << Saved();
-        EXPECT_NE(Saved().find("    Value = 0.15\n"), String::npos) << Saved();
+        // The calculator's change to the rate was undone.
+        EXPECT_NE(Saved().find("    Value = 0.075\n"), String::npos) << Saved();
+        EXPECT_EQ(Saved().find("    Value = 0.15\n"), String::npos) << Saved();
         // Designing never writes to the database.
         EXPECT_EQ(Bytes(Folder / "Measurements.db"), database);
     }
