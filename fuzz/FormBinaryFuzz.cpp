@@ -12,33 +12,26 @@ using namespace Fuzz;
 
 namespace {
 
-std::vector<Byte> Convert(void (*convert)(TStream&, TStream&), std::span<const Byte> bytes) {
-    TMemoryStream in(std::vector<Byte>(bytes.begin(), bytes.end()));
-    TMemoryStream out;
-    convert(in, out);
-    return std::vector<Byte>(out.Bytes().begin(), out.Bytes().end());
-}
-
 void RoundTrip(std::span<const Byte> bytes) {
     std::vector<Byte> text;
     try {
-        text = Convert(ObjectBinaryToText, bytes);
+        text = ConvertForm(ObjectBinaryToText, bytes);
     } catch (const Exception&) {
         return;
     }
     std::vector<Byte> binary, text2, binary2;
     try {
-        binary = Convert(ObjectTextToBinary, text);
+        binary = ConvertForm(ObjectTextToBinary, text);
     } catch (const std::exception& e) {
         Fail(String("the text of an accepted binary form is refused: ") + e.what() + "\n" + Quoted(text));
     }
     try {
-        text2 = Convert(ObjectBinaryToText, binary);
+        text2 = ConvertForm(ObjectBinaryToText, binary);
     } catch (const std::exception& e) {
         Fail(String("the binary form of that text cannot be read: ") + e.what() + "\n" + Quoted(text));
     }
     Check(text2 == text, "binary -> text -> binary -> text changes the text:\n" + Quoted(text) + "\n" + Quoted(text2));
-    binary2 = Convert(ObjectTextToBinary, text2);
+    binary2 = ConvertForm(ObjectTextToBinary, text2);
     Check(binary2 == binary, "the binary form written twice differs:\n" + Quoted(text));
 }
 

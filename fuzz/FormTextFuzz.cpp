@@ -9,13 +9,6 @@ using namespace Fuzz;
 
 namespace {
 
-std::vector<Byte> Convert(void (*convert)(TStream&, TStream&), std::span<const Byte> bytes) {
-    TMemoryStream in(std::vector<Byte>(bytes.begin(), bytes.end()));
-    TMemoryStream out;
-    convert(in, out);
-    return std::vector<Byte>(out.Bytes().begin(), out.Bytes().end());
-}
-
 String Stage(const char* what, const std::exception& e) { return String(what) + ": " + e.what(); }
 
 } // namespace
@@ -23,23 +16,23 @@ String Stage(const char* what, const std::exception& e) { return String(what) + 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     std::vector<Byte> binary;
     try {
-        binary = Convert(ObjectTextToBinary, {Data, Size});
+        binary = ConvertForm(ObjectTextToBinary, {Data, Size});
     } catch (const Exception&) {
         return 0;
     }
     std::vector<Byte> text, binary2, text2;
     try {
-        text = Convert(ObjectBinaryToText, binary);
+        text = ConvertForm(ObjectBinaryToText, binary);
     } catch (const std::exception& e) {
         Fail(Stage("the binary form of an accepted text cannot be written as text", e));
     }
     try {
-        binary2 = Convert(ObjectTextToBinary, text);
+        binary2 = ConvertForm(ObjectTextToBinary, text);
     } catch (const std::exception& e) {
         Fail(Stage("the text written of an accepted text is refused", e) + "\n" + Quoted(text));
     }
     Check(binary2 == binary, "text -> binary -> text -> binary changes the binary form:\n" + Quoted(text));
-    text2 = Convert(ObjectBinaryToText, binary2);
+    text2 = ConvertForm(ObjectBinaryToText, binary2);
     Check(text2 == text, "the text written twice differs:\n" + Quoted(text) + "\n" + Quoted(text2));
     return 0;
 }
