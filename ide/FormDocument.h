@@ -54,6 +54,8 @@ public:
     void Save(const String& FileName = {});
     // Whether the form's text differs from what was last read or saved.
     bool Changed() const { return Text() != FSavedText; }
+    // The text last read or saved, for a caller that has the form's text at hand already.
+    const String& SavedText() const { return FSavedText; }
 
     // The component of that name (the form's own name gives the form); EComponentError if none.
     TComponent* Find(const String& Name) const;

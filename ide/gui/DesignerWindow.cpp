@@ -249,7 +249,8 @@ void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
     if (text != FKnownText && !FKnownText.empty()) FSession.History().Record({FKnownText, "an edit in the designer window"});
     FKnownText = text;
     try {
-        if (document->Changed() || (ModifiedBefore >= 0 && document->FormDesigner().ModifiedCount() != ModifiedBefore))
+        if (text != document->SavedText() ||
+            (ModifiedBefore >= 0 && document->FormDesigner().ModifiedCount() != ModifiedBefore))
             document->Save();
     } catch (const Exception& e) {
         ShowError(e);
