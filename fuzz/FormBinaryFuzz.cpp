@@ -15,23 +15,23 @@ namespace {
 void RoundTrip(std::span<const Byte> bytes) {
     std::vector<Byte> text;
     try {
-        text = ConvertForm(ObjectBinaryToText, bytes);
+        text = ObjectBinaryToText(std::vector<Byte>(bytes.begin(), bytes.end()));
     } catch (const Exception&) {
         return;
     }
     std::vector<Byte> binary, text2, binary2;
     try {
-        binary = ConvertForm(ObjectTextToBinary, text);
+        binary = ObjectTextToBinary(text);
     } catch (const std::exception& e) {
         Fail(String("the text of an accepted binary form is refused: ") + e.what() + "\n" + Quoted(text));
     }
     try {
-        text2 = ConvertForm(ObjectBinaryToText, binary);
+        text2 = ObjectBinaryToText(binary);
     } catch (const std::exception& e) {
         Fail(String("the binary form of that text cannot be read: ") + e.what() + "\n" + Quoted(text));
     }
     Check(text2 == text, "binary -> text -> binary -> text changes the text:\n" + Quoted(text) + "\n" + Quoted(text2));
-    binary2 = ConvertForm(ObjectTextToBinary, text2);
+    binary2 = ObjectTextToBinary(text2);
     Check(binary2 == binary, "the binary form written twice differs:\n" + Quoted(text));
 }
 

@@ -16,23 +16,23 @@ String Stage(const char* what, const std::exception& e) { return String(what) + 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     std::vector<Byte> binary;
     try {
-        binary = ConvertForm(ObjectTextToBinary, {Data, Size});
+        binary = ObjectTextToBinary(std::vector<Byte>(Data, Data + Size));
     } catch (const Exception&) {
         return 0;
     }
     std::vector<Byte> text, binary2, text2;
     try {
-        text = ConvertForm(ObjectBinaryToText, binary);
+        text = ObjectBinaryToText(binary);
     } catch (const std::exception& e) {
         Fail(Stage("the binary form of an accepted text cannot be written as text", e));
     }
     try {
-        binary2 = ConvertForm(ObjectTextToBinary, text);
+        binary2 = ObjectTextToBinary(text);
     } catch (const std::exception& e) {
         Fail(Stage("the text written of an accepted text is refused", e) + "\n" + Quoted(text));
     }
     Check(binary2 == binary, "text -> binary -> text -> binary changes the binary form:\n" + Quoted(text));
-    text2 = ConvertForm(ObjectBinaryToText, binary2);
+    text2 = ObjectBinaryToText(binary2);
     Check(text2 == text, "the text written twice differs:\n" + Quoted(text) + "\n" + Quoted(text2));
     return 0;
 }

@@ -7,13 +7,6 @@
 
 namespace Fuzz {
 
-std::vector<Byte> ConvertForm(void (*Converter)(TStream&, TStream&), std::span<const Byte> Bytes) {
-    TMemoryStream in(std::vector<Byte>(Bytes.begin(), Bytes.end()));
-    TMemoryStream out;
-    Converter(in, out);
-    return std::vector<Byte>(out.Bytes().begin(), out.Bytes().end());
-}
-
 String Quoted(std::span<const Byte> Bytes) {
     String out;
     for (Byte b : Bytes) {

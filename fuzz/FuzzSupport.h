@@ -2,7 +2,6 @@
 // folder of the process's own for targets whose code under test reads files.
 #pragma once
 
-#include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 
 #include <cstdint>
@@ -31,9 +30,6 @@ inline String Quoted(const String& Text) { return Quoted({reinterpret_cast<const
 // A folder of this process's own under $TMPDIR (/dev/shm when there is one, as the targets
 // write there on every input), removed when the process exits.
 const std::filesystem::path& ScratchFolder();
-
-// The bytes through one of the form converters (ObjectTextToBinary, ObjectBinaryToText).
-std::vector<Byte> ConvertForm(void (*Converter)(TStream&, TStream&), std::span<const Byte> Bytes);
 
 // Replaces the file with the bytes.
 void WriteFile(const std::filesystem::path& File, std::span<const Byte> Bytes);

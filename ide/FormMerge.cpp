@@ -125,10 +125,9 @@ struct TMerged {
 };
 
 std::vector<String> TextLines(const TBytes& binary) {
-    TMemoryStream in(binary), out;
-    ObjectBinaryToText(in, out);
+    const TBytes bytes = ObjectBinaryToText(binary);
     std::vector<String> lines;
-    std::istringstream text(String(out.Bytes().begin(), out.Bytes().end()));
+    std::istringstream text(String(bytes.begin(), bytes.end()));
     for (String line; std::getline(text, line);) lines.push_back(line);
     return lines;
 }
@@ -525,22 +524,16 @@ TFormMerge MergeForms(const TBytes& Base, const TBytes& Ours, const TBytes& Thei
     }
     TMemoryStream probe(Ours);
     const TBytes binary = WriteFormTree(root);
-    TBytes merged = binary;
-    if (!IsBinaryForm(probe)) {
-        TMemoryStream in(binary), out;
-        ObjectBinaryToText(in, out);
-        merged = out.Bytes();
-    }
+    const TBytes merged = IsBinaryForm(probe) ? binary : ObjectBinaryToText(binary);
     try {
         result.Content = CanonicalForm(Path, merged, Classes);
     } catch (const Exception& e) {
         // Each side read, but their merge does not (a reference to what the other side removed):
         // it is kept for a person to finish, in a form the reader refuses.
-        TMemoryStream in(binary), out;
-        ObjectBinaryToText(in, out);
+        const TBytes mergedText = ObjectBinaryToText(binary);
         const String reason = e.Message();
         const String text = "<<<<<<< merged, but the form does not read: " + reason + "\n=======\n>>>>>>> theirs\n" +
-                            String(out.Bytes().begin(), out.Bytes().end());
+                            String(mergedText.begin(), mergedText.end());
         result.Content.assign(text.begin(), text.end());
         result.Conflicts.push_back({1, "the merged form does not read: " + reason});
     }

@@ -7,17 +7,6 @@
 
 namespace QunlyxIde {
 
-namespace {
-
-std::vector<Byte> Convert(const std::vector<Byte>& input, bool toText) {
-    TMemoryStream in(input), out;
-    if (toText) ObjectBinaryToText(in, out);
-    else ObjectTextToBinary(in, out);
-    return out.Bytes();
-}
-
-} // namespace
-
 std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>& Content,
                                 const std::vector<TClass>& Classes) {
     TMemoryStream probe(Content);
@@ -25,7 +14,7 @@ std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>&
     std::vector<Byte> text = Content;
     if (binary) {
         try {
-            text = Convert(Content, true);
+            text = ObjectBinaryToText(Content);
         } catch (const Exception& e) {
             RethrowForFile(e, FileName);
         }
@@ -33,7 +22,7 @@ std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>&
     const auto document = TFormDocument::Read(FileName, String(text.begin(), text.end()), Classes);
     const String canonical = document->Text();
     const std::vector<Byte> bytes(canonical.begin(), canonical.end());
-    return binary ? Convert(bytes, false) : bytes;
+    return binary ? ObjectTextToBinary(bytes) : bytes;
 }
 
 int FirstDifferingLine(const std::vector<Byte>& A, const std::vector<Byte>& B) {
@@ -67,7 +56,7 @@ int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Ou
             const std::vector<Byte> canonical = CanonicalForm(file, content.Bytes(), classes);
             TMemoryStream probe(content.Bytes());
             // A binary form's differences are told by the lines of its text form.
-            int line = IsBinaryForm(probe) ? FirstDifferingLine(Convert(content.Bytes(), true), Convert(canonical, true))
+            int line = IsBinaryForm(probe) ? FirstDifferingLine(ObjectBinaryToText(content.Bytes()), ObjectBinaryToText(canonical))
                                            : FirstDifferingLine(content.Bytes(), canonical);
             if (line == 0 && content.Bytes() != canonical) line = 1;
             if (line == 0) {

@@ -716,3 +716,17 @@ void ObjectTextToBinary(TStream& Input, TStream& Output) {
     TTextToBinary(text, binary).Convert();
     Output.WriteBuffer(binary.Bytes().data(), static_cast<Int64>(binary.Bytes().size()));
 }
+
+std::vector<Byte> ObjectTextToBinary(const std::vector<Byte>& Text) {
+    const String text(Text.begin(), Text.end());
+    TMemoryStream binary;
+    TTextToBinary(text, binary).Convert();
+    return binary.Bytes();
+}
+
+std::vector<Byte> ObjectBinaryToText(const std::vector<Byte>& Binary) {
+    TMemoryStream input(Binary);
+    String text;
+    TBinaryToText(input, text).Convert();
+    return std::vector<Byte>(text.begin(), text.end());
+}

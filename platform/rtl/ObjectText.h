@@ -51,3 +51,6 @@ bool IsBinaryForm(TStream& Stream);
 
 void ObjectTextToBinary(TStream& Input, TStream& Output);
 void ObjectBinaryToText(TStream& Input, TStream& Output);
+// The same for a form held in memory.
+std::vector<Byte> ObjectTextToBinary(const std::vector<Byte>& Text);
+std::vector<Byte> ObjectBinaryToText(const std::vector<Byte>& Binary);
