@@ -3,6 +3,7 @@
 #include "packages/LanguageModules.h"
 #include "rtl/ByteOrder.h"
 #include "rtl/MetaClass.h"
+#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <bit>
@@ -62,23 +63,6 @@ bool AllAscii(const String& s) {
         high |= word;
     }
     return (high & 0x8080808080808080u) == 0;
-}
-
-// FoldName(a) == FoldName(b). Names are nearly always ASCII, and a host looks a name up among
-// every resource of a package, so ASCII pairs compare in place; any other byte takes the full
-// fold, as some non-ASCII letters (dotless i, long s) fold to ASCII ones.
-bool SameResourceName(const String& a, const String& b) {
-    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        if (!ascii(a[i]) || !ascii(b[i])) return FoldName(a) == FoldName(b);
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    if (a.size() == b.size()) return true;
-    const String& longer = a.size() > b.size() ? a : b;
-    if (std::all_of(longer.begin() + static_cast<std::ptrdiff_t>(common), longer.end(), ascii)) return false;
-    return FoldName(a) == FoldName(b);
 }
 
 bool IsDecimalId(const String& s) {
@@ -339,7 +323,6 @@ const link_map* LinkMapOf(HINSTANCE instance) {
     return map;
 }
 
-
 struct TFileResources {
     bool HasSection = false;
     std::vector<TResEntry> Entries;
@@ -404,15 +387,10 @@ bool operator==(const TResourceId& a, const TResourceId& b) {
     if (a.FIsId != b.FIsId) return false;
     if (a.FIsId) return a.FId == b.FId;
     // A lookup compares the name it seeks with every name of its type: ASCII names, nearly all of
-    // them, fold alike only when they are as long as each other.
-    if (a.FAscii && b.FAscii) {
-        if (a.FName.size() != b.FName.size()) return false;
-        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        for (size_t i = 0; i < a.FName.size(); ++i)
-            if (upper(a.FName[i]) != upper(b.FName[i])) return false;
-        return true;
-    }
-    return SameResourceName(a.FName, b.FName);
+    // them, compare in place; any other takes the full fold, as some non-ASCII letters (dotless
+    // i, long s) fold to ASCII ones.
+    if (a.FAscii && b.FAscii) return SameText(a.FName, b.FName);
+    return FoldName(a.FName) == FoldName(b.FName);
 }
 
 std::vector<TResEntry> ReadResFile(std::span<const Byte> Bytes, const String& Where) { return TResReader(Bytes, Where).Entries(); }
