@@ -126,37 +126,25 @@ void TDesignerWindow::BuildMenu() {
     file->addAction("&New Form...", this, [this] {
         const QString name = QFileDialog::getSaveFileName(this, "New Form", {}, "Form files (*.dfm)");
         if (name.isEmpty()) return;
-        try {
-            std::filesystem::remove(name.toStdString());
-            Execute({"new", name.toStdString()});
-        } catch (const Exception& e) {
-            ShowError(e);
-        }
+        // The file dialog had the user confirm replacing a file of that name, and `new` refuses
+        // a file that exists, so the old one goes first; one that cannot be removed is left
+        // for `new` to report (a thrown filesystem error would end the process in Qt's loop).
+        std::error_code ignored;
+        std::filesystem::remove(name.toStdString(), ignored);
+        ExecuteShowingErrors({"new", name.toStdString()});
     });
     file->addAction("&Open...", QKeySequence::Open, this, [this] {
         const QString name = QFileDialog::getOpenFileName(this, "Open Form", {}, "Form files (*.dfm)");
         if (name.isEmpty()) return;
-        try {
-            Execute({"open", name.toStdString()});
-        } catch (const Exception& e) {
-            ShowError(e);
-        }
+        ExecuteShowingErrors({"open", name.toStdString()});
     });
     file->addAction("&Save", QKeySequence::Save, this, [this] {
-        try {
-            Execute({"save"});
-        } catch (const Exception& e) {
-            ShowError(e);
-        }
+        ExecuteShowingErrors({"save"});
     });
     file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] {
         const QString name = QFileDialog::getSaveFileName(this, "Save Form As", {}, "Form files (*.dfm)");
         if (name.isEmpty()) return;
-        try {
-            Execute({"save", name.toStdString()});
-        } catch (const Exception& e) {
-            ShowError(e);
-        }
+        ExecuteShowingErrors({"save", name.toStdString()});
     });
     file->addSeparator();
     file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
@@ -205,6 +193,14 @@ void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
     FFormFrame->adjustSize();
     UpdateTitle();
     FKnownText = document ? document->Text() : String();
+}
+
+void TDesignerWindow::ExecuteShowingErrors(const std::vector<String>& Command) {
+    try {
+        Execute(Command);
+    } catch (const Exception& e) {
+        ShowError(e);
+    }
 }
 
 void TDesignerWindow::UndoOrRedo(const char* Command) {

@@ -49,6 +49,8 @@ private:
     // Saves the form when the window's own edit changed it, and leaves that edit in the
     // session's history so that undo takes it back as it takes back a command.
     void SaveIfChanged(int ModifiedBefore);
+    // A command from the menu: what it raises is a message box.
+    void ExecuteShowingErrors(const std::vector<String>& Command);
     void UndoOrRedo(const char* Command);
     void SelectionToSession();
     void UpdateTitle();
