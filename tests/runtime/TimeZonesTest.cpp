@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace QUNLYXTimeZones;
@@ -117,6 +119,19 @@ void WriteFile(const fs::path& path, const String& data) {
 void ReplaceFile(const fs::path& path, const String& data) {
     WriteFile(path.string() + ".new", data);
     fs::rename(path.string() + ".new", path);
+}
+
+// A change to the database is seen once the runtime's watching thread has taken the kernel's
+// event, microseconds after it was made but not at once: what it should bring about is waited
+// for, up to a bound that no machine under load reaches. True when it came.
+template <class TCame>
+bool Await(TCame came) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!came()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::vector<String> Names(void (*routine)(TStrings*)) {
@@ -266,6 +281,7 @@ TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenANewReleaseOrTheLocaleChanges) 
                 if (zone.KeyName == "Australia/Brisbane") return zone;
             return TQUNTimeZoneInfo{};
         };
+        Await([&] { return brisbane().DaylightName.empty(); });
         EXPECT_EQ(brisbane().DaylightName, "");
         EXPECT_EQ(GetTimeZoneArray().size(), 10U);
 
@@ -276,6 +292,7 @@ TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenANewReleaseOrTheLocaleChanges) 
         const String zones{std::istreambuf_iterator<char>(zoneTab), std::istreambuf_iterator<char>()};
         if (versionFile) ReplaceFile(FDir / "tzdata.zi", "# version 2025b\n");
         else ReplaceFile(FDir / "zone.tab", zones);
+        Await([&] { return !brisbane().DaylightName.empty(); });
         EXPECT_EQ(brisbane().DaylightName, "Australian Eastern Daylight Time");
         EXPECT_EQ(GetTimeZoneArray().size(), 11U);
     }
@@ -302,6 +319,7 @@ TEST_F(FixtureDatabase, TableVersionMovesExactlyWhenTheTableIsReadAgain) {
     EXPECT_FALSE(moved());
 
     ReplaceFile(FDir / "tzdata.zi", "# version 2025b\n");
+    Await([&] { return GetTimeZoneTableVersion() != version; });
     EXPECT_TRUE(moved()) << "a new release";
     FEnv.Set("LC_ALL", "de_DE.UTF-8");
     EXPECT_TRUE(moved()) << "another language";
