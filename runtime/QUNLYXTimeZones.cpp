@@ -7,17 +7,19 @@
 #include "rtl/TypInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
@@ -37,11 +39,43 @@ using QUNLYXZoneWatch::TZoneWatch;
 // A TZif file is a few kilobytes; anything far larger is not one, and is not read into memory.
 constexpr off_t MaxFileSize = 1 << 20;
 
-// A pointer into the environment, not a String: asked on every call and compared with the
-// table's folder, it is copied only when the table is read again.
-const char* DatabaseDir() {
-    const char* dir = std::getenv("TZDIR");
-    return dir && *dir ? dir : "/usr/share/zoneinfo";
+// The variables the table's key is read from, found in one pass over the environment rather than
+// one getenv each (each of which walks it whole): the key is read on every drop-down. Pointers
+// into the environment, not Strings: they are compared with the table's and copied only when
+// the table is read again.
+struct TKeyVariables {
+    static constexpr size_t LocaleCount = 3;
+    const char* TZDir = nullptr;
+    // What UserLocaleName reads for messages, in its order: LC_ALL, LC_MESSAGES, LANG.
+    std::array<const char*, LocaleCount> Locale{};
+
+    static TKeyVariables Now() {
+        static constexpr std::string_view names[] = {"TZDIR=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
+        std::array<const char*, 1 + LocaleCount> found{};
+        for (char** entry = environ; entry && *entry; ++entry) {
+            const char* variable = *entry;
+            if (variable[0] != 'T' && variable[0] != 'L') continue;
+            for (size_t i = 0; i < found.size(); ++i) {
+                if (found[i] || std::strncmp(variable, names[i].data(), names[i].size()) != 0) continue;
+                found[i] = variable + names[i].size();
+                break;
+            }
+        }
+        return {found[0], {found[1], found[2], found[3]}};
+    }
+
+    const char* DatabaseDir() const { return TZDir && *TZDir ? TZDir : "/usr/share/zoneinfo"; }
+
+    // Unset and empty are the same to UserLocaleName.
+    static std::string_view Value(const char* variable) { return variable ? variable : ""; }
+};
+
+// Seconds since 1970: the table's day, and the moment its zones are judged at. The coarse clock
+// is a few milliseconds behind at most and costs no more than reading memory.
+Int64 SecondsNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return Int64(now.tv_sec);
 }
 
 // ---- Files ------------------------------------------------------------------------------------
@@ -331,6 +365,7 @@ String ReleaseMark(const String& dir) {
 
 struct TTable {
     String Dir, Locale;
+    std::array<String, TKeyVariables::LocaleCount> LocaleVariables;  // what Locale was made of
     Int64 Day = 0;
     Int64 Collation = 0;  // the platform collation that ordered the zones of one offset
     String Mark;  // what ReleaseMark named when the table was read
@@ -345,13 +380,28 @@ struct TTable {
     // since the last one. A version file that appears changes the folder, and one that goes
     // changes its stamp. The token is taken before the stat, so that an event during the stat
     // has the next call stat again.
-    bool Serves(const char* dir, const String& locale, Int64 day, Int64 collation, const TZoneWatch& watch) {
-        if (!Zones || Dir != dir || locale != Locale || day != Day || collation != Collation) return false;
+    bool Serves(const TKeyVariables& variables, Int64 day, Int64 collation, const TZoneWatch& watch) {
+        if (!Zones || Dir != variables.DatabaseDir() || day != Day || collation != Collation) return false;
+        if (!SameLocaleVariables(variables)) {
+            // Other variables may still name the same locale ("de_DE.UTF-8", "de_DE@euro").
+            if (UserLocaleName(TLocaleCategory::Messages) != Locale) return false;
+            KeepLocaleVariables(variables);
+        }
         const std::uint64_t token = watch.Token();
         if (Watched && TZoneWatch::Trusted(token) && token == Seen) return true;
         if (StampOf(Mark) != MarkStamp) return false;
         Seen = token;
         return true;
+    }
+
+    bool SameLocaleVariables(const TKeyVariables& variables) const {
+        for (size_t i = 0; i < LocaleVariables.size(); ++i)
+            if (TKeyVariables::Value(variables.Locale[i]) != LocaleVariables[i]) return false;
+        return true;
+    }
+    void KeepLocaleVariables(const TKeyVariables& variables) {
+        for (size_t i = 0; i < LocaleVariables.size(); ++i)
+            LocaleVariables[i] = TKeyVariables::Value(variables.Locale[i]);
     }
 };
 
@@ -425,18 +475,17 @@ template <class TUse>
 auto WithCurrentTable(TUse use) {
     TZoneWatch& watch = DatabaseWatch();
     TTableCache& tables = TableCache();
-    const char* dir = DatabaseDir();
-    const String locale = UserLocaleName(TLocaleCategory::Messages);
+    const TKeyVariables variables = TKeyVariables::Now();
     const Int64 collation = StringCollationSerial();
-    const Int64 now = std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch()).count();
+    const Int64 now = SecondsNow();
     const std::lock_guard<std::mutex> guard(tables.Lock);
     TTable& table = tables.Table;
-    if (!table.Serves(dir, locale, now / 86400, collation, watch)) {
+    if (!table.Serves(variables, now / 86400, collation, watch)) {
         // The watch leaves this table's folder for the new one: should reading that fail, the
         // table kept is checked by its stamp alone.
         table.Watched = false;
-        table = ReadTable(dir, locale, now, collation, watch);
+        table = ReadTable(variables.DatabaseDir(), UserLocaleName(TLocaleCategory::Messages), now, collation, watch);
+        table.KeepLocaleVariables(variables);
         table.Version = ++tables.TablesRead;
     }
     return use(std::as_const(table));

@@ -314,6 +314,13 @@ TEST_F(FixtureDatabase, TableVersionMovesExactlyWhenTheTableIsReadAgain) {
     EXPECT_TRUE(moved()) << "a new release";
     FEnv.Set("LC_ALL", "de_DE.UTF-8");
     EXPECT_TRUE(moved()) << "another language";
+    FEnv.Set("LC_ALL", "de_DE@euro");
+    EXPECT_FALSE(moved()) << "the same language, spelt otherwise";
+    FEnv.Set("LANG", "fr_FR.UTF-8");
+    EXPECT_FALSE(moved()) << "a variable that LC_ALL overrides";
+    FEnv.Set("LC_ALL", nullptr);
+    FEnv.Set("LC_MESSAGES", "en_US.UTF-8");
+    EXPECT_TRUE(moved()) << "the language of messages";
     ResetStringCollation();
     EXPECT_TRUE(moved()) << "the collation taken again";
     const String copy = FDir.string() + "/";
