@@ -189,7 +189,13 @@ struct TZoneWatch::TFollower {
 unsigned TZoneWatch::ForksSoFar() { return Forks.load(std::memory_order_relaxed); }
 
 TZoneWatch::TZoneWatch() = default;
-TZoneWatch::~TZoneWatch() { Stop(); }
+// A call from another thread during the process's exit finds the watch closed rather than
+// starting a thread that would outlive the library.
+TZoneWatch::~TZoneWatch() {
+    const std::lock_guard<std::mutex> guard(ControlLock);
+    FClosed = true;
+    StopLocked();
+}
 
 void TZoneWatch::Watch(const String& dir) {
     const std::lock_guard<std::mutex> guard(ControlLock);
@@ -197,6 +203,7 @@ void TZoneWatch::Watch(const String& dir) {
     // (the kernel waits for a grace period when the old one is closed).
     if (FFollower && Trusted(Token()) && FFollower->Folder == PlainPath(dir)) return;
     StopLocked();
+    if (FClosed) return;
     RegisterForkHandlers();
     std::unique_ptr<TFollower> follower = TFollower::For(dir);
     if (!follower) return;

@@ -65,6 +65,7 @@ private:
     std::atomic<unsigned> FForks{0};  // ForksSoFar() when the thread was started
     std::unique_ptr<TFollower> FFollower;  // set while a thread runs
     pthread_t FThread{};
+    bool FClosed = false;  // being destroyed: no thread is started again
 };
 
 } // namespace QUNLYXZoneWatch
