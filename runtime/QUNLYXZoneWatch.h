@@ -2,13 +2,14 @@
 // a stat, would see nothing new and can be left out.
 //
 // A watch follows one database folder through inotify, from one background thread that waits in
-// poll() and counts what the kernel reports in an atomic token: an entry of the folder created,
-// removed, renamed, written or changed, and the folder itself or one on its path (filtered by the
-// next component's name) removed, renamed or replaced. A caller reads the token before its own
-// stat and keeps it; while Token() is trusted and still the kept one, nothing happened that the
-// stat could see. An event is counted as soon as the thread has taken it from the kernel, so a
-// change is seen microseconds after it happened rather than at once; whether the database really
-// changed is still the stat's to decide.
+// poll() and counts in an atomic token what the kernel reports: an entry of the folder created,
+// removed, renamed, written or changed, the folder's own attributes changed, and the process's
+// mount table changed (a folder may have been mounted over the database or its path). It also
+// follows each folder on the path for the entry of the next component. A caller reads the token
+// before its own stat and keeps it; while Token() is trusted and still the kept one, nothing
+// happened that the stat could see. An event is counted as soon as the thread has taken it from
+// the kernel, so a change is seen microseconds after it happened rather than at once; whether
+// the database really changed is still the stat's to decide.
 //
 // Where the watch cannot vouch for the folder its token is untrusted, and stays so until the
 // next Watch: no inotify (not built in, or out of instances or watches), a relative path or one
