@@ -1,16 +1,31 @@
+#include "QUNLYXTimeZones.h"
 #include "QUNLYXZoneWatch.h"
 #include "TimeZonesTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 using QUNLYXZoneWatch::TZoneWatch;
 using TimeZonesTestSupport::Await;
 using TimeZonesTestSupport::WatchingThreads;
 namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)  // GCC
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)  // clang
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef UNDER_ADDRESS_SANITIZER
+#define UNDER_ADDRESS_SANITIZER 0
+#endif
 
 namespace {
 
@@ -111,6 +126,47 @@ TEST_F(ZoneWatch, DoesNotWatchWhatItCannotVouchFor) {
         EXPECT_NE(watch.Token() & ~std::uint64_t{1}, before & ~std::uint64_t{1});
         EXPECT_TRUE(Await([&] { return WatchingThreads() == threads; }));
     }
+}
+
+// The system's database for the span of a test, whatever TZDIR says.
+class TSystemDatabase {
+public:
+    TSystemDatabase() {
+        if (const char* dir = std::getenv("TZDIR")) FSaved = dir;
+        ::unsetenv("TZDIR");
+    }
+    ~TSystemDatabase() {
+        if (FSaved) ::setenv("TZDIR", FSaved->c_str(), 1);
+    }
+    TSystemDatabase(const TSystemDatabase&) = delete;
+    TSystemDatabase& operator=(const TSystemDatabase&) = delete;
+
+private:
+    std::optional<String> FSaved;
+};
+
+// A second copy of the runtime, loaded and unloaded as a host does with a package: its watch's
+// destructor runs when the library goes, and takes the thread with it.
+TEST_F(ZoneWatch, TheThreadGoesWithTheLibrary) {
+#if UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer takes the copy's globals for a violation of the one-definition rule";
+#endif
+    Dl_info runtime{};
+    ASSERT_TRUE(::dladdr(reinterpret_cast<void*>(&QUNLYXTimeZones::GetTimeZoneArray), &runtime));
+    const fs::path copy = FRoot / "libqunlyxrt-copy.so";
+    fs::copy_file(runtime.dli_fname, copy);
+    const TSystemDatabase system;
+
+    const size_t threads = WatchingThreads();
+    void* library = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(library) << ::dlerror();
+    using TGetArray = QUNLYXTimeZones::TQUNTimeZoneArray (*)();
+    const auto getArray = reinterpret_cast<TGetArray>(::dlsym(library, "_ZN15QUNLYXTimeZones16GetTimeZoneArrayEv"));
+    ASSERT_TRUE(getArray) << ::dlerror();
+    EXPECT_FALSE(getArray().empty());
+    EXPECT_EQ(WatchingThreads(), threads + 1);
+    ASSERT_EQ(::dlclose(library), 0) << ::dlerror();
+    EXPECT_TRUE(Await([&] { return WatchingThreads() == threads; }));
 }
 
 } // namespace
