@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -28,8 +29,8 @@ void BM_TimeZoneArray_Read(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeZoneArray_Read)->Unit(benchmark::kMillisecond);
 
-// The usual drop-down: nothing changed, so the cache checks the version file's stamp and hands
-// out a copy of the table.
+// The usual drop-down: nothing changed, so the watch of the database has counted nothing, the
+// cache leaves the version file alone and hands out a copy of the table.
 void BM_TimeZoneArray_Unchanged(benchmark::State& state) {
     setenv("TZDIR", SystemDatabase, 1);
     GetTimeZoneArray();
@@ -37,6 +38,17 @@ void BM_TimeZoneArray_Unchanged(benchmark::State& state) {
     unsetenv("TZDIR");
 }
 BENCHMARK(BM_TimeZoneArray_Unchanged)->Unit(benchmark::kMicrosecond);
+
+// The same where the database cannot be watched (a relative path, which the working directory
+// could move): every call stats the version file.
+void BM_TimeZoneArray_UnchangedUnwatched(benchmark::State& state) {
+    const String relative = std::filesystem::relative(SystemDatabase, std::filesystem::current_path()).string();
+    setenv("TZDIR", relative.c_str(), 1);
+    GetTimeZoneArray();
+    for (auto _ : state) benchmark::DoNotOptimize(GetTimeZoneArray());
+    unsetenv("TZDIR");
+}
+BENCHMARK(BM_TimeZoneArray_UnchangedUnwatched)->Unit(benchmark::kMicrosecond);
 
 // What TTZStandardNameProperty does when it builds its list (once per table the runtime serves):
 // the names into a list, then sorted.

@@ -2,19 +2,24 @@
 
 #include "rtl/Locale.h"
 #include "QUNLYXTimeZoneFile.h"
+#include "QUNLYXZoneWatch.h"
+#include "packages/Packages.h"
 #include "rtl/TypInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
@@ -22,21 +27,55 @@
 #include <unicode/unistr.h>
 #include <unistd.h>
 #include <unordered_set>
+#include <utility>
 
 namespace QUNLYXTimeZones {
 
 namespace {
 
 using QUNLYXTimeZoneFile::TZoneRule;
+using QUNLYXZoneWatch::TZoneWatch;
 
 // A TZif file is a few kilobytes; anything far larger is not one, and is not read into memory.
 constexpr off_t MaxFileSize = 1 << 20;
 
-// A pointer into the environment, not a String: asked on every call and compared with the
-// table's folder, it is copied only when the table is read again.
-const char* DatabaseDir() {
-    const char* dir = std::getenv("TZDIR");
-    return dir && *dir ? dir : "/usr/share/zoneinfo";
+// The variables the table's key is read from, found in one pass over the environment rather than
+// one getenv each (each of which walks it whole): the key is read on every drop-down. Pointers
+// into the environment, not Strings: they are compared with the table's and copied only when
+// the table is read again.
+struct TKeyVariables {
+    static constexpr size_t LocaleCount = 3;
+    const char* TZDir = nullptr;
+    // What UserLocaleName reads for messages, in its order: LC_ALL, LC_MESSAGES, LANG.
+    std::array<const char*, LocaleCount> Locale{};
+
+    static TKeyVariables Now() {
+        static constexpr std::string_view names[] = {"TZDIR=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
+        std::array<const char*, 1 + LocaleCount> found{};
+        for (char** entry = environ; entry && *entry; ++entry) {
+            const char* variable = *entry;
+            if (variable[0] != 'T' && variable[0] != 'L') continue;
+            for (size_t i = 0; i < found.size(); ++i) {
+                if (found[i] || std::strncmp(variable, names[i].data(), names[i].size()) != 0) continue;
+                found[i] = variable + names[i].size();
+                break;
+            }
+        }
+        return {found[0], {found[1], found[2], found[3]}};
+    }
+
+    const char* DatabaseDir() const { return TZDir && *TZDir ? TZDir : "/usr/share/zoneinfo"; }
+
+    // Unset and empty are the same to UserLocaleName.
+    static std::string_view Value(const char* variable) { return variable ? variable : ""; }
+};
+
+// Seconds since 1970: the table's day, and the moment its zones are judged at. The coarse clock
+// is a few milliseconds behind at most and costs no more than reading memory.
+Int64 SecondsNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return Int64(now.tv_sec);
 }
 
 // ---- Files ------------------------------------------------------------------------------------
@@ -316,7 +355,8 @@ void AssignDisplayNames(std::vector<TZoneEntry>& entries) {
 // What tells that the database changed: its version file (tzdata.zi, whose first line names the
 // release, as Debian installs it; +VERSION, as the database's own installation writes it), or
 // else its folder, whose times move whenever a file in it is added, removed or replaced. A
-// release replaces the version file and the files beside it, so one stat per call sees it.
+// release replaces the version file and the files beside it, so one stat sees it; the watch of
+// the database's folder says when there is something for that stat to see.
 String ReleaseMark(const String& dir) {
     for (const char* name : {"/tzdata.zi", "/+VERSION"})
         if (StampOf(dir + name).Exists) return dir + name;
@@ -325,30 +365,57 @@ String ReleaseMark(const String& dir) {
 
 struct TTable {
     String Dir, Locale;
+    std::array<String, TKeyVariables::LocaleCount> LocaleVariables;  // what Locale was made of
     Int64 Day = 0;
     Int64 Collation = 0;  // the platform collation that ordered the zones of one offset
     String Mark;  // what ReleaseMark named when the table was read
     TFileStamp MarkStamp;
     std::shared_ptr<const TQUNTimeZoneArray> Zones;
     Int64 Version = 0;  // which table of the process this is, counted from 1
+    bool Watched = false;  // the watch was pointed at this table's folder, and at no other since
+    std::uint64_t Seen = 0;  // the watch's token when the stamp was last found unchanged
 
     // Whether the table still is what reading the database now would give: one stat, against
-    // reading and naming every zone again. A version file that appears changes the folder, and
-    // one that goes changes its stamp.
-    bool Serves(const char* dir, const String& locale, Int64 day, Int64 collation) const {
-        if (!Zones || Dir != dir || locale != Locale || day != Day || collation != Collation) return false;
-        return StampOf(Mark) == MarkStamp;
+    // reading and naming every zone again, and not even that while the watch has seen nothing
+    // since the last one. A version file that appears changes the folder, and one that goes
+    // changes its stamp. The token is taken before the stat, so that an event during the stat
+    // has the next call stat again.
+    bool Serves(const TKeyVariables& variables, Int64 day, Int64 collation, const TZoneWatch& watch) {
+        if (!Zones || Dir != variables.DatabaseDir() || day != Day || collation != Collation) return false;
+        if (!SameLocaleVariables(variables)) {
+            // Other variables may still name the same locale ("de_DE.UTF-8", "de_DE@euro").
+            if (UserLocaleName(TLocaleCategory::Messages) != Locale) return false;
+            KeepLocaleVariables(variables);
+        }
+        const std::uint64_t token = watch.Token();
+        if (Watched && TZoneWatch::Trusted(token) && token == Seen) return true;
+        if (StampOf(Mark) != MarkStamp) return false;
+        Seen = token;
+        return true;
+    }
+
+    bool SameLocaleVariables(const TKeyVariables& variables) const {
+        for (size_t i = 0; i < LocaleVariables.size(); ++i)
+            if (TKeyVariables::Value(variables.Locale[i]) != LocaleVariables[i]) return false;
+        return true;
+    }
+    void KeepLocaleVariables(const TKeyVariables& variables) {
+        for (size_t i = 0; i < LocaleVariables.size(); ++i)
+            LocaleVariables[i] = TKeyVariables::Value(variables.Locale[i]);
     }
 };
 
-TTable ReadTable(const String& dir, const String& locale, Int64 now, Int64 collation) {
+TTable ReadTable(const String& dir, const String& locale, Int64 now, Int64 collation, TZoneWatch& watch) {
     TTable table;
     table.Dir = dir;
     table.Locale = locale;
     table.Day = now / 86400;
     table.Collation = collation;
-    // Stamped before anything is read, so that a release installed while it is read is seen by
-    // the next call.
+    // Watched, then stamped, before anything is read, so that a release installed while it is
+    // read is seen by the next call.
+    watch.Watch(dir);
+    table.Watched = true;
+    table.Seen = watch.Token();
     table.Mark = ReleaseMark(dir);
     table.MarkStamp = StampOf(table.Mark);
     const TZoneList list = ReadZoneList(dir);
@@ -381,31 +448,52 @@ TTable ReadTable(const String& dir, const String& locale, Int64 now, Int64 colla
     return table;
 }
 
-struct TServedTable {
-    std::shared_ptr<const TQUNTimeZoneArray> Zones;
-    Int64 Version = 0;
-};
-
-// The zones as the database and the user's locale give them now. The Object Inspector asks on
-// every drop-down; the table is read again only when its key or the database's release changed.
-TServedTable CurrentTable() {
-    static std::mutex lock;
-    static TTable cache;
-    static Int64 tablesRead = 0;
-    const char* dir = DatabaseDir();
-    const String locale = UserLocaleName(TLocaleCategory::Messages);
-    const Int64 collation = StringCollationSerial();
-    const Int64 now = std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::lock_guard<std::mutex> guard(lock);
-    if (!cache.Serves(dir, locale, now / 86400, collation)) {
-        cache = ReadTable(dir, locale, now, collation);
-        cache.Version = ++tablesRead;
-    }
-    return {cache.Zones, cache.Version};
+// Declared before the cache, so that it outlives it; its destructor ends the thread when the
+// library is unloaded or the process exits.
+TZoneWatch& DatabaseWatch() {
+    static TZoneWatch watch;
+    return watch;
 }
 
-std::shared_ptr<const TQUNTimeZoneArray> CurrentZones() { return CurrentTable().Zones; }
+struct TTableCache {
+    std::mutex Lock;
+    TTable Table;
+    Int64 TablesRead = 0;
+};
+
+// One for the process, whatever asks: not a static of the template below, which would be one per
+// caller.
+TTableCache& TableCache() {
+    static TTableCache cache;
+    return cache;
+}
+
+// The zones as the database and the user's locale give them now, handed to use under the cache's
+// lock. The Object Inspector asks on every drop-down; the table is read again only when its key
+// or the database's release changed.
+template <class TUse>
+auto WithCurrentTable(TUse use) {
+    TZoneWatch& watch = DatabaseWatch();
+    TTableCache& tables = TableCache();
+    const TKeyVariables variables = TKeyVariables::Now();
+    const Int64 collation = StringCollationSerial();
+    const Int64 now = SecondsNow();
+    const std::lock_guard<std::mutex> guard(tables.Lock);
+    TTable& table = tables.Table;
+    if (!table.Serves(variables, now / 86400, collation, watch)) {
+        // The watch leaves this table's folder for the new one: should reading that fail, the
+        // table kept is checked by its stamp alone.
+        table.Watched = false;
+        table = ReadTable(variables.DatabaseDir(), UserLocaleName(TLocaleCategory::Messages), now, collation, watch);
+        table.KeepLocaleVariables(variables);
+        table.Version = ++tables.TablesRead;
+    }
+    return use(std::as_const(table));
+}
+
+std::shared_ptr<const TQUNTimeZoneArray> CurrentZones() {
+    return WithCurrentTable([](const TTable& table) { return table.Zones; });
+}
 
 // Adds each distinct non-empty field of the zones once, in the zones' order.
 void AddDistinct(const TQUNTimeZoneArray& zones, String TQUNTimeZoneInfo::*field, TStrings* strings) {
@@ -430,11 +518,23 @@ void GetTimeZoneDaylightStrings(TStrings* Strings) {
 
 TQUNTimeZoneArray GetTimeZoneArray() { return *CurrentZones(); }
 
-Int64 GetTimeZoneTableVersion() { return CurrentTable().Version; }
+Int64 GetTimeZoneTableVersion() {
+    return WithCurrentTable([](const TTable& table) { return table.Version; });
+}
 
 void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings) {
     AddDistinct(Zones, &TQUNTimeZoneInfo::DisplayName, Strings);
 }
+
+namespace {
+// The watch's thread goes with the unit, so that a host unloading the runtime leaves none behind;
+// a table read after that starts it again.
+void StopWatching() { DatabaseWatch().Stop(); }
+TUnitInitialization Unit(nullptr, &StopWatching);
+} // namespace
+
+void Initialization() { Unit.Enter(); }
+void Finalization() { Unit.Leave(); }
 
 } // namespace QUNLYXTimeZones
 

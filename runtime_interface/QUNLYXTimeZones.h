@@ -25,7 +25,11 @@
 // the database has: its version file (tzdata.zi or +VERSION), or the folder itself where it has
 // none, is no longer the file it was, as when a new release is installed. It is served from
 // memory otherwise: a zone file edited alone, with the version file left as it was, is seen with
-// the next release. A missing or unreadable database, or a malformed zone list, is an
+// the next release. A background thread watches the database's folder (inotify), so that the
+// version file is looked at only after something happened there; a change is therefore seen a
+// few microseconds after it was made, as soon as that thread has taken the kernel's event.
+// Where the folder cannot be watched (no inotify, a relative path or one through a symbolic
+// link), every call looks at the version file, and sees a change at once. A missing or unreadable database, or a malformed zone list, is an
 // EInOutError naming the path; a zone whose file is missing or malformed is left out.
 #pragma once
 
@@ -55,8 +59,12 @@ void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings
 // Which table the routines above serve: the same number for as long as they would hand out the
 // same names in the same order, another once the table is read again. A caller that keeps names
 // it was given checks this instead of asking for them again; it costs what the routines' own
-// check costs, one stat of the database's version file.
+// check costs: a look at the watch's counter, or one stat of the version file.
 Int64 GetTimeZoneTableVersion();
+
+// The unit's entries, which the package runs: the finalisation ends the watching thread.
+void Initialization();
+void Finalization();
 
 } // namespace QUNLYXTimeZones
 

@@ -1,5 +1,6 @@
 #include "QUNLYXTimeZoneFile.h"
 #include "QUNLYXTimeZones.h"
+#include "TimeZonesTestSupport.h"
 
 #include "rtl/TypInfo.h"
 
@@ -14,6 +15,9 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace QUNLYXTimeZones;
@@ -21,6 +25,8 @@ using QUNLYXTimeZoneFile::ParsePosixTZ;
 using QUNLYXTimeZoneFile::ReadTZif;
 using QUNLYXTimeZoneFile::TZoneRule;
 namespace fs = std::filesystem;
+using TimeZonesTestSupport::Await;
+using TimeZonesTestSupport::WatchingThreads;
 
 namespace {
 
@@ -266,6 +272,7 @@ TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenANewReleaseOrTheLocaleChanges) 
                 if (zone.KeyName == "Australia/Brisbane") return zone;
             return TQUNTimeZoneInfo{};
         };
+        Await([&] { return brisbane().DaylightName.empty(); });
         EXPECT_EQ(brisbane().DaylightName, "");
         EXPECT_EQ(GetTimeZoneArray().size(), 10U);
 
@@ -276,6 +283,7 @@ TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenANewReleaseOrTheLocaleChanges) 
         const String zones{std::istreambuf_iterator<char>(zoneTab), std::istreambuf_iterator<char>()};
         if (versionFile) ReplaceFile(FDir / "tzdata.zi", "# version 2025b\n");
         else ReplaceFile(FDir / "zone.tab", zones);
+        Await([&] { return !brisbane().DaylightName.empty(); });
         EXPECT_EQ(brisbane().DaylightName, "Australian Eastern Daylight Time");
         EXPECT_EQ(GetTimeZoneArray().size(), 11U);
     }
@@ -302,15 +310,132 @@ TEST_F(FixtureDatabase, TableVersionMovesExactlyWhenTheTableIsReadAgain) {
     EXPECT_FALSE(moved());
 
     ReplaceFile(FDir / "tzdata.zi", "# version 2025b\n");
+    Await([&] { return GetTimeZoneTableVersion() != version; });
     EXPECT_TRUE(moved()) << "a new release";
     FEnv.Set("LC_ALL", "de_DE.UTF-8");
     EXPECT_TRUE(moved()) << "another language";
+    FEnv.Set("LC_ALL", "de_DE@euro");
+    EXPECT_FALSE(moved()) << "the same language, spelt otherwise";
+    FEnv.Set("LANG", "fr_FR.UTF-8");
+    EXPECT_FALSE(moved()) << "a variable that LC_ALL overrides";
+    FEnv.Set("LC_ALL", nullptr);
+    FEnv.Set("LC_MESSAGES", "en_US.UTF-8");
+    EXPECT_TRUE(moved()) << "the language of messages";
     ResetStringCollation();
     EXPECT_TRUE(moved()) << "the collation taken again";
     const String copy = FDir.string() + "/";
     FEnv.Set("TZDIR", copy.c_str());
     EXPECT_TRUE(moved()) << "another TZDIR";
     EXPECT_FALSE(moved());
+}
+
+TQUNTimeZoneInfo ZoneOf(const String& key) {
+    for (const TQUNTimeZoneInfo& zone : GetTimeZoneArray())
+        if (zone.KeyName == key) return zone;
+    return {};
+}
+
+// Folders beside the fixture's own, removed with the test.
+class TScratch {
+public:
+    explicit TScratch(const fs::path& root) : FRoot(root) { fs::remove_all(FRoot); }
+    ~TScratch() {
+        std::error_code ignored;
+        fs::remove_all(FRoot, ignored);
+    }
+    const fs::path& Root() const { return FRoot; }
+    void CopyOf(const fs::path& from, const fs::path& to) const {
+        fs::create_directories((FRoot / to).parent_path());
+        fs::copy(from, FRoot / to, fs::copy_options::recursive);
+    }
+
+private:
+    fs::path FRoot;
+};
+
+// The watch follows the database's folder and the folders on its path: a parent replaced by
+// another (the new database in place, the old one moved away whole) is a new database.
+TEST_F(FixtureDatabase, SeesAParentFolderReplaced) {
+    const TScratch tree(FDir.string() + "-tree");
+    tree.CopyOf(FDir, "share/zoneinfo");
+    tree.CopyOf(FDir, "share.next/zoneinfo");
+    WriteFile(tree.Root() / "share.next/zoneinfo/Australia/Brisbane",
+              ZoneFile("AEST-10AEDT,M10.1.0,M4.1.0/3", 10 * Hour, 11 * Hour));
+    FEnv.Set("TZDIR", (tree.Root() / "share/zoneinfo").c_str());
+    EXPECT_EQ(ZoneOf("Australia/Brisbane").DaylightName, "");
+    ASSERT_GE(WatchingThreads(), 1U);
+
+    fs::rename(tree.Root() / "share", tree.Root() / "share.old");
+    fs::rename(tree.Root() / "share.next", tree.Root() / "share");
+    Await([] { return !ZoneOf("Australia/Brisbane").DaylightName.empty(); });
+    EXPECT_EQ(ZoneOf("Australia/Brisbane").DaylightName, "Australian Eastern Daylight Time");
+
+    // And what is watched now is the new folder, not the old one under its new name.
+    ReplaceFile(tree.Root() / "share/zoneinfo/Australia/Brisbane", ZoneFile("AEST-10", 10 * Hour));
+    std::ifstream zoneTab(tree.Root() / "share/zoneinfo/zone.tab");
+    ReplaceFile(tree.Root() / "share/zoneinfo/zone.tab",
+                String{std::istreambuf_iterator<char>(zoneTab), std::istreambuf_iterator<char>()});
+    Await([] { return ZoneOf("Australia/Brisbane").DaylightName.empty(); });
+    EXPECT_EQ(ZoneOf("Australia/Brisbane").DaylightName, "");
+}
+
+// Where the path goes through a symbolic link, what it leads to can change without an event on
+// anything a watch could follow: such a database is not watched, and each call looks at it.
+TEST_F(FixtureDatabase, ThroughASymbolicLinkEveryCallLooksAtTheDatabase) {
+    const TScratch tree(FDir.string() + "-tree");
+    tree.CopyOf(FDir, "a/zoneinfo");
+    tree.CopyOf(FDir, "b/zoneinfo");
+    WriteFile(tree.Root() / "b/zoneinfo/Australia/Brisbane", ZoneFile("AEST-10AEDT,M10.1.0,M4.1.0/3", 10 * Hour, 11 * Hour));
+    fs::create_directory_symlink("a", tree.Root() / "current");
+    FEnv.Set("TZDIR", (tree.Root() / "current/zoneinfo").c_str());
+    EXPECT_EQ(ZoneOf("Australia/Brisbane").DaylightName, "");
+    EXPECT_TRUE(Await([] { return WatchingThreads() == 0; }));
+
+    // Pointed elsewhere as a release tool does it: a new link renamed over the old one.
+    fs::create_directory_symlink("b", tree.Root() / "current.new");
+    fs::rename(tree.Root() / "current.new", tree.Root() / "current");
+    EXPECT_EQ(ZoneOf("Australia/Brisbane").DaylightName, "Australian Eastern Daylight Time");
+}
+
+// The package's finalisation ends the thread; a table read after it is still checked.
+TEST_F(FixtureDatabase, TheWatchingThreadEndsWithTheUnit) {
+    WriteFile(FDir / "tzdata.zi", "# version 2025a\n");
+    QUNLYXTimeZones::Initialization();
+    const Int64 version = GetTimeZoneTableVersion();
+    EXPECT_EQ(WatchingThreads(), 1U);
+    QUNLYXTimeZones::Finalization();
+    EXPECT_TRUE(Await([] { return WatchingThreads() == 0; }));
+
+    ReplaceFile(FDir / "tzdata.zi", "# version 2025b\n");
+    EXPECT_NE(GetTimeZoneTableVersion(), version);
+    EXPECT_EQ(WatchingThreads(), 1U);
+}
+
+// A forked child has none of its parent's threads: it looks at the database on every call, and
+// at its exit neither waits for a thread it does not have nor stops its parent's.
+TEST_F(FixtureDatabase, AForkedChildLooksAtTheDatabaseAndExitsWithoutWaiting) {
+    WriteFile(FDir / "tzdata.zi", "# version 2025a\n");
+    const Int64 version = GetTimeZoneTableVersion();
+    ASSERT_EQ(WatchingThreads(), 1U);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0) << std::strerror(errno);
+    if (child == 0) {
+        ReplaceFile(FDir / "tzdata.zi", "# version 2025b\n");
+        const bool seenAtOnce = GetTimeZoneTableVersion() != version;
+        // exit, not _exit: the static destructors run, the watch's among them.
+        std::exit(seenAtOnce ? 0 : 3);
+    }
+    int status = 0;
+    const bool ended = Await([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the child did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's status " << status;
+
+    EXPECT_EQ(WatchingThreads(), 1U);
+    EXPECT_TRUE(Await([&] { return GetTimeZoneTableVersion() != version; })) << "the child's release";
 }
 
 TEST_F(FixtureDatabase, MissingOrUnreadableDatabaseNamesThePath) {
