@@ -340,7 +340,7 @@ const TFileResources& CachedFileResources(const String& path, bool languageModul
     static std::map<TFileVersion, std::unique_ptr<const TFileResources>> cache;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw EInOutError("Cannot read the resources of " + path + ": " + std::strerror(errno));
-    TFileVersion key{path, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+    TFileVersion key = FileVersion(path, st);
     auto found = cache.find(key);
     if (found == cache.end())
         found = cache.emplace(std::move(key), std::make_unique<const TFileResources>(ReadFileResources(path, languageModule))).first;
@@ -705,7 +705,11 @@ std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileNam
 TFileVersion FileVersion(const String& FileName) {
     struct stat st {};
     if (::stat(FileName.c_str(), &st) != 0) throw EInOutError("Cannot read " + FileName + ": " + std::strerror(errno));
-    return {FileName, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+    return FileVersion(FileName, st);
+}
+
+TFileVersion FileVersion(const String& FileName, const struct stat& Status) {
+    return {FileName, Status.st_dev, Status.st_ino, Status.st_mtim.tv_sec, Status.st_mtim.tv_nsec, Status.st_size};
 }
 
 const std::vector<TResEntry>* CachedPackageResources(const String& FileName) {

@@ -26,6 +26,7 @@
 // are read on the UI thread.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "packages/Packages.h"
@@ -146,6 +147,8 @@ struct TFileVersion {
 };
 // The file's version now; an EInOutError naming the file when it cannot be looked at.
 TFileVersion FileVersion(const String& FileName);
+// The version of the file whose status that is.
+TFileVersion FileVersion(const String& FileName, const struct stat& Status);
 // The same, parsed once for each version of the file (its identity, size and time of change) and
 // kept for the life of the process, where a loaded module's resources are looked up too; nullptr
 // when the file has no resource section.
