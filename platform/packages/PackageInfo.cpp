@@ -216,7 +216,9 @@ const TResourceId& DescriptionName() {
     return id;
 }
 
-// The entries ReadPackageFileInfo looks at.
+// The entries ReadPackageFileInfo looks at: of the types first, since the palette's bitmaps,
+// which it passes over, are most of a package's entries.
+bool DescribesPackageType(const TResourceId& type) { return type == RcDataType() || type == VersionType(); }
 bool DescribesPackage(const TResEntry& e) {
     if (e.Type == RcDataType()) return e.Name == InfoName() || e.Name == DescriptionName();
     return e.Type == VersionType() && e.Name == VersionName();
@@ -289,7 +291,7 @@ TPackageFileInfo ReadPackageFileToLoad(const String& FileName) {
     auto found = read.find(version);
     if (found == read.end()) {
         CheckSharedObject(FileName);
-        const std::optional<std::vector<TResEntry>> resources = ReadPackageResources(FileName, &DescribesPackage);
+        const std::optional<std::vector<TResEntry>> resources = ReadPackageResources(FileName, {&DescribesPackageType, &DescribesPackage});
         if (!resources) NoResourceSection(FileName);
         found = read.emplace(std::move(version), ReadPackageFileInfo(*resources, FileName)).first;
     }

@@ -4,14 +4,13 @@
 
 TMetaClass::TMetaClass(String name, TClass parent, void (*factory)(), const std::type_info* factoryArgs,
                        TPublish publish)
-    : FName(std::move(name)),
-      FParent(parent),
+    : FParent(parent),
       FFactory(factory),
       FFactoryArgs(factoryArgs),
       FPublish(publish),
       FPublished(publish == nullptr) {
     FTypeInfo.Kind = tkClass;
-    FTypeInfo.Name = FName;
+    FTypeInfo.Name = std::move(name);
     FTypeInfo.ClassType = this;
 }
 
@@ -83,7 +82,7 @@ String TMetaClass::MethodName(const void* code) const {
 // instance its virtual constructor builds tells.
 void TMetaClass::CheckCreated(const TObject& obj) const {
     if (obj.ClassType() != this)
-        throw EInvalidOperation("Class " + FName + " does not report its own metaclass (ClassType is " +
+        throw EInvalidOperation("Class " + ClassName() + " does not report its own metaclass (ClassType is " +
                                 obj.ClassName() + ")");
 }
 

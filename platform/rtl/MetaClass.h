@@ -116,7 +116,7 @@ public:
     TMetaClass& operator=(const TMetaClass&) = delete;
     ~TMetaClass();
 
-    const String& ClassName() const { return FName; }
+    const String& ClassName() const { return FTypeInfo.Name; }
     TClass ClassParent() const { return FParent; }
     // Whether this class is ancestor itself or derives from it; a null ancestor matches nothing.
     bool InheritsFrom(TClass ancestor) const;
@@ -149,9 +149,9 @@ public:
     // then AfterConstruction.
     template <class... A>
     std::unique_ptr<TObject> Create(A... args) const {
-        if (!FFactory) throw EAbstractError("Cannot create an instance of abstract class " + FName);
+        if (!FFactory) throw EAbstractError("Cannot create an instance of abstract class " + ClassName());
         if (*FFactoryArgs != typeid(TObject::TArgs<A...>))
-            throw EInvalidOperation("Class " + FName + " is not constructed with these arguments");
+            throw EInvalidOperation("Class " + ClassName() + " is not constructed with these arguments");
         std::unique_ptr<TObject> obj(reinterpret_cast<TObject* (*)(A...)>(FFactory)(args...));
         CheckCreated(*obj);
         obj->AfterConstruction();  // what it raises frees the object on the way out
@@ -161,9 +161,8 @@ public:
 protected:
     void CheckCreated(const TObject& obj) const;
 
-    String FName;
     TClass FParent = nullptr;
-    TTypeInfo FTypeInfo;
+    TTypeInfo FTypeInfo;  // its Name is the class's name
     // Filled by FPublish on first use, under a lock, hence mutable; never changed after.
     mutable std::vector<TPropInfo> FProperties;
     mutable std::vector<TFieldInfo> FFields;
@@ -435,14 +434,14 @@ public:
 
 private:
     TPropInfo& LastProperty(const char* what) {
-        if (FMeta.FProperties.empty()) throw EPropertyError(String(what) + " of " + FMeta.FName + " follows no property");
+        if (FMeta.FProperties.empty()) throw EPropertyError(String(what) + " of " + FMeta.ClassName() + " follows no property");
         return FMeta.FProperties.back();
     }
     TPropInfo& NamedProperty(const String& name) {
         for (TPropInfo& prop : FMeta.FProperties)
             if (SameText(prop.Name, name)) return prop;
         const TPropInfo* inherited = FMeta.FParent ? FMeta.FParent->FindProperty(name) : nullptr;
-        if (!inherited) throw EPropertyError(FMeta.FName + " has no property " + QuotedStr(name));
+        if (!inherited) throw EPropertyError(FMeta.ClassName() + " has no property " + QuotedStr(name));
         FMeta.FProperties.push_back(*inherited);
         FMeta.FProperties.back().Owner = &FMeta;
         return FMeta.FProperties.back();
