@@ -754,7 +754,7 @@ HINSTANCE MainInstance() {
 HINSTANCE FindClassHInstance(TClass AClass) {
     Dl_info info;
     link_map* map = nullptr;
-    if (!AClass || !dladdr1(AClass, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
+    if (!AClass || !dladdr1(AClass->ModuleAddress(), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
         throw EInvalidOperation("The class " + (AClass ? AClass->ClassName() : String("nil")) + " is in no loaded module");
     if (map->l_name[0] == 0) return MainInstance();
     // Looks the library up without loading it; the handle stays valid while the class's module

@@ -3,12 +3,13 @@
 #include <mutex>
 
 TMetaClass::TMetaClass(String name, TClass parent, void (*factory)(), const std::type_info* factoryArgs,
-                       TPublish publish)
+                       TPublish publish, const void* module)
     : FParent(parent),
       FFactory(factory),
       FFactoryArgs(factoryArgs),
       FPublish(publish),
-      FPublished(publish == nullptr) {
+      FPublished(publish == nullptr),
+      FModule(module ? module : this) {
     FTypeInfo.Kind = tkClass;
     FTypeInfo.Name = std::move(name);
     FTypeInfo.ClassType = this;

@@ -108,9 +108,10 @@ public:
     using TPublish = void (*)(const TMetaClass&);
 
     // A class whose virtual constructor is factory (nullptr: none), called with the arguments
-    // factoryArgs names, and whose published members publish lists on first use.
+    // factoryArgs names, whose published members publish lists on first use, and whose module is
+    // the one that holds the code or data at module (nullptr: the metaclass itself).
     TMetaClass(String name, TClass parent, void (*factory)() = nullptr, const std::type_info* factoryArgs = nullptr,
-               TPublish publish = nullptr);
+               TPublish publish = nullptr, const void* module = nullptr);
     // Class references are compared by address: a metaclass stays where it was made.
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
@@ -121,6 +122,8 @@ public:
     // Whether this class is ancestor itself or derives from it; a null ancestor matches nothing.
     bool InheritsFrom(TClass ancestor) const;
     const TTypeInfo* ClassInfo() const { return &FTypeInfo; }
+    // An address in the module that defines the class, which tells the module.
+    const void* ModuleAddress() const { return FModule; }
 
     // What this class itself publishes, in declared order.
     const std::vector<TPropInfo>& Properties() const {
@@ -181,6 +184,7 @@ private:
 
     TPublish FPublish = nullptr;
     mutable std::atomic<bool> FPublished;
+    const void* FModule = nullptr;
 };
 
 // The class reference of T. A package that hands out class references of classes it does not
@@ -478,7 +482,7 @@ TMetaClass MetaClass(String name, TMetaClass::TPublish publish = nullptr) {
     static_assert(std::is_base_of_v<Parent, T>);
     using Args = typename T::TConstructorArgs;
     return TMetaClass(std::move(name), &Parent::Class(), MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr)),
-                      &typeid(Args), publish);
+                      &typeid(Args), publish, reinterpret_cast<const void*>(&T::Class));
 }
 
 // The metaclass of TObject, the root: no parent, no published members.
@@ -486,10 +490,13 @@ TMetaClass RootMetaClass();
 
 // The unit's definition of T's class reference, deriving from Parent, followed by the builder
 // calls for what T publishes (.Property, .Field, .Method, .Stored, .With), if any.
+// The metaclass lives on the heap, not in the package's zero-filled data: a package loaded again
+// gets fresh pages for that data, which each cost a fault when first written, while the heap it
+// freed is reused.
 #define IMPLEMENT_METACLASS(T, Parent, ...)                                                          \
     TClass T::ClassType() const { return &Class(); }                                                 \
     const TMetaClass& T::Class() {                                                                   \
-        static const TMetaClass meta = MetaClass<T, Parent>(                                         \
-            #T __VA_OPT__(, [](const TMetaClass& m) { TClassBuilder<T, Parent>{m} __VA_ARGS__; }));  \
-        return meta;                                                                                 \
+        static const std::unique_ptr<const TMetaClass> meta(new TMetaClass(MetaClass<T, Parent>(     \
+            #T __VA_OPT__(, [](const TMetaClass& m) { TClassBuilder<T, Parent>{m} __VA_ARGS__; })))); \
+        return *meta;                                                                                \
     }

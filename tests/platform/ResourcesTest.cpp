@@ -349,10 +349,13 @@ TEST_F(ResourceLibrary, ALoadedModuleFindsItsResourcesIgnoringCase) {
 }
 
 TEST_F(ResourceLibrary, ALoadedLibraryIsTheModuleOfWhatItDefines) {
-    // The library defines no class; the loader looks at nothing but the address.
-    const auto inside = static_cast<TClass>(dlsym(FHandle, "sample_marker"));
-    ASSERT_NE(inside, nullptr);
-    EXPECT_EQ(FindClassHInstance(inside), FHandle);
+    // The library defines no class; the loader looks at nothing but the address the class
+    // gives of its module.
+    const void* marker = dlsym(FHandle, "sample_marker");
+    ASSERT_NE(marker, nullptr);
+    const TMetaClass inside("TInside", &TObject::Class(), nullptr, nullptr, nullptr, marker);
+    EXPECT_EQ(FindClassHInstance(&inside), FHandle);
+    EXPECT_EQ(FindClassHInstance(&TStream::Class()), FindClassHInstance(&TObject::Class()));
 }
 
 TEST_F(ResourceLibrary, AMissingResourceIsNamed) {
