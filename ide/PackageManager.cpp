@@ -1,8 +1,10 @@
 #include "PackageManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace QunlyxIde {
 
@@ -30,8 +32,11 @@ TPackageManager::~TPackageManager() {
     }
 }
 
+// Plain string work: a package load should not be the first user of the filesystem library.
 String TPackageManager::FileNameOf(const String& Name) const {
-    return (std::filesystem::path(FPackageDir) / ("lib" + LowerCase(Name) + ".so")).string();
+    const String file = "lib" + LowerCase(Name) + ".so";
+    if (FPackageDir.empty()) return file;
+    return FPackageDir + (FPackageDir.back() == '/' ? "" : "/") + file;
 }
 
 const TLoadedPackage* TPackageManager::Find(const String& Name) const {
@@ -59,7 +64,8 @@ void TPackageManager::Plan(const String& Name, std::vector<String>& chain, std::
         throw EPackageError("Can't load package " + chain.front() + ": its packages require each other in a cycle: " + ChainText(chain));
     const String via = chain.size() > 1 ? " (" + ChainText(chain) + ")" : String();
     const String fileName = FileNameOf(Name);
-    if (!std::filesystem::exists(fileName))
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
         throw EPackageError(chain.size() > 1 ? "Can't load package " + chain.front() + ": required package " + Name +
                                                    " not found: no file " + fileName + via
                                              : "Package " + Name + " not found: no file " + fileName);

@@ -96,7 +96,7 @@ std::pair<Longint, Longint> ParsePosition(const String& text) {
 // The file a class's code lives in, as the dynamic loader has it.
 String ModuleFileOf(TClass cls) {
     Dl_info info;
-    if (!dladdr(cls, &info) || !info.dli_fname) return {};
+    if (!dladdr(cls->ModuleAddress(), &info) || !info.dli_fname) return {};
     return std::filesystem::path(info.dli_fname).filename().string();
 }
 

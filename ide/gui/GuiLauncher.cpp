@@ -10,7 +10,7 @@ namespace {
 // The designer library is built beside the class library, wherever that was loaded from.
 String GuiLibraryPath() {
     Dl_info info;
-    if (!dladdr(&TComponent::Class(), &info) || !info.dli_fname)
+    if (!dladdr(TComponent::Class().ModuleAddress(), &info) || !info.dli_fname)
         throw EInOutError("Cannot tell where the class library was loaded from");
     return (std::filesystem::path(info.dli_fname).parent_path() / GuiLibraryName).string();
 }

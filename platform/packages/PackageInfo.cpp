@@ -7,8 +7,8 @@
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <map>
+#include <sys/stat.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 #include <unistd.h>
@@ -216,7 +216,9 @@ const TResourceId& DescriptionName() {
     return id;
 }
 
-// The entries ReadPackageFileInfo looks at.
+// The entries ReadPackageFileInfo looks at: of the types first, since the palette's bitmaps,
+// which it passes over, are most of a package's entries.
+bool DescribesPackageType(const TResourceId& type) { return type == RcDataType() || type == VersionType(); }
 bool DescribesPackage(const TResEntry& e) {
     if (e.Type == RcDataType()) return e.Name == InfoName() || e.Name == DescriptionName();
     return e.Type == VersionType() && e.Name == VersionName();
@@ -254,12 +256,16 @@ TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, co
 
 namespace {
 
-void CheckPackageFile(const String& FileName) {
-    std::error_code error;
-    const auto status = std::filesystem::status(FileName, error);
-    if (!std::filesystem::exists(status)) throw EPackageError("Package file " + FileName + " does not exist");
-    if (!std::filesystem::is_regular_file(status)) throw EPackageError(FileName + " is not a file");
-    CheckSharedObject(FileName);
+// The checks every reader of a package file makes first, from one look at the file; what it
+// returns tells one version of the file from the next.
+TFileVersion CheckPackageFile(const String& FileName) {
+    struct stat st {};
+    if (::stat(FileName.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw EPackageError("Package file " + FileName + " does not exist");
+        throw EInOutError("Cannot read " + FileName + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) throw EPackageError(FileName + " is not a file");
+    return FileVersion(FileName, st);
 }
 
 [[noreturn]] void NoResourceSection(const String& FileName) {
@@ -270,21 +276,22 @@ void CheckPackageFile(const String& FileName) {
 
 TPackageFileInfo ReadPackageFile(const String& FileName) {
     CheckPackageFile(FileName);
+    CheckSharedObject(FileName);
     const auto section = ReadElfSection(FileName, ResourceSectionName);
     if (!section) NoResourceSection(FileName);
     return ReadPackageFileInfo(ReadResFile(*section, FileName + ", section " + ResourceSectionName), FileName);
 }
 
 TPackageFileInfo ReadPackageFileToLoad(const String& FileName) {
-    CheckPackageFile(FileName);
     // Read once per version of the file; what could not be read is read, and reported, again.
     // Only the entries that describe the package are copied out of the file: the palette's
     // bitmaps and the forms are most of its resources, and a load reads none of them.
     static std::map<TFileVersion, const TPackageFileInfo> read;
-    TFileVersion version = FileVersion(FileName);
+    TFileVersion version = CheckPackageFile(FileName);
     auto found = read.find(version);
     if (found == read.end()) {
-        const std::optional<std::vector<TResEntry>> resources = ReadPackageResources(FileName, &DescribesPackage);
+        CheckSharedObject(FileName);
+        const std::optional<std::vector<TResEntry>> resources = ReadPackageResources(FileName, {&DescribesPackageType, &DescribesPackage});
         if (!resources) NoResourceSection(FileName);
         found = read.emplace(std::move(version), ReadPackageFileInfo(*resources, FileName)).first;
     }

@@ -117,8 +117,8 @@ class TResReader {
 public:
     TResReader(std::span<const Byte> bytes, const String& where) : FBytes(bytes), FWhere(where) {}
 
-    // With Wanted, only the entries it picks, by what their headers say; every header is checked all the same.
-    std::vector<TResEntry> Entries(bool (*wanted)(const TResEntry&) = nullptr) {
+    // With a filter, only the entries it picks; every header is checked all the same.
+    std::vector<TResEntry> Entries(const TResFilter* filter = nullptr) {
         if (FBytes.size() < sizeof EmptyEntry)
             Fail(0, "truncated: a resource file starts with a 32-byte empty entry, this one has " +
                         IntToStr(static_cast<Int64>(FBytes.size())) + " bytes");
@@ -128,9 +128,10 @@ public:
         size_t pos = sizeof EmptyEntry;
         TResEntry passed;
         while (pos < FBytes.size()) {
-            TResEntry& entry = wanted ? passed : entries.emplace_back();
-            pos = Entry(pos, entry, wanted);
-            if (wanted && wanted(entry)) entries.push_back(std::move(entry));
+            TResEntry& entry = filter ? passed : entries.emplace_back();
+            bool picked = true;
+            pos = Entry(pos, entry, filter, picked);
+            if (filter && picked) entries.push_back(std::move(entry));
         }
         return entries;
     }
@@ -143,8 +144,9 @@ private:
     Word WordAt(size_t at) const { return ::WordAt(FBytes, at); }
     Cardinal DwordAt(size_t at) const { return ::DwordAt(FBytes, at); }
 
-    // One entry at pos; the offset of the next.
-    size_t Entry(size_t pos, TResEntry& entry, bool (*wanted)(const TResEntry&)) const {
+    // One entry at pos; the offset of the next. With a filter, picked tells whether it took the
+    // entry; the name of an entry whose type it passes over is checked but not kept.
+    size_t Entry(size_t pos, TResEntry& entry, const TResFilter* filter, bool& picked) const {
         const size_t size = FBytes.size();
         if (size - pos < 8) Fail(pos, "truncated entry header");
         const Cardinal dataSize = DwordAt(pos);
@@ -155,7 +157,9 @@ private:
         const size_t headerEnd = pos + headerSize;
         size_t at = pos + 8;
         entry.Type = Id(at, headerEnd, "type");
-        entry.Name = Id(at, headerEnd, "name");
+        picked = !filter || filter->Type(entry.Type);
+        if (picked) entry.Name = Id(at, headerEnd, "name");
+        else SkipId(at, headerEnd, "name");
         at = Align4(at);
         if (at + 16 != headerEnd)
             Fail(pos + 4, "header size " + IntToStr(headerSize) + " does not match its type and name (" +
@@ -169,19 +173,26 @@ private:
             Fail(pos, "data size " + IntToStr(dataSize) + " runs past the end of the file (" + IntToStr(static_cast<Int64>(size)) + " bytes)");
         const size_t dataEnd = headerEnd + dataSize;
         if (Align4(dataEnd) > size) Fail(dataEnd, "truncated padding after the data");
-        if (wanted && !wanted(entry)) return Align4(dataEnd);
+        picked = picked && (!filter || filter->Entry(entry));
+        if (!picked) return Align4(dataEnd);
         entry.Data.assign(FBytes.begin() + static_cast<std::ptrdiff_t>(headerEnd), FBytes.begin() + static_cast<std::ptrdiff_t>(dataEnd));
         return Align4(dataEnd);
     }
 
-    // A type or name at at, within the header that ends at limit; at moves past it.
-    TResourceId Id(size_t& at, size_t limit, const char* what) const {
+    // Where a type or name at at, within the header that ends at limit, keeps its characters:
+    // none for a numeric id. at moves past it; a string is checked as Id reads it.
+    struct TIdSpan {
+        bool Numeric = false;
+        size_t Start = 0, Count = 0;
+        bool Ascii = true;
+    };
+    TIdSpan ScanId(size_t& at, size_t limit, const char* what) const {
         const size_t start = at;
         if (limit - at < 2) Fail(start, String("truncated ") + what);
         if (WordAt(at) == 0xFFFF) {
             if (limit - at < 4) Fail(start, String("truncated ") + what + " id");
             at += 4;
-            return WordAt(start + 2);
+            return {true, start, 0, true};
         }
         bool ascii = true;
         for (;; at += 2) {
@@ -194,17 +205,35 @@ private:
         at += 2;
         // The writer refuses an empty name, so a file that has one could not be written back.
         if (count == 0) Fail(start, String(what) + " is an empty string");
+        return {false, start, count, ascii};
+    }
+
+    // The UTF-16 units of a string id; false for an unpaired surrogate.
+    bool Utf8Of(const TIdSpan& id, String& text) const {
+        std::u16string units(id.Count, u'\0');
+        for (size_t i = 0; i < id.Count; ++i) units[i] = static_cast<char16_t>(WordAt(id.Start + 2 * i));
+        return Utf16ToUtf8(units, text);
+    }
+
+    // A type or name at at, within the header that ends at limit; at moves past it.
+    TResourceId Id(size_t& at, size_t limit, const char* what) const {
+        const TIdSpan id = ScanId(at, limit, what);
+        if (id.Numeric) return WordAt(id.Start + 2);
         // Class and form names are ASCII: their UTF-8 is their low bytes, with nothing to check.
-        String name(count, '\0');
-        if (ascii) {
-            for (size_t i = 0; i < count; ++i) name[i] = static_cast<char>(FBytes[start + 2 * i]);
-        } else {
-            std::u16string units(count, u'\0');
-            for (size_t i = 0; i < count; ++i) units[i] = static_cast<char16_t>(WordAt(start + 2 * i));
-            name.clear();
-            if (!Utf16ToUtf8(units, name)) Fail(start, String(what) + " is not valid UTF-16");
+        String name(id.Count, '\0');
+        if (id.Ascii) {
+            for (size_t i = 0; i < id.Count; ++i) name[i] = static_cast<char>(FBytes[id.Start + 2 * i]);
+        } else if (!Utf8Of(id, name)) {
+            Fail(id.Start, String(what) + " is not valid UTF-16");
         }
         return TResourceId::FromName(std::move(name));
+    }
+
+    // The same checks as Id, keeping nothing.
+    void SkipId(size_t& at, size_t limit, const char* what) const {
+        const TIdSpan id = ScanId(at, limit, what);
+        String ignored;
+        if (!id.Numeric && !id.Ascii && !Utf8Of(id, ignored)) Fail(id.Start, String(what) + " is not valid UTF-16");
     }
 
     std::span<const Byte> FBytes;
@@ -340,7 +369,7 @@ const TFileResources& CachedFileResources(const String& path, bool languageModul
     static std::map<TFileVersion, std::unique_ptr<const TFileResources>> cache;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw EInOutError("Cannot read the resources of " + path + ": " + std::strerror(errno));
-    TFileVersion key{path, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+    TFileVersion key = FileVersion(path, st);
     auto found = cache.find(key);
     if (found == cache.end())
         found = cache.emplace(std::move(key), std::make_unique<const TFileResources>(ReadFileResources(path, languageModule))).first;
@@ -693,19 +722,23 @@ std::vector<TResEntry> ReadPackageResources(const String& FileName) {
     return ReadResFile(*section, FileName + ", section " + ResourceSectionName);
 }
 
-std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, bool (*Wanted)(const TResEntry& Entry)) {
+std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, const TResFilter& Filter) {
     const TFileReader file(FileName);
     const std::optional<Elf64_Shdr> section = FindElfSection(file, ResourceSectionName);
     if (!section) return std::nullopt;
     const String name = String("section ") + ResourceSectionName;
     const TMappedBytes bytes = file.Map(section->sh_offset, section->sh_size, name.c_str());
-    return TResReader(bytes.Bytes(), FileName + ", " + name).Entries(Wanted);
+    return TResReader(bytes.Bytes(), FileName + ", " + name).Entries(&Filter);
 }
 
 TFileVersion FileVersion(const String& FileName) {
     struct stat st {};
     if (::stat(FileName.c_str(), &st) != 0) throw EInOutError("Cannot read " + FileName + ": " + std::strerror(errno));
-    return {FileName, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+    return FileVersion(FileName, st);
+}
+
+TFileVersion FileVersion(const String& FileName, const struct stat& Status) {
+    return {FileName, Status.st_dev, Status.st_ino, Status.st_mtim.tv_sec, Status.st_mtim.tv_nsec, Status.st_size};
 }
 
 const std::vector<TResEntry>* CachedPackageResources(const String& FileName) {
@@ -721,7 +754,7 @@ HINSTANCE MainInstance() {
 HINSTANCE FindClassHInstance(TClass AClass) {
     Dl_info info;
     link_map* map = nullptr;
-    if (!AClass || !dladdr1(AClass, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
+    if (!AClass || !dladdr1(AClass->ModuleAddress(), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
         throw EInvalidOperation("The class " + (AClass ? AClass->ClassName() : String("nil")) + " is in no loaded module");
     if (map->l_name[0] == 0) return MainInstance();
     // Looks the library up without loading it; the handle stays valid while the class's module

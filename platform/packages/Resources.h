@@ -26,6 +26,7 @@
 // are read on the UI thread.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "packages/Packages.h"
@@ -129,10 +130,16 @@ std::optional<std::vector<Byte>> ReadElfSection(const String& FileName, const St
 
 // The resources embedded in the module file, read without loading it; none when it carries none.
 std::vector<TResEntry> ReadPackageResources(const String& FileName);
-// Of those, the entries Wanted picks by their headers (Data is still empty when it is asked),
-// read through a mapping of the file: every entry's header is checked as ReadResFile checks
-// it, only the picked entries' data is copied. Nothing when the file has no resource section.
-std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, bool (*Wanted)(const TResEntry& Entry));
+// Which entries a reader keeps: Type picks by the entry's type first, then Entry by its whole
+// header (Data is still empty when it is asked).
+struct TResFilter {
+    bool (*Type)(const TResourceId& Type);
+    bool (*Entry)(const TResEntry& Entry);
+};
+// Of those, the entries Filter picks, read through a mapping of the file: every entry's header
+// is checked as ReadResFile checks it, only the picked entries' names and data are copied.
+// Nothing when the file has no resource section.
+std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, const TResFilter& Filter);
 
 // What a file held when it was read: a rebuilt file has another version.
 struct TFileVersion {
@@ -146,6 +153,8 @@ struct TFileVersion {
 };
 // The file's version now; an EInOutError naming the file when it cannot be looked at.
 TFileVersion FileVersion(const String& FileName);
+// The version of the file whose status that is.
+TFileVersion FileVersion(const String& FileName, const struct stat& Status);
 // The same, parsed once for each version of the file (its identity, size and time of change) and
 // kept for the life of the process, where a loaded module's resources are looked up too; nullptr
 // when the file has no resource section.

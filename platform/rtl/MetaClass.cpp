@@ -1,32 +1,49 @@
 #include "rtl/MetaClass.h"
 
-TMetaClass::TMetaClass(String name, TClass parent) : FName(std::move(name)), FParent(parent) {
-    FTypeInfo.Kind = tkClass;
-    FTypeInfo.Name = FName;
-    FTypeInfo.ClassType = this;
-}
+#include <mutex>
 
-// The builder is moved into the function-local static that is the class reference, so every
-// back pointer to the metaclass moves with it.
-TMetaClass::TMetaClass(TMetaClass&& other) noexcept
-    : FName(std::move(other.FName)),
-      FParent(other.FParent),
-      FTypeInfo(std::move(other.FTypeInfo)),
-      FProperties(std::move(other.FProperties)),
-      FFields(std::move(other.FFields)),
-      FMethods(std::move(other.FMethods)),
-      FFactory(other.FFactory),
-      FFactoryArgs(other.FFactoryArgs) {
+TMetaClass::TMetaClass(String name, TClass parent, void (*factory)(), const std::type_info* factoryArgs,
+                       TPublish publish, const void* module)
+    : FParent(parent),
+      FFactory(factory),
+      FFactoryArgs(factoryArgs),
+      FPublish(publish),
+      FPublished(publish == nullptr),
+      FModule(module ? module : this) {
+    FTypeInfo.Kind = tkClass;
+    FTypeInfo.Name = std::move(name);
     FTypeInfo.ClassType = this;
-    for (TPropInfo& prop : FProperties) prop.Owner = this;
-    // The builder grew its tables by doubling; the class reference keeps them for the life of
-    // its package, so it keeps only what they hold.
-    FProperties.shrink_to_fit();
-    FFields.shrink_to_fit();
-    FMethods.shrink_to_fit();
 }
 
 TMetaClass::~TMetaClass() = default;
+
+namespace {
+// One lock for all classes: listing a class's members may list its ancestors' (a property
+// published again), and a class is listed once, whichever thread asks first.
+std::recursive_mutex& PublishLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+} // namespace
+
+void TMetaClass::PublishOnce() const {
+    const std::lock_guard<std::recursive_mutex> guard(PublishLock());
+    if (FPublished.load(std::memory_order_relaxed)) return;
+    try {
+        FPublish(*this);
+    } catch (...) {
+        // A declaration that raises is asked again, from empty tables, by the next use.
+        FProperties.clear();
+        FFields.clear();
+        FMethods.clear();
+        throw;
+    }
+    // Listed once for the life of the package: the tables keep only what they hold.
+    FProperties.shrink_to_fit();
+    FFields.shrink_to_fit();
+    FMethods.shrink_to_fit();
+    FPublished.store(true, std::memory_order_release);
+}
 
 bool TMetaClass::InheritsFrom(TClass ancestor) const {
     for (TClass c = this; c; c = c->FParent)
@@ -36,28 +53,28 @@ bool TMetaClass::InheritsFrom(TClass ancestor) const {
 
 const TPropInfo* TMetaClass::FindProperty(const String& name) const {
     for (TClass c = this; c; c = c->FParent)
-        for (const TPropInfo& prop : c->FProperties)
+        for (const TPropInfo& prop : c->Properties())
             if (SameText(prop.Name, name)) return &prop;
     return nullptr;
 }
 
 const TFieldInfo* TMetaClass::FieldAddress(const String& name) const {
     for (TClass c = this; c; c = c->FParent)
-        for (const TFieldInfo& field : c->FFields)
+        for (const TFieldInfo& field : c->Fields())
             if (SameText(field.Name, name)) return &field;
     return nullptr;
 }
 
 const TMethodInfo* TMetaClass::MethodAddress(const String& name) const {
     for (TClass c = this; c; c = c->FParent)
-        for (const TMethodInfo& method : c->FMethods)
+        for (const TMethodInfo& method : c->Methods())
             if (SameText(method.Name, name)) return &method;
     return nullptr;
 }
 
 String TMetaClass::MethodName(const void* code) const {
     for (TClass c = this; c; c = c->FParent)
-        for (const TMethodInfo& method : c->FMethods)
+        for (const TMethodInfo& method : c->Methods())
             if (method.Code == code) return method.Name;
     return {};
 }
@@ -66,7 +83,7 @@ String TMetaClass::MethodName(const void* code) const {
 // instance its virtual constructor builds tells.
 void TMetaClass::CheckCreated(const TObject& obj) const {
     if (obj.ClassType() != this)
-        throw EInvalidOperation("Class " + FName + " does not report its own metaclass (ClassType is " +
+        throw EInvalidOperation("Class " + ClassName() + " does not report its own metaclass (ClassType is " +
                                 obj.ClassName() + ")");
 }
 

@@ -20,8 +20,10 @@
 // references a stored form assigns by name; methods (.Method<&T::Fn>) the handlers it binds.
 // What a family of classes publishes alike is one helper, applied with .With(helper, args...).
 //
-// The metaclass is built the first time Class() is asked for, never during static
-// initialisation, so a class may name a parent of another unit or package in any order.
+// The metaclass is made the first time Class() is asked for, never during static
+// initialisation, so a class may name a parent of another unit or package in any order. What it
+// publishes is listed only when first asked for: loading a package and putting its classes on
+// the palette needs their names, parents and constructors, not their properties.
 //
 // The metaclass's virtual constructor takes what T::TConstructorArgs names for T's branch of the
 // hierarchy (TComponent: its owner); abstract classes and classes without such a constructor
@@ -30,6 +32,7 @@
 
 #include "rtl/TypInfo.h"
 
+#include <atomic>
 #include <memory>
 #include <typeinfo>
 
@@ -101,23 +104,40 @@ struct TMethodInfo {
 
 class TMetaClass {
 public:
-    TMetaClass(String name, TClass parent);
-    TMetaClass(TMetaClass&& other) noexcept;
+    // Lists what the class publishes into its tables; see TClassBuilder.
+    using TPublish = void (*)(const TMetaClass&);
+
+    // A class whose virtual constructor is factory (nullptr: none), called with the arguments
+    // factoryArgs names, whose published members publish lists on first use, and whose module is
+    // the one that holds the code or data at module (nullptr: the metaclass itself).
+    TMetaClass(String name, TClass parent, void (*factory)() = nullptr, const std::type_info* factoryArgs = nullptr,
+               TPublish publish = nullptr, const void* module = nullptr);
+    // Class references are compared by address: a metaclass stays where it was made.
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
-    TMetaClass& operator=(TMetaClass&&) = delete;
     ~TMetaClass();
 
-    const String& ClassName() const { return FName; }
+    const String& ClassName() const { return FTypeInfo.Name; }
     TClass ClassParent() const { return FParent; }
     // Whether this class is ancestor itself or derives from it; a null ancestor matches nothing.
     bool InheritsFrom(TClass ancestor) const;
     const TTypeInfo* ClassInfo() const { return &FTypeInfo; }
+    // An address in the module that defines the class, which tells the module.
+    const void* ModuleAddress() const { return FModule; }
 
     // What this class itself publishes, in declared order.
-    const std::vector<TPropInfo>& Properties() const { return FProperties; }
-    const std::vector<TFieldInfo>& Fields() const { return FFields; }
-    const std::vector<TMethodInfo>& Methods() const { return FMethods; }
+    const std::vector<TPropInfo>& Properties() const {
+        Publish();
+        return FProperties;
+    }
+    const std::vector<TFieldInfo>& Fields() const {
+        Publish();
+        return FFields;
+    }
+    const std::vector<TMethodInfo>& Methods() const {
+        Publish();
+        return FMethods;
+    }
 
     // Searches this class, then its ancestors; names compare ignoring case.
     const TPropInfo* FindProperty(const String& name) const;
@@ -132,9 +152,9 @@ public:
     // then AfterConstruction.
     template <class... A>
     std::unique_ptr<TObject> Create(A... args) const {
-        if (!FFactory) throw EAbstractError("Cannot create an instance of abstract class " + FName);
+        if (!FFactory) throw EAbstractError("Cannot create an instance of abstract class " + ClassName());
         if (*FFactoryArgs != typeid(TObject::TArgs<A...>))
-            throw EInvalidOperation("Class " + FName + " is not constructed with these arguments");
+            throw EInvalidOperation("Class " + ClassName() + " is not constructed with these arguments");
         std::unique_ptr<TObject> obj(reinterpret_cast<TObject* (*)(A...)>(FFactory)(args...));
         CheckCreated(*obj);
         obj->AfterConstruction();  // what it raises frees the object on the way out
@@ -144,14 +164,27 @@ public:
 protected:
     void CheckCreated(const TObject& obj) const;
 
-    String FName;
     TClass FParent = nullptr;
-    TTypeInfo FTypeInfo;
-    std::vector<TPropInfo> FProperties;
-    std::vector<TFieldInfo> FFields;
-    std::vector<TMethodInfo> FMethods;
+    TTypeInfo FTypeInfo;  // its Name is the class's name
+    // Filled by FPublish on first use, under a lock, hence mutable; never changed after.
+    mutable std::vector<TPropInfo> FProperties;
+    mutable std::vector<TFieldInfo> FFields;
+    mutable std::vector<TMethodInfo> FMethods;
     void (*FFactory)() = nullptr;
     const std::type_info* FFactoryArgs = nullptr;
+
+private:
+    template <class, class>
+    friend class TClassBuilder;
+
+    void Publish() const {
+        if (!FPublished.load(std::memory_order_acquire)) PublishOnce();
+    }
+    void PublishOnce() const;
+
+    TPublish FPublish = nullptr;
+    mutable std::atomic<bool> FPublished;
+    const void* FModule = nullptr;
 };
 
 // The class reference of T. A package that hands out class references of classes it does not
@@ -273,16 +306,12 @@ struct MethodTraits<void (C::*)(A...)> {
 
 } // namespace MetaClassDetail
 
-// The metaclass of T under construction; see the top of this file.
+// Lists what T publishes into its metaclass's tables, when they are first asked for; see the top
+// of this file.
 template <class T, class Parent>
-class TClassBuilder : public TMetaClass {
+class TClassBuilder {
 public:
-    explicit TClassBuilder(String name) : TMetaClass(std::move(name), &Parent::Class()) {
-        static_assert(std::is_base_of_v<Parent, T>);
-        using Args = typename T::TConstructorArgs;
-        FFactory = MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr));
-        FFactoryArgs = &typeid(Args);
-    }
+    explicit TClassBuilder(const TMetaClass& meta) : FMeta(meta) {}
 
     // A property read and written through a field.
     template <class V, class C>
@@ -323,10 +352,10 @@ public:
         using Value = std::remove_cvref_t<V>;
         TPropInfo prop;
         prop.Name = std::move(name);
-        prop.Owner = this;
+        prop.Owner = &FMeta;
         MetaClassDetail::BindAccessors<Value>(
             prop, [get](const TObject* o) -> Value { return (static_cast<const C*>(o)->*get)(); }, nullptr);
-        FProperties.push_back(std::move(prop));
+        FMeta.FProperties.push_back(std::move(prop));
         return std::move(*this);
     }
 
@@ -336,7 +365,7 @@ public:
     template <class F, class C>
     TClassBuilder&& Field(String name, F* C::*field, TClass (*fieldClass)()) && {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<TObject, F>);
-        FFields.push_back(TFieldInfo{
+        FMeta.FFields.push_back(TFieldInfo{
             std::move(name), fieldClass,
             [field, fieldClass](TObject* self, TObject* value) {
                 F* typed = dynamic_cast<F*>(value);
@@ -352,7 +381,7 @@ public:
     template <class F, class C>
     TClassBuilder&& Field(String name, F* C::*field) && {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<TObject, F>);
-        FFields.push_back(TFieldInfo{
+        FMeta.FFields.push_back(TFieldInfo{
             std::move(name), &ClassRef<F>,
             [field](TObject* self, TObject* value) {
                 F* typed = dynamic_cast<F*>(value);
@@ -371,7 +400,7 @@ public:
         using C = typename Traits::Class;
         using Event = typename Traits::Event;
         static_assert(std::is_base_of_v<C, T>);
-        FMethods.push_back(TMethodInfo{std::move(name), reinterpret_cast<void*>(&Event::template Thunk<Fn, C>),
+        FMeta.FMethods.push_back(TMethodInfo{std::move(name), reinterpret_cast<void*>(&Event::template Thunk<Fn, C>),
                                        &TypeInfo<Event>});
         return std::move(*this);
     }
@@ -409,17 +438,17 @@ public:
 
 private:
     TPropInfo& LastProperty(const char* what) {
-        if (FProperties.empty()) throw EPropertyError(String(what) + " of " + FName + " follows no property");
-        return FProperties.back();
+        if (FMeta.FProperties.empty()) throw EPropertyError(String(what) + " of " + FMeta.ClassName() + " follows no property");
+        return FMeta.FProperties.back();
     }
     TPropInfo& NamedProperty(const String& name) {
-        for (TPropInfo& prop : FProperties)
+        for (TPropInfo& prop : FMeta.FProperties)
             if (SameText(prop.Name, name)) return prop;
-        const TPropInfo* inherited = FParent ? FParent->FindProperty(name) : nullptr;
-        if (!inherited) throw EPropertyError(FName + " has no property " + QuotedStr(name));
-        FProperties.push_back(*inherited);
-        FProperties.back().Owner = this;
-        return FProperties.back();
+        const TPropInfo* inherited = FMeta.FParent ? FMeta.FParent->FindProperty(name) : nullptr;
+        if (!inherited) throw EPropertyError(FMeta.ClassName() + " has no property " + QuotedStr(name));
+        FMeta.FProperties.push_back(*inherited);
+        FMeta.FProperties.back().Owner = &FMeta;
+        return FMeta.FProperties.back();
     }
 
     template <class V, class C, class W, class C2>
@@ -437,17 +466,23 @@ private:
         using Value = std::remove_cvref_t<decltype(get(static_cast<const TObject*>(nullptr)))>;
         TPropInfo prop;
         prop.Name = std::move(name);
-        prop.Owner = this;
+        prop.Owner = &FMeta;
         prop.Default = def;
         MetaClassDetail::BindAccessors<Value>(prop, get, set);
-        FProperties.push_back(std::move(prop));
+        FMeta.FProperties.push_back(std::move(prop));
         return std::move(*this);
     }
+
+    const TMetaClass& FMeta;
 };
 
+// The metaclass of T, deriving from Parent's, whose published members publish lists.
 template <class T, class Parent>
-TClassBuilder<T, Parent> MetaClass(String name) {
-    return TClassBuilder<T, Parent>(std::move(name));
+TMetaClass MetaClass(String name, TMetaClass::TPublish publish = nullptr) {
+    static_assert(std::is_base_of_v<Parent, T>);
+    using Args = typename T::TConstructorArgs;
+    return TMetaClass(std::move(name), &Parent::Class(), MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr)),
+                      &typeid(Args), publish, reinterpret_cast<const void*>(&T::Class));
 }
 
 // The metaclass of TObject, the root: no parent, no published members.
@@ -455,9 +490,13 @@ TMetaClass RootMetaClass();
 
 // The unit's definition of T's class reference, deriving from Parent, followed by the builder
 // calls for what T publishes (.Property, .Field, .Method, .Stored, .With), if any.
-#define IMPLEMENT_METACLASS(T, Parent, ...)                                \
-    TClass T::ClassType() const { return &Class(); }                       \
-    const TMetaClass& T::Class() {                                         \
-        static const auto meta = MetaClass<T, Parent>(#T) __VA_ARGS__;     \
-        return meta;                                                       \
+// The metaclass lives on the heap, not in the package's zero-filled data: a package loaded again
+// gets fresh pages for that data, which each cost a fault when first written, while the heap it
+// freed is reused.
+#define IMPLEMENT_METACLASS(T, Parent, ...)                                                          \
+    TClass T::ClassType() const { return &Class(); }                                                 \
+    const TMetaClass& T::Class() {                                                                   \
+        static const std::unique_ptr<const TMetaClass> meta(new TMetaClass(MetaClass<T, Parent>(     \
+            #T __VA_OPT__(, [](const TMetaClass& m) { TClassBuilder<T, Parent>{m} __VA_ARGS__; })))); \
+        return *meta;                                                                                \
     }

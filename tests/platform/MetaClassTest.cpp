@@ -187,6 +187,32 @@ TEST(MetaClass, VirtualConstructorBuildsTheClassAsked) {
     EXPECT_EQ(owner->ComponentCount(), 1);
 }
 
+// A declaration that cannot be listed: its Stored follows no property.
+class TMisdeclared : public TGadget {
+public:
+    using TGadget::TGadget;
+    DECLARE_METACLASS(TMisdeclared);
+};
+IMPLEMENT_METACLASS(TMisdeclared, TGadget, .Stored(false).Property("Extra", &TMisdeclared::FCount))
+
+TEST(MetaClass, MembersAreListedOnFirstUseAndAFaultyListingIsReportedEachTime) {
+    // Naming, deriving and constructing need no listing, so the fault shows only on use.
+    const TClass misdeclared = ClassRef<TMisdeclared>();
+    EXPECT_EQ(misdeclared->ClassName(), "TMisdeclared");
+    EXPECT_TRUE(misdeclared->InheritsFrom(ClassRef<TGadget>()));
+    EXPECT_TRUE(misdeclared->CanCreate());
+    for (int use = 0; use < 2; ++use) {
+        try {
+            misdeclared->FindProperty("Count");
+            ADD_FAILURE() << "listed a faulty declaration";
+        } catch (const EPropertyError& e) {
+            EXPECT_EQ(e.Message(), "Stored of TMisdeclared follows no property");
+        }
+    }
+    // The ancestor's listing stands on its own.
+    EXPECT_NE(ClassRef<TGadget>()->FindProperty("Count"), nullptr);
+}
+
 TEST(MetaClass, VerifiedCast) {
     auto g = NewGadget();
     TObject* obj = g.get();

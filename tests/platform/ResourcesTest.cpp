@@ -307,13 +307,22 @@ TEST_F(ResourceLibrary, TheFileIsReadWithoutLoadingIt) {
     EXPECT_EQ(ReadPackageResources(Library), SampleEntries());
     // Of a picked few, those and their data, in the file's order.
     const auto rcData = [](const TResEntry& e) { return e.Type == TResourceId(RT_RCDATA); };
-    std::vector<TResEntry> expected;
-    for (const TResEntry& e : SampleEntries())
+    const auto anyType = [](const TResourceId&) { return true; };
+    const auto rcDataType = [](const TResourceId& t) { return t == TResourceId(RT_RCDATA); };
+    const auto notAbout = [](const TResEntry& e) { return !(e.Name == TResourceId("TDESABOUTFORM")); };
+    std::vector<TResEntry> expected, expectedNotAbout;
+    for (const TResEntry& e : SampleEntries()) {
         if (rcData(e)) expected.push_back(e);
-    ASSERT_FALSE(expected.empty());
+        if (rcData(e) && notAbout(e)) expectedNotAbout.push_back(e);
+    }
+    ASSERT_FALSE(expectedNotAbout.empty());
+    ASSERT_LT(expectedNotAbout.size(), expected.size());
     ASSERT_LT(expected.size(), SampleEntries().size());
-    EXPECT_EQ(ReadPackageResources(Library, +rcData), expected);
-    EXPECT_EQ(ReadPackageResources(GetModuleFileName(MainInstance()), +rcData), std::nullopt);
+    // By the type alone, by the whole header alone, and by both.
+    EXPECT_EQ(ReadPackageResources(Library, {+rcDataType, [](const TResEntry&) { return true; }}), expected);
+    EXPECT_EQ(ReadPackageResources(Library, {+anyType, +rcData}), expected);
+    EXPECT_EQ(ReadPackageResources(Library, {+rcDataType, +notAbout}), expectedNotAbout);
+    EXPECT_EQ(ReadPackageResources(GetModuleFileName(MainInstance()), {+anyType, +rcData}), std::nullopt);
     EXPECT_TRUE(ReadPackageResources(GetModuleFileName(MainInstance())).empty());  // a program without resources
     EXPECT_THROW(ReadPackageResources((Folder / "nothing.so").string()), EInOutError);
 }
@@ -340,10 +349,13 @@ TEST_F(ResourceLibrary, ALoadedModuleFindsItsResourcesIgnoringCase) {
 }
 
 TEST_F(ResourceLibrary, ALoadedLibraryIsTheModuleOfWhatItDefines) {
-    // The library defines no class; the loader looks at nothing but the address.
-    const auto inside = static_cast<TClass>(dlsym(FHandle, "sample_marker"));
-    ASSERT_NE(inside, nullptr);
-    EXPECT_EQ(FindClassHInstance(inside), FHandle);
+    // The library defines no class; the loader looks at nothing but the address the class
+    // gives of its module.
+    const void* marker = dlsym(FHandle, "sample_marker");
+    ASSERT_NE(marker, nullptr);
+    const TMetaClass inside("TInside", &TObject::Class(), nullptr, nullptr, nullptr, marker);
+    EXPECT_EQ(FindClassHInstance(&inside), FHandle);
+    EXPECT_EQ(FindClassHInstance(&TStream::Class()), FindClassHInstance(&TObject::Class()));
 }
 
 TEST_F(ResourceLibrary, AMissingResourceIsNamed) {
@@ -451,6 +463,9 @@ TEST_F(ResourceLibrary, AMalformedElfFileIsAnErrorNamingTheOffset) {
         {"cut inside the section table", [&](auto& b) { b.resize(header.e_shoff + 10); }, "runs past the end of the file"},
         {"resources spoilt", [&](auto& b) { put(b, resources + 36, 8, 4); },
          "section .qunlyx.res: malformed resource file at offset 36"},
+        // The first entry's name, after its 8 bytes of sizes and its 4-byte numeric type.
+        {"name not UTF-16", [&](auto& b) { put(b, resources + 44, 0xD800, 2); },
+         "malformed resource file at offset 44: name is not valid UTF-16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -458,11 +473,16 @@ TEST_F(ResourceLibrary, AMalformedElfFileIsAnErrorNamingTheOffset) {
         c.spoil(bytes);
         const fs::path file = Folder / "spoilt.so";
         SaveBytes(file, bytes);
-        // Picking no entry at all checks every header all the same.
-        using TPick = bool (*)(const TResEntry&);
-        for (const TPick pick : {TPick(nullptr), TPick([](const TResEntry&) { return true; }), TPick([](const TResEntry&) { return false; })}) {
+        // Picking no entry at all, by type or by header, checks every header all the same.
+        const auto anyType = [](const TResourceId&) { return true; };
+        const auto noType = [](const TResourceId&) { return false; };
+        const auto anyEntry = [](const TResEntry&) { return true; };
+        const auto noEntry = [](const TResEntry&) { return false; };
+        const std::optional<TResFilter> filters[] = {std::nullopt, TResFilter{+anyType, +anyEntry},
+                                                     TResFilter{+anyType, +noEntry}, TResFilter{+noType, +anyEntry}};
+        for (const std::optional<TResFilter>& filter : filters) {
             try {
-                if (pick) ReadPackageResources(file, pick);
+                if (filter) ReadPackageResources(file, *filter);
                 else ReadPackageResources(file);
                 ADD_FAILURE() << "read";
             } catch (const EReadError& e) {
