@@ -28,8 +28,15 @@ namespace RegistryDetail {
 // The registry's own type numbers, as the export format writes them in hex(n).
 enum : Cardinal { REG_NONE = 0, REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY = 3, REG_DWORD = 4 };
 
-// Windows compares names ignoring case for every script, not only ASCII.
+// Windows compares names ignoring case for every script, not only ASCII. Key and value names are
+// nearly always ASCII, whose case folding is A-Z to a-z alone: they need no Unicode tables.
 String Fold(const String& s) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        String out = s;
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
     u.foldCase(U_FOLD_CASE_DEFAULT);
     String out;

@@ -128,6 +128,19 @@ TEST_F(RegistryTest, ReadBoolTakesAnyNonZeroDwordAndDefaultsWhatIsAbsent) {
     }
 }
 
+// ASCII names are folded without the Unicode tables, others with them; both ignore case alike.
+TEST_F(RegistryTest, KeyAndValueNamesIgnoreCaseInEveryScript) {
+    WriteText(File(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Ölmühle\\Straße]\n\"Grüße\"=\"x\"\n\"Plain\"=\"y\"\n");
+    TRegistry store;
+    for (const char* key : {"\\SOFTWARE\\ölmühle\\STRASSE", "\\software\\ÖLMÜHLE\\straße"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(store.OpenKey(key, false));
+        EXPECT_EQ(store.ReadString("GRÜSSE"), "x");
+        EXPECT_EQ(store.ReadString("pLAIN"), "y");
+    }
+    EXPECT_FALSE(store.OpenKey("\\Software\\Olmuhle", false));
+}
+
 TEST_F(RegistryTest, WritesTheRegistryEditorsExportFormat) {
     const struct {
         const char* what;
