@@ -52,15 +52,19 @@ TFinished Run(const std::vector<std::string>& argv) {
     return done;
 }
 
+// Whole processes on a shared machine: a figure is the median of this many interleaved pairs,
+// enough that one run's ratio moves by a few hundredths, not tenths, from the next.
+constexpr int ProcessPairs = 41;
+
 std::vector<std::pair<TFigure, TSamples>> PackageLoad() {
     const std::string load = BinDir() + "/qunlyx-bench-load";
     TSamples first;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < ProcessPairs; ++i) {
         first.Ours.push_back(std::stod(Run({load, "first", "ours"}).Output));
         first.Base.push_back(std::stod(Run({load, "first", "base"}).Output));
     }
     TSamples reload;
-    std::istringstream lines(Run({load, "reload", "30"}).Output);
+    std::istringstream lines(Run({load, "reload", std::to_string(2 * ProcessPairs)}).Output);
     for (double ours, base; lines >> ours >> base;) {
         reload.Ours.push_back(ours);
         reload.Base.push_back(base);
@@ -103,7 +107,7 @@ std::vector<std::pair<TFigure, TSamples>> HostStart() {
     Run(host);
     Run(hello);
     TSamples time, memory;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < ProcessPairs; ++i) {
         for (const auto* command : {&host, &hello}) {
             std::istringstream figures(Run(*command).Output);
             double wall = 0, peak = 0;
