@@ -16,6 +16,7 @@
 #include <link.h>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -28,9 +29,17 @@ static_assert(std::endian::native == std::endian::little, "resources and ELF hea
 
 namespace {
 
+bool AllAscii(const String& s);
+
 // Upper case as Windows folds resource names: one code point at a time, without the special
 // mappings that change a string's length.
 String FoldName(const String& name) {
+    if (AllAscii(name)) {
+        String folded = name;
+        for (char& c : folded)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return folded;
+    }
     String folded;
     const auto* s = reinterpret_cast<const uint8_t*>(name.data());
     const int32_t length = static_cast<int32_t>(name.size());
@@ -352,15 +361,51 @@ const link_map* LinkMapOf(HINSTANCE instance) {
     return map;
 }
 
+} // namespace
+
+// One file's resources, with each type and name, folded as a lookup compares them, leading to
+// its entries in the file's order: the palette looks up a bitmap for every class it shows.
 struct TFileResources {
     bool HasSection = false;
     std::vector<TResEntry> Entries;
+    std::unordered_map<String, std::vector<size_t>> Index;
+
+    // What equal types and names share: ids by number, names by FoldName, which is what
+    // TResourceId's equality compares.
+    static String Key(const TResourceId& type, const TResourceId& name) {
+        String key;
+        for (const TResourceId* id : {&type, &name}) {
+            if (id->IsId()) {
+                key += '#';
+                key += IntToStr(id->Id());
+            } else {
+                key += '$';
+                key += FoldName(id->Name());
+            }
+            key += '\0';
+        }
+        return key;
+    }
+
+    TFileResources(bool hasSection, std::vector<TResEntry> entries) : HasSection(hasSection), Entries(std::move(entries)) {
+        for (size_t i = 0; i < Entries.size(); ++i) Index[Key(Entries[i].Type, Entries[i].Name)].push_back(i);
+    }
+
+    // The entries of that type and name, in the file's order.
+    std::vector<const TResEntry*> Find(const TResourceId& type, const TResourceId& name) const {
+        std::vector<const TResEntry*> found;
+        if (const auto it = Index.find(Key(type, name)); it != Index.end())
+            for (const size_t i : it->second) found.push_back(&Entries[i]);
+        return found;
+    }
 };
+
+namespace {
 
 TFileResources ReadFileResources(const String& path, bool languageModule) {
     if (languageModule) return {true, ReadLanguageModule(path)};
     const auto section = ReadElfSection(path, ResourceSectionName);
-    if (!section) return {};
+    if (!section) return {false, {}};
     return {true, ReadResFile(*section, path + ", section " + ResourceSectionName)};
 }
 
@@ -376,17 +421,13 @@ const TFileResources& CachedFileResources(const String& path, bool languageModul
     return *found->second;
 }
 
-const std::vector<TResEntry>& FileResources(const String& path, bool languageModule) {
-    return CachedFileResources(path, languageModule).Entries;
-}
-
 // Where a module's resources are looked up, in order: its language module for the user's
 // language, if one sits beside it, then the module's own file.
-std::vector<const std::vector<TResEntry>*> ModuleResources(HINSTANCE instance) {
+std::vector<const TFileResources*> ModuleResources(HINSTANCE instance) {
     const String path = GetModuleFileName(instance);
-    std::vector<const std::vector<TResEntry>*> lists;
-    if (const String module = FindLanguageModule(path); !module.empty()) lists.push_back(&FileResources(module, true));
-    lists.push_back(&FileResources(path, false));
+    std::vector<const TFileResources*> lists;
+    if (const String module = FindLanguageModule(path); !module.empty()) lists.push_back(&CachedFileResources(module, true));
+    lists.push_back(&CachedFileResources(path, false));
     return lists;
 }
 
@@ -778,22 +819,19 @@ HRSRC FindResource(HINSTANCE Instance, const TResourceId& Name, const TResourceI
 TModuleResources::TModuleResources(HINSTANCE Instance) : FLists(ModuleResources(Instance)) {}
 
 HRSRC TModuleResources::Find(const TResourceId& Name, const TResourceId& Type) const {
-    for (const std::vector<TResEntry>* entries : FLists) {
-        HRSRC found = nullptr;
-        for (const TResEntry& e : *entries) {
-            if (!(e.Type == Type && e.Name == Name)) continue;
-            if (e.LanguageId == 0) return &e;
-            if (!found) found = &e;
-        }
-        if (found) return found;
+    for (const TFileResources* file : FLists) {
+        const std::vector<const TResEntry*> found = file->Find(Type, Name);
+        for (const TResEntry* e : found)
+            if (e->LanguageId == 0) return e;
+        if (!found.empty()) return found.front();
     }
     return nullptr;
 }
 
 HRSRC FindResourceEx(HINSTANCE Instance, const TResourceId& Type, const TResourceId& Name, Word Language) {
-    for (const std::vector<TResEntry>* entries : ModuleResources(Instance))
-        for (const TResEntry& e : *entries)
-            if (e.LanguageId == Language && e.Type == Type && e.Name == Name) return &e;
+    for (const TFileResources* file : ModuleResources(Instance))
+        for (const TResEntry* e : file->Find(Type, Name))
+            if (e->LanguageId == Language) return e;
     return nullptr;
 }
 

@@ -181,7 +181,7 @@ public:
     HRSRC Find(const TResourceId& Name, const TResourceId& Type) const;
 
 private:
-    std::vector<const std::vector<TResEntry>*> FLists;
+    std::vector<const struct TFileResources*> FLists;
 };
 // The resource of that name, type and language exactly, or nullptr.
 HRSRC FindResourceEx(HINSTANCE Instance, const TResourceId& Type, const TResourceId& Name, Word Language);

@@ -329,7 +329,8 @@ TEST_F(ResourceLibrary, TheFileIsReadWithoutLoadingIt) {
 
 TEST_F(ResourceLibrary, ALoadedModuleFindsItsResourcesIgnoringCase) {
     EXPECT_EQ(GetModuleFileName(FHandle), Library);
-    for (const char* name : {"TDESABOUTFORM", "TDesAboutForm", "tdesaboutform"}) {
+    // As names compare: a long s upper-cases to an ASCII S.
+    for (const char* name : {"TDESABOUTFORM", "TDesAboutForm", "tdesaboutform", "tde\u017FaboutForm"}) {
         SCOPED_TRACE(name);
         const HRSRC found = FindResource(FHandle, name, RT_RCDATA);
         ASSERT_NE(found, nullptr);
@@ -344,6 +345,7 @@ TEST_F(ResourceLibrary, ALoadedModuleFindsItsResourcesIgnoringCase) {
     EXPECT_EQ(FindResource(FHandle, "TDESABOUTFORM", RT_BITMAP), nullptr);  // the type counts too
     EXPECT_EQ(FindResource(FHandle, "MAINICON", RT_GROUP_ICON)->Data.size(), 0u);
     EXPECT_NE(FindResourceEx(FHandle, RT_RCDATA, "übersicht😀", 0x0407), nullptr);
+    EXPECT_NE(FindResource(FHandle, "Übersicht😀", RT_RCDATA), nullptr);
     EXPECT_EQ(FindResourceEx(FHandle, RT_RCDATA, "ÜBERSICHT😀", 0x0C09), nullptr);
     EXPECT_EQ(FindResource(MainInstance(), "TDESABOUTFORM", RT_RCDATA), nullptr);
 }
