@@ -371,32 +371,33 @@ struct TFileResources {
     std::unordered_map<String, std::vector<size_t>> Index;
 
     // What equal types and names share: ids by number, names by FoldName, which is what
-    // TResourceId's equality compares.
+    // TResourceId's equality compares. A name ends at a zero, which no name holds.
     static String Key(const TResourceId& type, const TResourceId& name) {
         String key;
+        key.reserve(32);
         for (const TResourceId* id : {&type, &name}) {
             if (id->IsId()) {
                 key += '#';
-                key += IntToStr(id->Id());
+                key += static_cast<char>(id->Id() & 0xFF);
+                key += static_cast<char>(id->Id() >> 8);
             } else {
                 key += '$';
                 key += FoldName(id->Name());
+                key += '\0';
             }
-            key += '\0';
         }
         return key;
     }
 
     TFileResources(bool hasSection, std::vector<TResEntry> entries) : HasSection(hasSection), Entries(std::move(entries)) {
+        Index.reserve(Entries.size());
         for (size_t i = 0; i < Entries.size(); ++i) Index[Key(Entries[i].Type, Entries[i].Name)].push_back(i);
     }
 
-    // The entries of that type and name, in the file's order.
-    std::vector<const TResEntry*> Find(const TResourceId& type, const TResourceId& name) const {
-        std::vector<const TResEntry*> found;
-        if (const auto it = Index.find(Key(type, name)); it != Index.end())
-            for (const size_t i : it->second) found.push_back(&Entries[i]);
-        return found;
+    // Where the entries of that type and name are, in the file's order; nullptr for none.
+    const std::vector<size_t>* Find(const TResourceId& type, const TResourceId& name) const {
+        const auto it = Index.find(Key(type, name));
+        return it == Index.end() ? nullptr : &it->second;
     }
 };
 
@@ -820,18 +821,20 @@ TModuleResources::TModuleResources(HINSTANCE Instance) : FLists(ModuleResources(
 
 HRSRC TModuleResources::Find(const TResourceId& Name, const TResourceId& Type) const {
     for (const TFileResources* file : FLists) {
-        const std::vector<const TResEntry*> found = file->Find(Type, Name);
-        for (const TResEntry* e : found)
-            if (e->LanguageId == 0) return e;
-        if (!found.empty()) return found.front();
+        const std::vector<size_t>* found = file->Find(Type, Name);
+        if (!found) continue;
+        for (const size_t i : *found)
+            if (file->Entries[i].LanguageId == 0) return &file->Entries[i];
+        return &file->Entries[found->front()];
     }
     return nullptr;
 }
 
 HRSRC FindResourceEx(HINSTANCE Instance, const TResourceId& Type, const TResourceId& Name, Word Language) {
     for (const TFileResources* file : ModuleResources(Instance))
-        for (const TResEntry* e : file->Find(Type, Name))
-            if (e->LanguageId == Language) return e;
+        if (const std::vector<size_t>* found = file->Find(Type, Name))
+            for (const size_t i : *found)
+                if (file->Entries[i].LanguageId == Language) return &file->Entries[i];
     return nullptr;
 }
 
