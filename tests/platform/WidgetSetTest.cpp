@@ -1,3 +1,4 @@
+#include "platform/PlacedControl.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -40,12 +41,7 @@ public:
 
     template <class T>
     T* Add(const char* name, Longint left, Longint top) {
-        auto* c = new T(this);
-        c->SetName(name);
-        c->SetParent(this);
-        c->SetLeft(left);
-        c->SetTop(top);
-        return c;
+        return PlaceControl<T>(this, name, left, top);
     }
 
     // A user typing x into the edit is shown an error, as a calculator shows one after /0.

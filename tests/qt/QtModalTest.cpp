@@ -1,5 +1,6 @@
 // ShowModal in real windows: nested dialogs, typing, failures out of a handler, placement and hints.
 #include "QtFixture.h"
+#include "platform/PlacedControl.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -37,12 +38,7 @@ public:
 
     template <class T>
     T* Add(const char* name, Longint left, Longint top) {
-        auto* c = new T(this);
-        c->SetName(name);
-        c->SetParent(this);
-        c->SetLeft(left);
-        c->SetTop(top);
-        return c;
+        return PlaceControl<T>(this, name, left, top);
     }
 
     void MoreClick(TObject*) {
