@@ -17,7 +17,8 @@ namespace {
 
 const char* const HelpText =
     "form commands (on the open form, saved to its file after every change):\n"
-    "  new FILE                          start a new form, saved as FILE (which must not exist)\n"
+    "  new FILE [--replace]              start a new form, saved as FILE (which must not exist, or\n"
+    "                                    with --replace is replaced once the new form is written)\n"
     "  open FILE                         open a form file\n"
     "  save [FILE]                       save the form (under a new name: from then on)\n"
     "  undo, redo                        take back the last change to the form, or redo it\n"
@@ -50,7 +51,7 @@ struct TOptions {
     std::vector<String> Positional;
     std::vector<String> Values;
     std::optional<String> Dialog, Name, Parent, At, Filter;
-    bool Pages = false, Modified = false;
+    bool Pages = false, Modified = false, Replace = false;
 };
 
 TOptions ParseOptions(const std::vector<String>& args, size_t from) {
@@ -61,6 +62,8 @@ TOptions ParseOptions(const std::vector<String>& args, size_t from) {
             options.Pages = true;
         } else if (a == "--modified") {
             options.Modified = true;
+        } else if (a == "--replace") {
+            options.Replace = true;
         } else if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at" || a == "--filter") {
             if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
             const String& v = args[++i];
@@ -164,13 +167,22 @@ std::vector<TPersistent*> TSession::Components(const std::vector<String>& Names)
 }
 
 void TSession::OpenOrCreate(const String& FileName) {
-    if (std::filesystem::exists(FileName)) {
-        FHost.SetDocument(TFormDocument::Open(FileName, FHost.PaletteClasses()));
-    } else {
-        auto document = std::make_unique<TFormDocument>(FileName);
-        document->Save();
-        FHost.SetDocument(std::move(document));
-    }
+    if (std::filesystem::exists(FileName)) Open(FileName);
+    else Create(FileName);
+}
+
+void TSession::Open(const String& FileName) {
+    FHost.SetDocument(TFormDocument::Open(FileName, FHost.PaletteClasses()));
+    FSelection.clear();
+    FHistory.Clear();
+}
+
+// The save replaces a file of that name in one step, so a form that cannot be written leaves
+// the old file as it was.
+void TSession::Create(const String& FileName) {
+    auto document = std::make_unique<TFormDocument>(FileName);
+    document->Save();
+    FHost.SetDocument(std::move(document));
     FSelection.clear();
     FHistory.Clear();
 }
@@ -286,11 +298,12 @@ void TSession::Run(const std::vector<String>& Args) {
         Need(p.size() == 1, "unload PACKAGE");
         Unload(p[0]);
     } else if (command == "new" || command == "open") {
-        Need(p.size() == 1, command == "new" ? "new FILE" : "open FILE");
-        if (command == "new" && std::filesystem::exists(p[0]))
-            throw EInOutError("File " + p[0] + " already exists; open it, or choose another name");
+        Need(p.size() == 1 && (command == "new" || !o.Replace), command == "new" ? "new FILE [--replace]" : "open FILE");
+        if (command == "new" && !o.Replace && std::filesystem::exists(p[0]))
+            throw EInOutError("File " + p[0] + " already exists; open it, choose another name, or replace it with --replace");
         if (command == "open" && !std::filesystem::exists(p[0])) throw EInOutError("File " + p[0] + " does not exist");
-        OpenOrCreate(p[0]);
+        if (command == "new") Create(p[0]);
+        else Open(p[0]);
         TForm* root = Form().Root();
         const auto unopened = UnopenedDataSets(*root);
         if (FJson) {

@@ -31,6 +31,10 @@ public:
     // Opens the file as the session's form, or starts a new form to be saved as it when there
     // is no such file yet; prints nothing.
     void OpenOrCreate(const String& FileName);
+    // Opens the file as the session's form; prints nothing.
+    void Open(const String& FileName);
+    // Starts a new form and saves it as the file, replacing one of that name; prints nothing.
+    void Create(const String& FileName);
 
     THost& Host() const { return FHost; }
     TFormDocument* Document() const { return FHost.Document(); }

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace QunlyxIde {
 
@@ -126,12 +125,9 @@ void TDesignerWindow::BuildMenu() {
     file->addAction("&New Form...", this, [this] {
         const QString name = QFileDialog::getSaveFileName(this, "New Form", {}, "Form files (*.dfm)");
         if (name.isEmpty()) return;
-        // The file dialog had the user confirm replacing a file of that name, and `new` refuses
-        // a file that exists, so the old one goes first; one that cannot be removed is left
-        // for `new` to report (a thrown filesystem error would end the process in Qt's loop).
-        std::error_code ignored;
-        std::filesystem::remove(name.toStdString(), ignored);
-        ExecuteShowingErrors({"new", name.toStdString()});
+        // The file dialog had the user confirm replacing a file of that name; the old file
+        // stays until the new form is written.
+        ExecuteShowingErrors({"new", name.toStdString(), "--replace"});
     });
     file->addAction("&Open...", QKeySequence::Open, this, [this] {
         const QString name = QFileDialog::getOpenFileName(this, "Open Form", {}, "Form files (*.dfm)");

@@ -148,7 +148,11 @@ TEST_F(FormFiles, FileCommandsSaveOnlyWhatChanged) {
     const String form = File("form.dfm");
     ASSERT_EQ(Ide({"new", form}).Code, 0);
     EXPECT_EQ(Bytes(form).rfind("object Form1: TForm1\n", 0), 0u);
-    EXPECT_EQ(Ide({"new", form}).Code, 1);  // never over an existing file
+    EXPECT_EQ(Ide({"new", form}).Code, 1);  // never over an existing file, unless asked
+    EXPECT_EQ(Ide({"add", form, "TQUNCurrEdit", "--name", "Gone"}).Code, 0);
+    EXPECT_EQ(Ide({"new", form, "--replace"}).Out, "Created " + form + ": Form1: TForm1 with 0 components\n");
+    EXPECT_EQ(Bytes(form).find("Gone"), String::npos);
+    EXPECT_EQ(Ide({"open", form, "--replace"}).Code, 2);
     EXPECT_EQ(Ide({"add", form, "TQUNCurrEdit", "--at", "8,16"}).Out, "Added QUNCurrEdit1: TQUNCurrEdit\n");
     EXPECT_EQ(Ide({"add", form, "TQUNCurrEdit", "--name", "Total"}).Out, "Added Total: TQUNCurrEdit\n");
     EXPECT_EQ(Ide({"set", form, "QUNCurrEdit1", "Total", "Value", "12.5"}).Out, "Value = $12.50\n");
