@@ -426,7 +426,9 @@ TEST_F(FixtureDatabase, AForkedChildLooksAtTheDatabaseAndExitsWithoutWaiting) {
         std::exit(seenAtOnce ? 0 : 3);
     }
     int status = 0;
-    const bool ended = Await([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    // The child reads the table afresh and, in a sanitizer build, has its heap checked as it
+    // exits, which a loaded machine can stretch to seconds: a child that hangs waits far longer.
+    const bool ended = Await([&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(60));
     if (!ended) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);

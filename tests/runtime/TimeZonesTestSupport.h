@@ -14,8 +14,8 @@ namespace TimeZonesTestSupport {
 // microseconds after it was made but not at once: what it should bring about is waited for, up
 // to a bound that no machine under load reaches. True when it came.
 template <class TCame>
-bool Await(TCame came) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool Await(TCame came, std::chrono::seconds bound = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!came()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
