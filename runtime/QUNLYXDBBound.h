@@ -10,7 +10,9 @@
 // family says through ShowFieldText how its control shows a text.
 //
 // TQUNDataBound has no metaclass of its own: the family base declares one whose parent is the
-// family's base, so the designer sees the same class hierarchy as without it. The family base
+// family's base, so the designer sees the same class hierarchy as without it. Its code is this
+// unit's, made for the edit, the combo box and the label (QUNLYXDBBound.cpp); a further family
+// is added there. The family base
 // publishes the link with .With(PublishDataLink), or its parts with PublishDataSource and
 // PublishDataField where a descendant publishes its fields otherwise.
 #pragma once
@@ -22,41 +24,19 @@ namespace QUNLYXDBBound {
 template <class Base>
 class TQUNDataBound : public Base {
 public:
-    explicit TQUNDataBound(TComponent* AOwner) : Base(AOwner) { FDataLink.OnChange = [this] { DataChange(); }; }
+    explicit TQUNDataBound(TComponent* AOwner);
 
     TDataSource* DataSource() const { return FDataLink.DataSource(); }
     void SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
     const String& DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const String& Value) {
-        FDataLink.SetFieldName(Value);
-        DataChange();
-    }
+    void SetDataField(const String& Value);
     // A value the linked field shows is the record's, not the form's: a bound control stores
     // none of it.
     bool IsValueStored() const { return !DataSource() || DataField().empty(); }
 
-    // Shows the linked field's value in the current record, if there is one. A stored form is
-    // shown once it has been read.
-    virtual void DataChange() {
-        if (this->ComponentState().Contains(csLoading)) return;
-        TField* field = FDataLink.Field();
-        if (!field) return;
-        if (field->IsNull()) {
-            ShowFieldText("");
-            return;
-        }
-        try {
-            ShowField(*field);
-        } catch (const Exception&) {
-            // The record holds what this control cannot hold; the user still sees what it holds.
-            ShowFieldText(field->AsString());
-        }
-    }
-
-    void Loaded() override {
-        Base::Loaded();
-        DataChange();
-    }
+    // Shows the linked field's value in the current record, if there is one.
+    virtual void DataChange();
+    void Loaded() override;
 
 protected:
     // Puts the field's value into the control; what it raises makes the control show the field's text.

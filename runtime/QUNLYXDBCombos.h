@@ -15,6 +15,9 @@
 #include "QUNLYXDBClassRefs.h"
 #include "QUNLYXDBModel.h"
 
+// Made once, in QUNLYXDBBound.
+extern template class QUNLYXDBBound::TQUNDataBound<QUNLYXCombos::TQUNCustomComboBox>;
+
 namespace QUNLYXDBCombos {
 
 using QUNLYXDBModel::TQUNModelled;

@@ -17,6 +17,9 @@
 #include "QUNLYXDBModel.h"
 #include "QUNLYXEdits.h"
 
+// Made once, in QUNLYXDBBound.
+extern template class QUNLYXDBBound::TQUNDataBound<QUNLYXEdits::TQUNLYXCustomEdit>;
+
 namespace QUNLYXDBEdits {
 
 using QUNLYXDBModel::TQUNModelled;

@@ -13,6 +13,9 @@
 #include "QUNLYXDBModel.h"
 #include "QUNLYXLabels.h"
 
+// Made once, in QUNLYXDBBound.
+extern template class QUNLYXDBBound::TQUNDataBound<QUNLYXLabels::TQUNCustomLabel>;
+
 namespace QUNLYXDBLabels {
 
 using QUNLYXDBModel::TQUNModelled;
