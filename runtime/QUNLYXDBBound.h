@@ -10,11 +10,11 @@
 // family says through ShowFieldText how its control shows a text.
 //
 // TQUNDataBound has no metaclass of its own: the family base declares one whose parent is the
-// family's base, so the designer sees the same class hierarchy as without it. Its code is this
-// unit's, made for the edit, the combo box and the label (QUNLYXDBBound.cpp); a further family
-// is added there. The family base
+// family's base, so the designer sees the same class hierarchy as without it. The family base
 // publishes the link with .With(PublishDataLink), or its parts with PublishDataSource and
-// PublishDataField where a descendant publishes its fields otherwise.
+// PublishDataField where its descendants publish their fields themselves. The mixin's code is
+// this unit's, made once for each family base (the edit, the combo box, the label) in
+// QUNLYXDBBound.cpp, which a further family joins; the family's header declares it made there.
 #pragma once
 
 #include "QUNLYXDBLink.h"

@@ -2,10 +2,9 @@
 //
 // Every data-aware label is a TQUNCustomDBLabel: the suite's label bound to a field
 // (QUNLYXDBBound), publishing DataSource and DataField beside what its counterpart in
-// QUNLYXLabels publishes. TQUNDBLabel
-// shows the field's text as its caption; the date-and-time label and the link label keep their
-// counterpart as their model (QUNLYXDBModel) and take the field into its DateTime or URL. A
-// value the label cannot hold shows as the field's text.
+// QUNLYXLabels publishes. TQUNDBLabel shows the field's text as its caption; the date-and-time
+// label and the link label keep their counterpart as their model (QUNLYXDBModel) and take the
+// field into its DateTime or URL. A value the label cannot hold shows as the field's text.
 #pragma once
 
 #include "QUNLYXDBBound.h"
