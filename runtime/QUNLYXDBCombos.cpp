@@ -6,39 +6,6 @@ using namespace QUNLYXCombos;
 
 namespace QUNLYXDBCombos {
 
-TQUNCustomDbComboBox::TQUNCustomDbComboBox(TComponent* AOwner) : TQUNCustomComboBox(AOwner) {
-    FDataLink.OnChange = [this] { DataChange(); };
-}
-
-void TQUNCustomDbComboBox::SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-
-void TQUNCustomDbComboBox::SetDataField(const String& Value) {
-    FDataLink.SetFieldName(Value);
-    DataChange();
-}
-
-// A stored form is shown once it has been read.
-void TQUNCustomDbComboBox::DataChange() {
-    if (ComponentState().Contains(csLoading)) return;
-    TField* field = FDataLink.Field();
-    if (!field) return;
-    if (field->IsNull()) {
-        SetComboText("");
-        return;
-    }
-    try {
-        ShowField(*field);
-    } catch (const Exception&) {
-        // The record holds what this box cannot hold; the user still sees what it holds.
-        SetComboText(field->AsString());
-    }
-}
-
-void TQUNCustomDbComboBox::Loaded() {
-    TQUNCustomComboBox::Loaded();
-    DataChange();
-}
-
 void TQUNDBMonthComboBox::ShowField(TField& Field) { Write<&TQUNMonthComboBox::SetMonth>(Field.AsInteger()); }
 
 void TQUNDBDOWComboBox::ShowField(TField& Field) {
@@ -58,9 +25,7 @@ void TQUNDbCountryComboBox::ShowField(TField& Field) {
 
 // ---- metaclasses ----
 
-IMPLEMENT_METACLASS(TQUNCustomDbComboBox, TQUNCustomComboBox,
-    .Property("DataSource", &TQUNCustomDbComboBox::DataSource, &TQUNCustomDbComboBox::SetDataSource)
-    .Property("DataField", &TQUNCustomDbComboBox::DataField, &TQUNCustomDbComboBox::SetDataField))
+IMPLEMENT_METACLASS(TQUNCustomDbComboBox, TQUNCustomComboBox, .With(QUNLYXDBBound::PublishDataLink))
 
 IMPLEMENT_METACLASS(TQUNDBComboBox, TQUNCustomDbComboBox,
     .Property("DropDownCount", &TQUNDBComboBox::DropDownCount, &TQUNDBComboBox::SetDropDownCount, 8)

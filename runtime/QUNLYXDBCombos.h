@@ -1,7 +1,8 @@
 // QUNLYXDBCombos (qunlyxdbrt): the data-aware forms of the suite's combo boxes.
 //
-// Every data-aware combo box is a TQUNCustomDbComboBox: the suite's combo box plus a field link,
-// publishing DataSource and DataField beside what its counterpart in QUNLYXCombos publishes.
+// Every data-aware combo box is a TQUNCustomDbComboBox: the suite's combo box bound to a field
+// (QUNLYXDBBound), publishing DataSource and DataField beside what its counterpart in
+// QUNLYXCombos publishes.
 // The special boxes keep an ownerless counterpart as their model (QUNLYXDBModel), whose list they
 // show and whose value they hold. A box shows its field as the data-aware edits do (see
 // QUNLYXDBEdits): the month box takes a month number, the day-of-week box a day number (Sunday
@@ -10,34 +11,24 @@
 #pragma once
 
 #include "QUNLYXCombos.h"
+#include "QUNLYXDBBound.h"
 #include "QUNLYXDBClassRefs.h"
-#include "QUNLYXDBLink.h"
 #include "QUNLYXDBModel.h"
+
+// Made once, in QUNLYXDBBound.
+extern template class QUNLYXDBBound::TQUNDataBound<QUNLYXCombos::TQUNCustomComboBox>;
 
 namespace QUNLYXDBCombos {
 
 using QUNLYXDBModel::TQUNModelled;
 
-class TQUNCustomDbComboBox : public QUNLYXCombos::TQUNCustomComboBox {
+class TQUNCustomDbComboBox : public QUNLYXDBBound::TQUNDataBound<QUNLYXCombos::TQUNCustomComboBox> {
 public:
-    explicit TQUNCustomDbComboBox(TComponent* AOwner);
+    using TQUNDataBound::TQUNDataBound;
     DECLARE_METACLASS(TQUNCustomDbComboBox);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value);
-    const String& DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const String& Value);
-    // A value the linked field shows is the record's, not the form's: a bound control stores
-    // none of it.
-    bool IsValueStored() const { return !DataSource() || DataField().empty(); }
-
-    // Shows the linked field's value in the current record, if there is one.
-    virtual void DataChange();
-    void Loaded() override;
-
 protected:
-    virtual void ShowField(TField& Field) { SetComboText(Field.AsString()); }
-    QUNLYXDBLink::TQUNFieldLink FDataLink;
+    void ShowFieldText(const String& Text) override { SetComboText(Text); }
 };
 
 class TQUNDBComboBox : public TQUNCustomDbComboBox {

@@ -13,41 +13,6 @@ bool IsTextField(const TField& Field) {
     }
 }
 
-// ---- TQUNLYXCustomDbEdit ----
-
-TQUNLYXCustomDbEdit::TQUNLYXCustomDbEdit(TComponent* AOwner) : TQUNLYXCustomEdit(AOwner) {
-    FDataLink.OnChange = [this] { DataChange(); };
-}
-
-void TQUNLYXCustomDbEdit::SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-
-void TQUNLYXCustomDbEdit::SetDataField(const String& Value) {
-    FDataLink.SetFieldName(Value);
-    DataChange();
-}
-
-// A stored form is shown once it has been read.
-void TQUNLYXCustomDbEdit::DataChange() {
-    if (ComponentState().Contains(csLoading)) return;
-    TField* field = FDataLink.Field();
-    if (!field) return;
-    if (field->IsNull()) {
-        SetEditText("");
-        return;
-    }
-    try {
-        ShowField(*field);
-    } catch (const Exception&) {
-        // The record holds what this edit cannot hold; the user still sees what it holds.
-        SetEditText(field->AsString());
-    }
-}
-
-void TQUNLYXCustomDbEdit::Loaded() {
-    TQUNLYXCustomEdit::Loaded();
-    DataChange();
-}
-
 // ---- whole numbers ----
 
 void TQUNDbIntEdit::ShowField(TField& Field) { Write<&TQUNIntEdit::SetValue>(Field.AsInteger()); }

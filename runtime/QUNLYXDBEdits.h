@@ -1,9 +1,9 @@
 // QUNLYXDBEdits (qunlyxdbrt): the data-aware forms of the suite's edits.
 //
-// Every data-aware edit is a TQUNLYXCustomDbEdit: the suite's edit plus a field link, publishing
-// DataSource and DataField (the complex edit: DataFieldReal and DataFieldImaginary) beside what
-// its counterpart in QUNLYXEdits publishes, with the counterpart's behaviour (its model, see
-// QUNLYXDBModel). When its data source leads to an open dataset that has its field, the edit
+// Every data-aware edit is a TQUNLYXCustomDbEdit: the suite's edit bound to a field
+// (QUNLYXDBBound), publishing DataSource and DataField (the complex edit: DataFieldReal and
+// DataFieldImaginary) beside what its counterpart in QUNLYXEdits publishes, with the
+// counterpart's behaviour (its model, see QUNLYXDBModel). When its data source leads to an open dataset that has its field, the edit
 // shows the field's value in the current record, at design time too: the value goes through the
 // edit's own type (an integer field into Value, a date field into Date), so it shows in the
 // edit's own form. A NULL shows as an empty text; a value the edit cannot hold (out of its
@@ -12,10 +12,13 @@
 // read (Loaded) and when asked (DataChange).
 #pragma once
 
+#include "QUNLYXDBBound.h"
 #include "QUNLYXDBClassRefs.h"
-#include "QUNLYXDBLink.h"
 #include "QUNLYXDBModel.h"
 #include "QUNLYXEdits.h"
+
+// Made once, in QUNLYXDBBound.
+extern template class QUNLYXDBBound::TQUNDataBound<QUNLYXEdits::TQUNLYXCustomEdit>;
 
 namespace QUNLYXDBEdits {
 
@@ -24,27 +27,13 @@ using QUNLYXDBModel::TQUNModelled;
 // Whether the field holds text, which names a value rather than numbering it.
 bool IsTextField(const TField& Field);
 
-class TQUNLYXCustomDbEdit : public QUNLYXEdits::TQUNLYXCustomEdit {
+class TQUNLYXCustomDbEdit : public QUNLYXDBBound::TQUNDataBound<QUNLYXEdits::TQUNLYXCustomEdit> {
 public:
-    explicit TQUNLYXCustomDbEdit(TComponent* AOwner);
+    using TQUNDataBound::TQUNDataBound;
     DECLARE_METACLASS(TQUNLYXCustomDbEdit);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value);
-    const String& DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const String& Value);
-    // A value the linked field shows is the record's, not the form's: a bound control stores
-    // none of it.
-    bool IsValueStored() const { return !DataSource() || DataField().empty(); }
-
-    // Shows the linked field's value in the current record, if there is one.
-    virtual void DataChange();
-    void Loaded() override;
-
 protected:
-    // Puts the field's value into the edit; what it raises makes the edit show the field's text.
-    virtual void ShowField(TField& Field) { SetEditText(Field.AsString()); }
-    QUNLYXDBLink::TQUNFieldLink FDataLink;
+    void ShowFieldText(const String& Text) override { SetEditText(Text); }
 };
 
 class TQUNLYXDbEdit : public TQUNLYXCustomDbEdit {

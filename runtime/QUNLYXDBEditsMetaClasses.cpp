@@ -10,16 +10,10 @@ using namespace QUNLYXEdits;
 
 namespace QUNLYXDBEdits {
 
-namespace {
+using QUNLYXDBBound::PublishDataField;
 
-inline constexpr auto PublishDataField = []<class T, class P>(TClassBuilder<T, P>&& b) -> TClassBuilder<T, P>&& {
-    return std::move(std::move(b).Property("DataField", &T::DataField, &T::SetDataField));
-};
-
-} // namespace
-
-IMPLEMENT_METACLASS(TQUNLYXCustomDbEdit, TQUNLYXCustomEdit,
-    .Property("DataSource", &TQUNLYXCustomDbEdit::DataSource, &TQUNLYXCustomDbEdit::SetDataSource))
+// DataField is published below, by every edit but the complex edit, which binds two fields.
+IMPLEMENT_METACLASS(TQUNLYXCustomDbEdit, TQUNLYXCustomEdit, .With(QUNLYXDBBound::PublishDataSource))
 
 IMPLEMENT_METACLASS(TQUNLYXDbEdit, TQUNLYXCustomDbEdit,
     .With(PublishDataField)

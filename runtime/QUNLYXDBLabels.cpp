@@ -5,39 +5,6 @@ using namespace QUNLYXLabels;
 
 namespace QUNLYXDBLabels {
 
-TQUNCustomDBLabel::TQUNCustomDBLabel(TComponent* AOwner) : TQUNCustomLabel(AOwner) {
-    FDataLink.OnChange = [this] { DataChange(); };
-}
-
-void TQUNCustomDBLabel::SetDataSource(TDataSource* Value) { FDataLink.SetDataSource(Value); }
-
-void TQUNCustomDBLabel::SetDataField(const String& Value) {
-    FDataLink.SetFieldName(Value);
-    DataChange();
-}
-
-// A stored form is shown once it has been read.
-void TQUNCustomDBLabel::DataChange() {
-    if (ComponentState().Contains(csLoading)) return;
-    TField* field = FDataLink.Field();
-    if (!field) return;
-    if (field->IsNull()) {
-        TControl::SetText("");
-        return;
-    }
-    try {
-        ShowField(*field);
-    } catch (const Exception&) {
-        // The record holds what this label cannot hold; the user still sees what it holds.
-        TControl::SetText(field->AsString());
-    }
-}
-
-void TQUNCustomDBLabel::Loaded() {
-    TQUNCustomLabel::Loaded();
-    DataChange();
-}
-
 void TQUNDbDateTimeLabel::ShowField(TField& Field) { Write<&TQUNDateTimeLabel::SetDateTime>(Field.AsDateTime()); }
 
 TQUNDbUrlLabel::TQUNDbUrlLabel(TComponent* AOwner) : TQUNModelled(AOwner) { ShowLink(); }
@@ -72,9 +39,7 @@ void TQUNDbUrlLabel::Click() {
 
 // ---- metaclasses ----
 
-IMPLEMENT_METACLASS(TQUNCustomDBLabel, TQUNCustomLabel,
-    .Property("DataSource", &TQUNCustomDBLabel::DataSource, &TQUNCustomDBLabel::SetDataSource)
-    .Property("DataField", &TQUNCustomDBLabel::DataField, &TQUNCustomDBLabel::SetDataField))
+IMPLEMENT_METACLASS(TQUNCustomDBLabel, TQUNCustomLabel, .With(QUNLYXDBBound::PublishDataLink))
 
 IMPLEMENT_METACLASS(TQUNDBLabel, TQUNCustomDBLabel,
     .Property("Caption", &TQUNDBLabel::Caption, &TQUNDBLabel::SetCaption)

@@ -1,41 +1,32 @@
 // QUNLYXDBLabels (qunlyxdbrt): the data-aware forms of the suite's labels.
 //
-// Every data-aware label is a TQUNCustomDBLabel: the suite's label plus a field link, publishing
-// DataSource and DataField beside what its counterpart in QUNLYXLabels publishes. TQUNDBLabel
-// shows the field's text as its caption; the date-and-time label and the link label keep their
-// counterpart as their model (QUNLYXDBModel) and take the field into its DateTime or URL. A
-// value the label cannot hold shows as the field's text.
+// Every data-aware label is a TQUNCustomDBLabel: the suite's label bound to a field
+// (QUNLYXDBBound), publishing DataSource and DataField beside what its counterpart in
+// QUNLYXLabels publishes. TQUNDBLabel shows the field's text as its caption; the date-and-time
+// label and the link label keep their counterpart as their model (QUNLYXDBModel) and take the
+// field into its DateTime or URL. A value the label cannot hold shows as the field's text.
 #pragma once
 
+#include "QUNLYXDBBound.h"
 #include "QUNLYXDBClassRefs.h"
-#include "QUNLYXDBLink.h"
 #include "QUNLYXDBModel.h"
 #include "QUNLYXLabels.h"
+
+// Made once, in QUNLYXDBBound.
+extern template class QUNLYXDBBound::TQUNDataBound<QUNLYXLabels::TQUNCustomLabel>;
 
 namespace QUNLYXDBLabels {
 
 using QUNLYXDBModel::TQUNModelled;
 
-class TQUNCustomDBLabel : public QUNLYXLabels::TQUNCustomLabel {
+class TQUNCustomDBLabel : public QUNLYXDBBound::TQUNDataBound<QUNLYXLabels::TQUNCustomLabel> {
 public:
-    explicit TQUNCustomDBLabel(TComponent* AOwner);
+    using TQUNDataBound::TQUNDataBound;
     DECLARE_METACLASS(TQUNCustomDBLabel);
 
-    TDataSource* DataSource() const { return FDataLink.DataSource(); }
-    void SetDataSource(TDataSource* Value);
-    const String& DataField() const { return FDataLink.FieldName(); }
-    void SetDataField(const String& Value);
-    // A value the linked field shows is the record's, not the form's: a bound control stores
-    // none of it.
-    bool IsValueStored() const { return !DataSource() || DataField().empty(); }
-
-    // Shows the linked field's value in the current record, if there is one.
-    virtual void DataChange();
-    void Loaded() override;
-
 protected:
-    virtual void ShowField(TField& Field) { TControl::SetText(Field.AsString()); }
-    QUNLYXDBLink::TQUNFieldLink FDataLink;
+    // The caption as it stands: a modelled label's SetText would read it into its model.
+    void ShowFieldText(const String& Text) override { TControl::SetText(Text); }
 };
 
 class TQUNDBLabel : public TQUNCustomDBLabel {

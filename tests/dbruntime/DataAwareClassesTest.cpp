@@ -125,6 +125,27 @@ TEST_F(DataAwareClasses, EachDescendsFromItsFamilyAndPublishesItsCounterpartsPro
     }
 }
 
+// A stored form writes a class's own properties in the order it publishes them, after its
+// ancestors': a family base publishes its link and nothing else, under its own class name.
+TEST_F(DataAwareClasses, EachFamilyBasePublishesItsLinkAndNothingMore) {
+    const struct {
+        TClass Base;
+        const char* Name;
+        std::vector<String> Published;
+    } cases[] = {
+        {ClassRef<TQUNLYXCustomDbEdit>(), "TQUNLYXCustomDbEdit", {"DataSource"}},
+        {ClassRef<TQUNCustomDbComboBox>(), "TQUNCustomDbComboBox", {"DataSource", "DataField"}},
+        {ClassRef<TQUNCustomDBLabel>(), "TQUNCustomDBLabel", {"DataSource", "DataField"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Base->ClassName(), c.Name);
+        std::vector<String> published;
+        for (const TPropInfo& p : c.Base->Properties()) published.push_back(p.Name);
+        EXPECT_EQ(published, c.Published);
+    }
+}
+
 TEST_F(DataAwareClasses, EachBehavesAsItsCounterpart) {
     for (const TClassCase& c : AllClasses()) {
         if (!c.Class->CanCreate()) continue;
