@@ -34,12 +34,7 @@ bool AllAscii(const String& s);
 // Upper case as Windows folds resource names: one code point at a time, without the special
 // mappings that change a string's length.
 String FoldName(const String& name) {
-    if (AllAscii(name)) {
-        String folded = name;
-        for (char& c : folded)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return folded;
-    }
+    if (AllAscii(name)) return UpperCase(name);
     String folded;
     const auto* s = reinterpret_cast<const uint8_t*>(name.data());
     const int32_t length = static_cast<int32_t>(name.size());

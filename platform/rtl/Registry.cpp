@@ -1,6 +1,7 @@
 #include "rtl/Registry.h"
 
 #include "rtl/Streams.h"
+#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,12 +32,7 @@ enum : Cardinal { REG_NONE = 0, REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY = 3, R
 // Windows compares names ignoring case for every script, not only ASCII. Key and value names are
 // nearly always ASCII, whose case folding is A-Z to a-z alone: they need no Unicode tables.
 String Fold(const String& s) {
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        String out = s;
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return LowerCase(s);
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
     u.foldCase(U_FOLD_CASE_DEFAULT);
     String out;
