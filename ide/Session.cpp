@@ -171,18 +171,19 @@ void TSession::OpenOrCreate(const String& FileName) {
     else Create(FileName);
 }
 
-void TSession::Open(const String& FileName) {
-    FHost.SetDocument(TFormDocument::Open(FileName, FHost.PaletteClasses()));
-    FSelection.clear();
-    FHistory.Clear();
-}
+void TSession::Open(const String& FileName) { Take(TFormDocument::Open(FileName, FHost.PaletteClasses())); }
 
 // The save replaces a file of that name in one step, so a form that cannot be written leaves
 // the old file as it was.
 void TSession::Create(const String& FileName) {
     auto document = std::make_unique<TFormDocument>(FileName);
     document->Save();
-    FHost.SetDocument(std::move(document));
+    Take(std::move(document));
+}
+
+// Another form: nothing selected on it yet, and nothing of the last one to undo.
+void TSession::Take(std::unique_ptr<TFormDocument> Document) {
+    FHost.SetDocument(std::move(Document));
     FSelection.clear();
     FHistory.Clear();
 }

@@ -48,6 +48,7 @@ public:
 
 private:
     TFormDocument& Form() const;
+    void Take(std::unique_ptr<TFormDocument> Document);
     void Run(const std::vector<String>& Args);
     void Restore(const TFormSnapshot& State);
     std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
