@@ -166,7 +166,8 @@ protected:
 
     TClass FParent = nullptr;
     TTypeInfo FTypeInfo;  // its Name is the class's name
-    // Filled by FPublish on first use, under a lock, hence mutable; never changed after.
+    // Filled by FPublish on first use, under a lock, hence mutable; a class made at run time
+    // without FPublish (the designer's class of a form) fills them itself.
     mutable std::vector<TPropInfo> FProperties;
     mutable std::vector<TFieldInfo> FFields;
     mutable std::vector<TMethodInfo> FMethods;
