@@ -65,13 +65,14 @@ void TPackageManager::Plan(const String& Name, std::vector<String>& chain, std::
     const String via = chain.size() > 1 ? " (" + ChainText(chain) + ")" : String();
     const String fileName = FileNameOf(Name);
     struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    const bool found = ::stat(fileName.c_str(), &st) == 0;
+    if (!found && (errno == ENOENT || errno == ENOTDIR))
         throw EPackageError(chain.size() > 1 ? "Can't load package " + chain.front() + ": required package " + Name +
                                                    " not found: no file " + fileName + via
                                              : "Package " + Name + " not found: no file " + fileName);
     TPlanned planned{Name, fileName, {}};
     try {
-        planned.File = ReadPackageFileToLoad(fileName);
+        planned.File = found ? ReadPackageFileToLoad(fileName, st) : ReadPackageFileToLoad(fileName);
     } catch (const Exception& e) {
         throw EPackageError("Can't load package " + Name + via + ": " + e.Message());
     }

@@ -28,6 +28,7 @@
 #include "packages/Resources.h"
 
 #include <optional>
+#include <sys/stat.h>
 
 // Letters, digits and '_' only, at least one.
 bool IsPlainName(const String& Name);
@@ -60,6 +61,8 @@ TPackageFileInfo ReadPackageFile(const String& FileName);
 // them (CachedPackageResources), so the host reads a package once however often it loads and
 // unloads it.
 TPackageFileInfo ReadPackageFileToLoad(const String& FileName);
+// The same, with the status of the file the caller has just read (stat).
+TPackageFileInfo ReadPackageFileToLoad(const String& FileName, const struct stat& Status);
 
 // The package information of a loaded package, from its module's resources.
 TPackageInfo GetPackageInfo(HMODULE Module);
