@@ -296,7 +296,7 @@ namespace {
 // Read once per version of the file; what could not be read is read, and reported, again. Only
 // the entries that describe the package are copied out of the file: the palette's bitmaps and
 // the forms are most of its resources, and a load reads none of them.
-TPackageFileInfo ReadPackageFileToLoad(const String& FileName, TFileVersion version) {
+const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, TFileVersion version) {
     static std::map<TFileVersion, const TPackageFileInfo> read;
     auto found = read.find(version);
     if (found == read.end()) {
@@ -310,9 +310,9 @@ TPackageFileInfo ReadPackageFileToLoad(const String& FileName, TFileVersion vers
 
 } // namespace
 
-TPackageFileInfo ReadPackageFileToLoad(const String& FileName) { return ReadPackageFileToLoad(FileName, CheckPackageFile(FileName)); }
+const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName) { return ReadPackageFileToLoad(FileName, CheckPackageFile(FileName)); }
 
-TPackageFileInfo ReadPackageFileToLoad(const String& FileName, const struct stat& Status) {
+const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, const struct stat& Status) {
     return ReadPackageFileToLoad(FileName, CheckPackageFile(FileName, Status));
 }
 
