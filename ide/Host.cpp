@@ -172,7 +172,7 @@ TClass THost::FindPackageClass(const String& Name) const {
     for (const TPaletteRegistration& r : FRegistry.PaletteRegistrations())
         if (SameText(r.ComponentClass->ClassName(), Name)) return r.ComponentClass;
     for (const TLoadedPackage& package : FPackages.Packages())
-        for (const TPackageUnitInfo& unit : package.File.Info.Contains) {
+        for (const TPackageUnitInfo& unit : package.File->Info.Contains) {
             using TClassAccessor = const TMetaClass& (*)();
             const auto accessor = reinterpret_cast<TClassAccessor>(GetProcAddress(package.Module, UnitClassName(unit.Name, Name)));
             if (accessor) return &accessor();

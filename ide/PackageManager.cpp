@@ -50,7 +50,7 @@ bool TPackageManager::IsLoaded(const String& Name) const { return Find(Name) != 
 std::vector<String> TPackageManager::RequiredBy(const String& Name) const {
     std::vector<String> by;
     for (const TLoadedPackage& p : FPackages)
-        if (std::any_of(p.File.Info.Requires.begin(), p.File.Info.Requires.end(), [&](const String& r) { return SameText(r, Name); }))
+        if (std::any_of(p.File->Info.Requires.begin(), p.File->Info.Requires.end(), [&](const String& r) { return SameText(r, Name); }))
             by.push_back(p.Name);
     return by;
 }
@@ -65,20 +65,21 @@ void TPackageManager::Plan(const String& Name, std::vector<String>& chain, std::
     const String via = chain.size() > 1 ? " (" + ChainText(chain) + ")" : String();
     const String fileName = FileNameOf(Name);
     struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    const bool found = ::stat(fileName.c_str(), &st) == 0;
+    if (!found && (errno == ENOENT || errno == ENOTDIR))
         throw EPackageError(chain.size() > 1 ? "Can't load package " + chain.front() + ": required package " + Name +
                                                    " not found: no file " + fileName + via
                                              : "Package " + Name + " not found: no file " + fileName);
     TPlanned planned{Name, fileName, {}};
     try {
-        planned.File = ReadPackageFileToLoad(fileName);
+        planned.File = found ? &ReadPackageFileToLoad(fileName, st) : &ReadPackageFileToLoad(fileName);
     } catch (const Exception& e) {
         throw EPackageError("Can't load package " + Name + via + ": " + e.Message());
     }
-    if (!(planned.File.Info.Flags & pfPackageModule))
+    if (!(planned.File->Info.Flags & pfPackageModule))
         throw EPackageError("Can't load package " + Name + via + ": " + fileName +
                             " is not a package (its package information lacks the package-module flag)");
-    for (const String& required : planned.File.Info.Requires) Plan(required, chain, plan);
+    for (const String& required : planned.File->Info.Requires) Plan(required, chain, plan);
     chain.pop_back();
     plan.push_back(std::move(planned));
 }
@@ -100,7 +101,7 @@ const TLoadedPackage& TPackageManager::Load(const String& Name) {
     try {
         for (TPlanned& p : plan) {
             const HMODULE module = LoadPackage(p.FileName);
-            FPackages.push_back(TLoadedPackage{p.Name, p.FileName, module, false, std::move(p.File)});
+            FPackages.push_back(TLoadedPackage{p.Name, p.FileName, module, false, p.File});
         }
     } catch (...) {
         while (FPackages.size() > before) {
@@ -117,7 +118,7 @@ const TLoadedPackage& TPackageManager::Load(const String& Name) {
 
 void TPackageManager::Register(const TLoadedPackage& Package) {
     const auto installed = FRegistry.Install(Package.Module);
-    for (const TPackageUnitInfo& unit : Package.File.Info.Contains) {
+    for (const TPackageUnitInfo& unit : Package.File->Info.Contains) {
         auto* reg = reinterpret_cast<void (*)()>(GetProcAddress(Package.Module, UnitProcName(unit.Name, "Register")));
         if (!reg) continue;
         // As the IDE does, a Register that raises leaves the package loaded with what it

@@ -28,8 +28,9 @@ struct TLoadedPackage {
     // Installed by the user (its Register ran), rather than loaded only because another
     // package requires it.
     bool Installed = false;
-    // What the file said of the package when it was read before loading.
-    TPackageFileInfo File;
+    // What the file said of the package when it was read before loading, as the reader keeps
+    // it for that version of the file.
+    const TPackageFileInfo* File = nullptr;
 };
 
 class TPackageManager {
@@ -62,7 +63,7 @@ private:
     struct TPlanned {
         String Name;
         String FileName;
-        TPackageFileInfo File;
+        const TPackageFileInfo* File = nullptr;
     };
 
     const TLoadedPackage* Find(const String& Name) const;

@@ -98,7 +98,7 @@ void PrintPackages(std::ostream& Out, bool Json, const TPackageManager& Packages
     TJsonWriter w;
     w.BeginArray();
     for (const TLoadedPackage& p : Packages.Packages()) {
-        const TPackageReport report{p.Name, p.FileName, p.Installed, Packages.RequiredBy(p.Name), &p.File};
+        const TPackageReport report{p.Name, p.FileName, p.Installed, Packages.RequiredBy(p.Name), p.File};
         if (Json) {
             WritePackage(w, report);
             continue;

@@ -4,11 +4,13 @@
 //     QUN_CLASS_REF(QUNLYXCombos, TQUNComboBox)
 //
 // The design packages see only the declarations, so the dynamic linker binds each reference to
-// the runtime's metaclass when a package loads.
+// the runtime's metaclass when a package loads. The references sit together in the runtime's
+// code, apart from the units': a package's Register asks for all of them, and would otherwise
+// fault in a page of the runtime's code for each unit.
 #pragma once
 
 #include "QUNLYXClassRefs.h"
 
 #define QUN_CLASS_REF(Unit, C) \
     template <>                \
-    TClass ClassRef<Unit::C>() { return &Unit::C::Class(); }
+    [[gnu::hot]] TClass ClassRef<Unit::C>() { return &Unit::C::Class(); }

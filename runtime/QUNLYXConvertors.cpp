@@ -1,5 +1,7 @@
 #include "QUNLYXConvertors.h"
 
+#include "QUNLYXClassRefDefs.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -626,20 +628,20 @@ template <> const TTypeInfo* TypeInfo<TFlowMassUnit>() { return UnitTypeInfo<TFl
 template <> const TTypeInfo* TypeInfo<TTorqueUnit>() { return UnitTypeInfo<TTorqueUnit>(); }
 template <> const TTypeInfo* TypeInfo<TRActiveUnit>() { return UnitTypeInfo<TRActiveUnit>(); }
 
-template <> TClass ClassRef<TQUNBaseConvertor>() { return &TQUNBaseConvertor::Class(); }
-template <> TClass ClassRef<TQUNTempConvertor>() { return &TQUNTempConvertor::Class(); }
-template <> TClass ClassRef<TQUNDistConvertor>() { return &TQUNDistConvertor::Class(); }
-template <> TClass ClassRef<TQUNMassConvertor>() { return &TQUNMassConvertor::Class(); }
-template <> TClass ClassRef<TQUNVolConvertor>() { return &TQUNVolConvertor::Class(); }
-template <> TClass ClassRef<TQUNAreaConvertor>() { return &TQUNAreaConvertor::Class(); }
-template <> TClass ClassRef<TQUNPressureConvertor>() { return &TQUNPressureConvertor::Class(); }
-template <> TClass ClassRef<TQUNVelocityConvertor>() { return &TQUNVelocityConvertor::Class(); }
-template <> TClass ClassRef<TQUNAccelConvertor>() { return &TQUNAccelConvertor::Class(); }
-template <> TClass ClassRef<TQUNForceConvertor>() { return &TQUNForceConvertor::Class(); }
-template <> TClass ClassRef<TQUNEnergyConvertor>() { return &TQUNEnergyConvertor::Class(); }
-template <> TClass ClassRef<TQUNPowerConvertor>() { return &TQUNPowerConvertor::Class(); }
-template <> TClass ClassRef<TQUNFuelConvertor>() { return &TQUNFuelConvertor::Class(); }
-template <> TClass ClassRef<TQUNFlowConvertor>() { return &TQUNFlowConvertor::Class(); }
-template <> TClass ClassRef<TQUNFlowMassConvertor>() { return &TQUNFlowMassConvertor::Class(); }
-template <> TClass ClassRef<TQUNTorqueConvertor>() { return &TQUNTorqueConvertor::Class(); }
-template <> TClass ClassRef<TQUNRActiveConvertor>() { return &TQUNRActiveConvertor::Class(); }
+QUN_CLASS_REF(QUNLYXConvertors, TQUNBaseConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNTempConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNDistConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNMassConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNVolConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNAreaConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNPressureConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNVelocityConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNAccelConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNForceConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNEnergyConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNPowerConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNFuelConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNFlowConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNFlowMassConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNTorqueConvertor)
+QUN_CLASS_REF(QUNLYXConvertors, TQUNRActiveConvertor)

@@ -1,6 +1,7 @@
 #include "QUNLYXNonVis.h"
 
 #include "QUNLYXCalc.h"
+#include "QUNLYXClassRefDefs.h"
 #include "QUNLYXConvertors.h"
 #include "QUNLYXCurr.h"
 
@@ -223,6 +224,6 @@ Boolean TQUNCalculator::Execute() {
 
 using namespace QUNLYXNonVis;
 
-template <> TClass ClassRef<TQUNGlobalSettings>() { return &TQUNGlobalSettings::Class(); }
-template <> TClass ClassRef<TQUNDescStats>() { return &TQUNDescStats::Class(); }
-template <> TClass ClassRef<TQUNCalculator>() { return &TQUNCalculator::Class(); }
+QUN_CLASS_REF(QUNLYXNonVis, TQUNGlobalSettings)
+QUN_CLASS_REF(QUNLYXNonVis, TQUNDescStats)
+QUN_CLASS_REF(QUNLYXNonVis, TQUNCalculator)

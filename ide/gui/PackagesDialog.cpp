@@ -74,7 +74,7 @@ void TPackagesDialog::Fill() {
         auto* item = new QTreeWidgetItem(FList);
         item->setText(0, Q(p.Name));
         item->setCheckState(0, p.Installed ? Qt::Checked : Qt::Unchecked);
-        item->setText(1, Q(p.File.Description));
+        item->setText(1, Q(p.File->Description));
         item->setText(2, Q(p.FileName));
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
     }
@@ -90,7 +90,7 @@ void TPackagesDialog::ShowDetails() {
     for (const TLoadedPackage& p : packages.Packages()) {
         if (Q(p.Name) != item->text(0)) continue;
         std::ostringstream text;
-        PrintPackage(text, TPackageReport{p.Name, p.FileName, p.Installed, packages.RequiredBy(p.Name), &p.File});
+        PrintPackage(text, TPackageReport{p.Name, p.FileName, p.Installed, packages.RequiredBy(p.Name), p.File});
         FDetails->setPlainText(Q(text.str()));
     }
 }

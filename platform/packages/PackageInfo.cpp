@@ -128,23 +128,28 @@ String ElfTypeName(Elf64_Half type) {
 
 // The header check that tells a shared object from other files before the section reader
 // looks further; the section reader checks the rest.
+void CheckSharedObjectHead(std::span<const Byte> head, const String& fileName) {
+    Elf64_Ehdr header{};
+    std::memcpy(&header, head.data(), std::min(head.size(), sizeof header));
+    if (head.size() < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        throw EPackageError(fileName + " is not an ELF shared object: it does not start with the ELF magic number");
+    if (head.size() >= offsetof(Elf64_Ehdr, e_type) + sizeof header.e_type && header.e_ident[EI_CLASS] == ELFCLASS64 &&
+        header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_type != ET_DYN)
+        throw EPackageError(fileName + " is not an ELF shared object: it is " + ElfTypeName(header.e_type));
+}
+
 void CheckSharedObject(const String& fileName) {
     // A plain read of the header: a file stream would set up a locale and a buffer for 64 bytes.
     const int file = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
-    Elf64_Ehdr header{};
+    Byte head[sizeof(Elf64_Ehdr)];
     ssize_t read = 0;
-    do read = ::pread(file, &header, sizeof header, 0);
+    do read = ::pread(file, head, sizeof head, 0);
     while (read < 0 && errno == EINTR);
     const int error = errno;
     ::close(file);
     if (read < 0) throw EInOutError("Cannot read file " + fileName + ": " + std::strerror(error));
-    const auto got = static_cast<size_t>(read);
-    if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
-        throw EPackageError(fileName + " is not an ELF shared object: it does not start with the ELF magic number");
-    if (got >= offsetof(Elf64_Ehdr, e_type) + sizeof header.e_type && header.e_ident[EI_CLASS] == ELFCLASS64 &&
-        header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_type != ET_DYN)
-        throw EPackageError(fileName + " is not an ELF shared object: it is " + ElfTypeName(header.e_type));
+    CheckSharedObjectHead(std::span(head, static_cast<size_t>(read)), fileName);
 }
 
 } // namespace
@@ -258,14 +263,18 @@ namespace {
 
 // The checks every reader of a package file makes first, from one look at the file; what it
 // returns tells one version of the file from the next.
+TFileVersion CheckPackageFile(const String& FileName, const struct stat& Status) {
+    if (!S_ISREG(Status.st_mode)) throw EPackageError(FileName + " is not a file");
+    return FileVersion(FileName, Status);
+}
+
 TFileVersion CheckPackageFile(const String& FileName) {
     struct stat st {};
     if (::stat(FileName.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) throw EPackageError("Package file " + FileName + " does not exist");
         throw EInOutError("Cannot read " + FileName + ": " + std::strerror(errno));
     }
-    if (!S_ISREG(st.st_mode)) throw EPackageError(FileName + " is not a file");
-    return FileVersion(FileName, st);
+    return CheckPackageFile(FileName, st);
 }
 
 [[noreturn]] void NoResourceSection(const String& FileName) {
@@ -282,20 +291,29 @@ TPackageFileInfo ReadPackageFile(const String& FileName) {
     return ReadPackageFileInfo(ReadResFile(*section, FileName + ", section " + ResourceSectionName), FileName);
 }
 
-TPackageFileInfo ReadPackageFileToLoad(const String& FileName) {
-    // Read once per version of the file; what could not be read is read, and reported, again.
-    // Only the entries that describe the package are copied out of the file: the palette's
-    // bitmaps and the forms are most of its resources, and a load reads none of them.
+namespace {
+
+// Read once per version of the file; what could not be read is read, and reported, again. Only
+// the entries that describe the package are copied out of the file: the palette's bitmaps and
+// the forms are most of its resources, and a load reads none of them.
+const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, TFileVersion version) {
     static std::map<TFileVersion, const TPackageFileInfo> read;
-    TFileVersion version = CheckPackageFile(FileName);
     auto found = read.find(version);
     if (found == read.end()) {
-        CheckSharedObject(FileName);
-        const std::optional<std::vector<TResEntry>> resources = ReadPackageResources(FileName, {&DescribesPackageType, &DescribesPackage});
+        const std::optional<std::vector<TResEntry>> resources =
+            ReadPackageResources(FileName, {&DescribesPackageType, &DescribesPackage}, &CheckSharedObjectHead);
         if (!resources) NoResourceSection(FileName);
         found = read.emplace(std::move(version), ReadPackageFileInfo(*resources, FileName)).first;
     }
     return found->second;
+}
+
+} // namespace
+
+const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName) { return ReadPackageFileToLoad(FileName, CheckPackageFile(FileName)); }
+
+const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, const struct stat& Status) {
+    return ReadPackageFileToLoad(FileName, CheckPackageFile(FileName, Status));
 }
 
 TPackageInfo GetPackageInfo(HMODULE Module) {

@@ -28,6 +28,7 @@
 #include "packages/Resources.h"
 
 #include <optional>
+#include <sys/stat.h>
 
 // Letters, digits and '_' only, at least one.
 bool IsPlainName(const String& Name);
@@ -58,8 +59,10 @@ TPackageFileInfo ReadPackageFile(const String& FileName);
 // The same for a file about to be loaded: its resources are parsed, and what it says of itself
 // read, once for each version of the file and kept, as the loaded module's resource lookups keep
 // them (CachedPackageResources), so the host reads a package once however often it loads and
-// unloads it.
-TPackageFileInfo ReadPackageFileToLoad(const String& FileName);
+// unloads it. What is returned is the kept reading, valid for the life of the process.
+const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName);
+// The same, with the status of the file the caller has just read (stat).
+const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, const struct stat& Status);
 
 // The package information of a loaded package, from its module's resources.
 TPackageInfo GetPackageInfo(HMODULE Module);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -262,7 +263,9 @@ public:
         const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
         const uint64_t start = offset / page * page;
         FLength = static_cast<size_t>(offset - start + count);
-        FMapping = ::mmap(nullptr, FLength, PROT_READ, MAP_PRIVATE, file, static_cast<off_t>(start));
+        // Populated at once: a reader looks at every entry's header, so every page is read, and
+        // one call that maps them all costs less than a page fault for each.
+        FMapping = ::mmap(nullptr, FLength, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, static_cast<off_t>(start));
         if (FMapping == MAP_FAILED) throw EInOutError("Cannot read file " + name + ": " + std::strerror(errno));
         FBytes = std::span(static_cast<const Byte*>(FMapping) + (offset - start), static_cast<size_t>(count));
     }
@@ -302,6 +305,7 @@ public:
     TFileReader& operator=(const TFileReader&) = delete;
 
     uint64_t Size() const { return FSize; }
+    const String& Name() const { return FName; }
 
     [[noreturn]] void Fail(uint64_t offset, const String& what) const {
         throw EReadError(FName + ": malformed ELF file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
@@ -314,8 +318,7 @@ public:
     }
 
     // The bytes mapped from the file, checked as Read checks them: they stay valid while the
-    // mapping lives, and only the pages looked at are read in, from the page cache the
-    // dynamic loader maps too.
+    // mapping lives, and are read from the page cache the dynamic loader maps too.
     TMappedBytes Map(uint64_t offset, uint64_t count, const char* what) const {
         CheckRange(offset, count, what);
         return TMappedBytes(FFile, offset, count, FName);
@@ -516,6 +519,14 @@ String TableKey(Word language, Word codePage) {
     return key;
 }
 
+// Four hexadecimal digits, already checked: from_chars, since the C library's strtoul is code a
+// package load would otherwise run only for this.
+Word HexWord(const char* digits) {
+    Word value = 0;
+    std::from_chars(digits, digits + 4, value, 16);
+    return value;
+}
+
 class TVersionReader {
 public:
     TVersionReader(std::span<const Byte> bytes, const String& where) : FBytes(bytes), FWhere(where) {}
@@ -546,8 +557,8 @@ public:
                 const TBlock& table = tables.front();
                 if (table.Key.size() != 8 || table.Key.find_first_not_of("0123456789abcdefABCDEF") != String::npos)
                     Fail(table.At + 6, "string table key " + QuotedStr(table.Key) + " is not 8 hexadecimal digits");
-                info.Language = static_cast<Word>(std::stoul(table.Key.substr(0, 4), nullptr, 16));
-                info.CodePage = static_cast<Word>(std::stoul(table.Key.substr(4), nullptr, 16));
+                info.Language = HexWord(table.Key.data());
+                info.CodePage = HexWord(table.Key.data() + 4);
                 haveTable = true;
                 for (const TBlock& entry : Children(table)) info.Strings.emplace_back(entry.Key, Text(entry));
             } else if (child.Key == "VarFileInfo" && !haveTable) {
@@ -690,10 +701,12 @@ String ElfMachineName(Elf64_Half machine) {
 namespace {
 
 // The header of the section Name, its place checked against the file; nothing when the file has none.
-std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& Name) {
-    Elf64_Ehdr header;
-    if (file.Size() < sizeof header) file.Fail(0, "too short for an ELF header");
-    file.Read(0, sizeof header, &header, "the ELF header");
+std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& Name, TElfHeaderCheck check = nullptr) {
+    Elf64_Ehdr header{};
+    const uint64_t got = std::min<uint64_t>(file.Size(), sizeof header);
+    file.Read(0, got, &header, "the ELF header");
+    if (check) check(std::span(reinterpret_cast<const Byte*>(&header), static_cast<size_t>(got)), file.Name());
+    if (got < sizeof header) file.Fail(0, "too short for an ELF header");
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) file.Fail(0, "not an ELF file");
     if (header.e_ident[EI_CLASS] != ELFCLASS64) file.Fail(EI_CLASS, "not a 64-bit ELF file");
     if (header.e_ident[EI_DATA] != ELFDATA2LSB) file.Fail(EI_DATA, "not a little-endian ELF file");
@@ -759,9 +772,9 @@ std::vector<TResEntry> ReadPackageResources(const String& FileName) {
     return ReadResFile(*section, FileName + ", section " + ResourceSectionName);
 }
 
-std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, const TResFilter& Filter) {
+std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, const TResFilter& Filter, TElfHeaderCheck Check) {
     const TFileReader file(FileName);
-    const std::optional<Elf64_Shdr> section = FindElfSection(file, ResourceSectionName);
+    const std::optional<Elf64_Shdr> section = FindElfSection(file, ResourceSectionName, Check);
     if (!section) return std::nullopt;
     const String name = String("section ") + ResourceSectionName;
     const TMappedBytes bytes = file.Map(section->sh_offset, section->sh_size, name.c_str());

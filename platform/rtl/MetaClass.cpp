@@ -2,11 +2,12 @@
 
 #include <mutex>
 
-TMetaClass::TMetaClass(String name, TClass parent, void (*factory)(), const std::type_info* factoryArgs,
+TMetaClass::TMetaClass(String name, TClass parent, TFactory factory, const std::type_info* factoryArgs,
                        TPublish publish, const void* module)
     : FParent(parent),
       FFactory(factory),
       FFactoryArgs(factoryArgs),
+      FNamed(true),
       FPublish(publish),
       FPublished(publish == nullptr),
       FModule(module ? module : this) {
@@ -25,6 +26,14 @@ std::recursive_mutex& PublishLock() {
     return lock;
 }
 } // namespace
+
+void TMetaClass::NameOnce() const {
+    const std::lock_guard<std::recursive_mutex> guard(PublishLock());
+    if (FNamed.load(std::memory_order_relaxed)) return;
+    // Only a declared class is named here, and its Meta is a variable, not a constant.
+    const_cast<TTypeInfo&>(FTypeInfo).Name = FDeclaredName;
+    FNamed.store(true, std::memory_order_release);
+}
 
 void TMetaClass::PublishOnce() const {
     const std::lock_guard<std::recursive_mutex> guard(PublishLock());
@@ -87,4 +96,3 @@ void TMetaClass::CheckCreated(const TObject& obj) const {
                                 obj.ClassName() + ")");
 }
 
-TMetaClass RootMetaClass() { return TMetaClass("TObject", nullptr); }

@@ -20,10 +20,12 @@
 // references a stored form assigns by name; methods (.Method<&T::Fn>) the handlers it binds.
 // What a family of classes publishes alike is one helper, applied with .With(helper, args...).
 //
-// The metaclass is made the first time Class() is asked for, never during static
-// initialisation, so a class may name a parent of another unit or package in any order. What it
-// publishes is listed only when first asked for: loading a package and putting its classes on
-// the palette needs their names, parents and constructors, not their properties.
+// The metaclass is a constant of its unit (T::Meta): the compiler lays it out and the dynamic
+// loader's relocations fill in its addresses, so no code of a package runs to make its classes,
+// and a class names a parent of another unit or package by address, in any order. Its name
+// becomes a String the first time it is asked for, and what it publishes is listed only when
+// first asked for: loading a package and putting its classes on the palette needs their parents
+// and constructors, not their names or properties.
 //
 // The metaclass's virtual constructor takes what T::TConstructorArgs names for T's branch of the
 // hierarchy (TComponent: its owner); abstract classes and classes without such a constructor
@@ -33,6 +35,7 @@
 #include "rtl/TypInfo.h"
 
 #include <atomic>
+#include <tuple>
 #include <memory>
 #include <typeinfo>
 
@@ -106,22 +109,54 @@ class TMetaClass {
 public:
     // Lists what the class publishes into its tables; see TClassBuilder.
     using TPublish = void (*)(const TMetaClass&);
+    // The virtual constructor: a new instance, built from the tuple of arguments at args.
+    using TFactory = TObject* (*)(const void* args);
 
-    // A class whose virtual constructor is factory (nullptr: none), called with the arguments
-    // factoryArgs names, whose published members publish lists on first use, and whose module is
-    // the one that holds the code or data at module (nullptr: the metaclass itself).
-    TMetaClass(String name, TClass parent, void (*factory)() = nullptr, const std::type_info* factoryArgs = nullptr,
+    // A class of a unit, as IMPLEMENT_METACLASS declares it: its name, its parent, its virtual
+    // constructor (nullptr: none) called with the arguments FactoryArgs names, and what lists
+    // its published members on first use.
+    struct TDeclaration {
+        const char* Name;
+        TClass Parent;
+        TFactory Factory;
+        const std::type_info* FactoryArgs;
+        TPublish Publish;
+    };
+
+    // The metaclass a unit defines, laid out at compile time in its module's data. It is a
+    // variable, not a const object: its name is filled in on first use.
+    constexpr explicit TMetaClass(const TDeclaration& declared)
+        : FParent(declared.Parent),
+          FFactory(declared.Factory),
+          FFactoryArgs(declared.FactoryArgs),
+          FDeclaredName(declared.Name),
+          FNamed(false),
+          FPublish(declared.Publish),
+          FPublished(declared.Publish == nullptr),
+          FModule(this) {
+        FTypeInfo.Kind = tkClass;
+        FTypeInfo.ClassType = this;
+    }
+    // A class made at run time, whose module is the one that holds the code or data at module
+    // (nullptr: the metaclass itself).
+    TMetaClass(String name, TClass parent, TFactory factory = nullptr, const std::type_info* factoryArgs = nullptr,
                TPublish publish = nullptr, const void* module = nullptr);
     // Class references are compared by address: a metaclass stays where it was made.
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
     ~TMetaClass();
 
-    const String& ClassName() const { return FTypeInfo.Name; }
+    const String& ClassName() const {
+        Name();
+        return FTypeInfo.Name;
+    }
     TClass ClassParent() const { return FParent; }
     // Whether this class is ancestor itself or derives from it; a null ancestor matches nothing.
     bool InheritsFrom(TClass ancestor) const;
-    const TTypeInfo* ClassInfo() const { return &FTypeInfo; }
+    const TTypeInfo* ClassInfo() const {
+        Name();
+        return &FTypeInfo;
+    }
     // An address in the module that defines the class, which tells the module.
     const void* ModuleAddress() const { return FModule; }
 
@@ -155,7 +190,8 @@ public:
         if (!FFactory) throw EAbstractError("Cannot create an instance of abstract class " + ClassName());
         if (*FFactoryArgs != typeid(TObject::TArgs<A...>))
             throw EInvalidOperation("Class " + ClassName() + " is not constructed with these arguments");
-        std::unique_ptr<TObject> obj(reinterpret_cast<TObject* (*)(A...)>(FFactory)(args...));
+        const std::tuple<A...> packed(args...);
+        std::unique_ptr<TObject> obj(FFactory(&packed));
         CheckCreated(*obj);
         obj->AfterConstruction();  // what it raises frees the object on the way out
         return obj;
@@ -165,23 +201,32 @@ protected:
     void CheckCreated(const TObject& obj) const;
 
     TClass FParent = nullptr;
-    TTypeInfo FTypeInfo;  // its Name is the class's name
+    // Its Name is the class's name: a declared class's is made from FDeclaredName on first use,
+    // under a lock (the class's Meta is not const for it).
+    TTypeInfo FTypeInfo;
     // Filled by FPublish on first use, under a lock, hence mutable; a class made at run time
     // without FPublish (the designer's class of a form) fills them itself.
     mutable std::vector<TPropInfo> FProperties;
     mutable std::vector<TFieldInfo> FFields;
     mutable std::vector<TMethodInfo> FMethods;
-    void (*FFactory)() = nullptr;
+    TFactory FFactory = nullptr;
     const std::type_info* FFactoryArgs = nullptr;
 
 private:
     template <class, class>
     friend class TClassBuilder;
 
+    void Name() const {
+        if (!FNamed.load(std::memory_order_acquire)) NameOnce();
+    }
+    void NameOnce() const;
     void Publish() const {
         if (!FPublished.load(std::memory_order_acquire)) PublishOnce();
     }
     void PublishOnce() const;
+
+    const char* FDeclaredName = nullptr;
+    mutable std::atomic<bool> FNamed;
 
     TPublish FPublish = nullptr;
     mutable std::atomic<bool> FPublished;
@@ -285,14 +330,14 @@ void BindAccessors(TPropInfo& prop, Get get, Put set) {
 }
 
 template <class T, class... A>
-TObject* Construct(A... args) {
-    return new T(args...);
+TObject* Construct(const void* args) {
+    return std::apply([](A... a) -> TObject* { return new T(a...); }, *static_cast<const std::tuple<A...>*>(args));
 }
 
 template <class T, class... A>
-void (*FactoryFor(TObject::TArgs<A...>*))() {
+constexpr TMetaClass::TFactory FactoryFor(TObject::TArgs<A...>*) {
     if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, A...>)
-        return reinterpret_cast<void (*)()>(&Construct<T, A...>);
+        return &Construct<T, A...>;
     else
         return nullptr;
 }
@@ -477,27 +522,29 @@ private:
     const TMetaClass& FMeta;
 };
 
-// The metaclass of T, deriving from Parent's, whose published members publish lists.
+// The declaration of T's metaclass, deriving from Parent's, whose published members publish lists.
 template <class T, class Parent>
-TMetaClass MetaClass(String name, TMetaClass::TPublish publish = nullptr) {
+constexpr TMetaClass::TDeclaration MetaClass(const char* name, TMetaClass::TPublish publish = nullptr) {
     static_assert(std::is_base_of_v<Parent, T>);
     using Args = typename T::TConstructorArgs;
-    return TMetaClass(std::move(name), &Parent::Class(), MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr)),
-                      &typeid(Args), publish, reinterpret_cast<const void*>(&T::Class));
+    return {name, &Parent::Meta, MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr)), &typeid(Args), publish};
 }
 
-// The metaclass of TObject, the root: no parent, no published members.
-TMetaClass RootMetaClass();
+// GCC evaluates a metaclass at compile time, its empty String included. Clang 14 cannot
+// evaluate this standard library's String, so there the unit's static initialisation makes the
+// metaclass; it names other metaclasses by address only, so the order of units still does not
+// matter, and nothing reads a metaclass before main.
+#if defined(__clang__)
+#define QUNLYX_CONSTINIT
+#else
+#define QUNLYX_CONSTINIT constinit
+#endif
 
 // The unit's definition of T's class reference, deriving from Parent, followed by the builder
-// calls for what T publishes (.Property, .Field, .Method, .Stored, .With), if any.
-// The metaclass lives on the heap, not in the package's zero-filled data: a package loaded again
-// gets fresh pages for that data, which each cost a fault when first written, while the heap it
-// freed is reused.
-#define IMPLEMENT_METACLASS(T, Parent, ...)                                                          \
-    TClass T::ClassType() const { return &Class(); }                                                 \
-    const TMetaClass& T::Class() {                                                                   \
-        static const std::unique_ptr<const TMetaClass> meta(new TMetaClass(MetaClass<T, Parent>(     \
-            #T __VA_OPT__(, [](const TMetaClass& m) { TClassBuilder<T, Parent>{m} __VA_ARGS__; })))); \
-        return *meta;                                                                                \
-    }
+// calls for what T publishes (.Property, .Field, .Method, .Stored, .With), if any. Class() is
+// what the host looks a class up by, in the module's symbols.
+#define IMPLEMENT_METACLASS(T, Parent, ...)                                                             \
+    QUNLYX_CONSTINIT TMetaClass T::Meta{MetaClass<T, Parent>(                                     \
+        #T __VA_OPT__(, [](const TMetaClass& m) { TClassBuilder<T, Parent>{m} __VA_ARGS__; }))};        \
+    TClass T::ClassType() const { return &Meta; }                                                       \
+    const TMetaClass& T::Class() { return Meta; }

@@ -4,12 +4,12 @@
 
 TObject::~TObject() = default;
 
-const TMetaClass& TObject::Class() {
-    static const TMetaClass meta = RootMetaClass();
-    return meta;
-}
+// The root: no parent, no constructor, nothing published.
+QUNLYX_CONSTINIT TMetaClass TObject::Meta{TMetaClass::TDeclaration{"TObject", nullptr, nullptr, nullptr, nullptr}};
 
-TClass TObject::ClassType() const { return &Class(); }
+const TMetaClass& TObject::Class() { return Meta; }
+
+TClass TObject::ClassType() const { return &Meta; }
 
 void TObject::AfterConstruction() {}
 

@@ -90,11 +90,13 @@ private:
     std::uint32_t FMask = 0;
 };
 
-// The class reference of a class: its metaclass (Class) and the virtual that reports it
-// (ClassType). Leaves the class's members public from here on.
+// The class reference of a class: its metaclass (Meta, and Class(), by which the host finds it
+// in a module) and the virtual that reports it (ClassType). Leaves the class's members public
+// from here on.
 #define DECLARE_METACLASS(T)          \
 public:                               \
-    static const TMetaClass& Class(); \
+    static TMetaClass Meta;           \
+    [[maybe_unused]] static const TMetaClass& Class(); \
     TClass ClassType() const override
 
 // The root of every class the designer sees. Objects are not copyable: the class library's
@@ -112,6 +114,7 @@ public:
     TObject& operator=(const TObject&) = delete;
     virtual ~TObject();
 
+    static TMetaClass Meta;
     static const TMetaClass& Class();
     virtual TClass ClassType() const;
     // Runs once the object is fully built through its metaclass's virtual constructor, when its

@@ -149,7 +149,7 @@ TEST_F(DataAwarePackage, TheDescriptionEndsInTwoZeroCharacters) {
     for (char c : String("QUNLYX Design Time Data Aware for D4")) expected.insert(expected.end(), {Byte(c), 0});
     expected.insert(expected.end(), 4, 0);
     EXPECT_EQ(std::vector<Byte>(data.begin(), data.end()), expected);
-    EXPECT_EQ(Loaded(host, "qunlyxdbdsgn")->File.Description, "QUNLYX Design Time Data Aware for D4");
+    EXPECT_EQ(Loaded(host, "qunlyxdbdsgn")->File->Description, "QUNLYX Design Time Data Aware for D4");
 }
 
 } // namespace

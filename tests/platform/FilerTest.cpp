@@ -508,7 +508,7 @@ TEST_F(FilerTest, RegisteredClassesAreFoundByName) {
     EXPECT_THROW(FindClass("TFlGadget"), EClassNotFound);
     RegisterClasses({&TFlGadget::Class(), &TFlGadget::Class()});
     EXPECT_EQ(GetClass("tflgadget"), &TFlGadget::Class());
-    static const auto impostor = MetaClass<TFlGadget, TComponent>("TFlGadget");
+    static TMetaClass impostor{MetaClass<TFlGadget, TComponent>("TFlGadget")};
     EXPECT_THROW(RegisterClass(&impostor), EFilerError);
 
     TFlForm form(nullptr);

@@ -39,7 +39,5 @@ IMPLEMENT_METACLASS(TSuperGadget, TGadget,
     .Property("Count", &TSuperGadget::FCount, 0))
 
 // Defined by hand: this class must not report its own metaclass.
-const TMetaClass& TForgetful::Class() {
-    static const auto meta = MetaClass<TForgetful, TGadget>("TForgetful");
-    return meta;
-}
+TMetaClass TForgetful::Meta{MetaClass<TForgetful, TGadget>("TForgetful")};
+const TMetaClass& TForgetful::Class() { return Meta; }

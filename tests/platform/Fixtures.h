@@ -55,5 +55,6 @@ public:
 class TForgetful : public TGadget {
 public:
     using TGadget::TGadget;
+    static TMetaClass Meta;
     static const TMetaClass& Class();
 };

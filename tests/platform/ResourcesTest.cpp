@@ -1,5 +1,6 @@
 #include "packages/Resources.h"
 
+#include "rtl/Classes.h"
 #include "rtl/MetaClass.h"
 
 #include <gtest/gtest.h>
@@ -357,7 +358,10 @@ TEST_F(ResourceLibrary, ALoadedLibraryIsTheModuleOfWhatItDefines) {
     ASSERT_NE(marker, nullptr);
     const TMetaClass inside("TInside", &TObject::Class(), nullptr, nullptr, nullptr, marker);
     EXPECT_EQ(FindClassHInstance(&inside), FHandle);
+    // A program names the class library's metaclasses but must not hold copies of them.
     EXPECT_EQ(FindClassHInstance(&TStream::Class()), FindClassHInstance(&TObject::Class()));
+    EXPECT_EQ(FindClassHInstance(&TComponent::Class()), FindClassHInstance(&TObject::Class()));
+    EXPECT_NE(FindClassHInstance(&TObject::Class()), MainInstance());
 }
 
 TEST_F(ResourceLibrary, AMissingResourceIsNamed) {
