@@ -238,11 +238,13 @@ void SetMethodProp(TObject* instance, const TPropInfo* prop, const TMethod& valu
 // rounded to the type, a Currency to the nearest ten-thousandth with ties to even. A value that
 // does not fit is an EOverflow; NaN into a Currency is an EInvalidOperation.
 Extended FloatToStorage(TFloatType type, Extended value);
-//
+inline Currency ExtendedToCurrency(Extended value);
+inline Extended CurrencyToExtended(Currency value);
+
 // The two Currency conversions are inline: the Object Inspector makes both on every repaint of a
 // Currency row, and calls into the class library and an Extended argument's trip through memory
 // cost as much as the conversion itself.
-Currency ExtendedToCurrency(Extended value);
+
 inline Extended CurrencyToExtended(Currency value) { return static_cast<Extended>(value.Scaled()) / Currency::Scale; }
 
 namespace TypInfoDetail {
