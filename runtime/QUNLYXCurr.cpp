@@ -145,6 +145,10 @@ std::optional<std::u32string> Decode(std::string_view s) {
 // the heap.
 class TCodePoints {
 public:
+    TCodePoints() = default;
+    TCodePoints(const TCodePoints&) = delete;  // the view may point into this object's own buffer
+    TCodePoints& operator=(const TCodePoints&) = delete;
+
     // False for text that is not UTF-8.
     bool Decode(std::string_view s) {
         char32_t* out = FShort;
