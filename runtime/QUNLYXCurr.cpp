@@ -345,7 +345,7 @@ const TCurrencyReader& CurrentReader() {
 struct TAmount {
     bool Negative = false;
     std::uint64_t Whole = 0;
-    bool WholeTooLarge = false;    // beyond 64 bits: out of every type's range
+    bool WholeTooLarge = false;       // beyond 64 bits: out of every type's range
     std::uint64_t FirstDecimals = 0;  // the first MostDecimals of the fraction, zeros appended
     size_t Decimals = 0;              // up to the last one that is not zero
     static constexpr int MostDecimals = 4;
