@@ -3,7 +3,9 @@
 #include "rtl/FormatSettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -103,24 +105,69 @@ String FormatCurrency(Currency value, bool group) {
     return Place(value.Scaled() < 0, AmountText(magnitude, 4, decimals, group, fs), fs);
 }
 
-std::optional<std::u32string> Decode(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
+constexpr size_t NotUtf8 = std::u32string_view::npos;
+
+// Decodes UTF-8 into out, which has room for s.size() code points; the count written, or
+// NotUtf8. A plain count: an optional returned through memory as a byte and reloaded as a word
+// stalls the load.
+size_t DecodeInto(std::string_view s, char32_t* out) {
+    size_t n = 0;
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<size_t>(length) > s.size()) return std::nullopt;
-        char32_t c = length == 1 ? b : b & (0x7F >> length);
+        if (b < 0x80) {
+            out[n++] = b;
+            ++i;
+            continue;
+        }
+        const int length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + static_cast<size_t>(length) > s.size()) return NotUtf8;
+        char32_t c = b & (0x7F >> length);
         for (int k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
+            if ((next & 0xC0) != 0x80) return NotUtf8;
             c = (c << 6) | (next & 0x3F);
         }
-        out += c;
+        out[n++] = c;
         i += static_cast<size_t>(length);
     }
+    return n;
+}
+
+std::optional<std::u32string> Decode(std::string_view s) {
+    std::u32string out(s.size(), U'\0');
+    const size_t n = DecodeInto(s, out.data());
+    if (n == NotUtf8) return std::nullopt;
+    out.resize(n);
     return out;
 }
+
+// The code points of a typed text: what a user types fits on the stack, anything longer goes to
+// the heap.
+class TCodePoints {
+public:
+    TCodePoints() = default;
+    TCodePoints(const TCodePoints&) = delete;  // the view may point into this object's own buffer
+    TCodePoints& operator=(const TCodePoints&) = delete;
+
+    // False for text that is not UTF-8.
+    bool Decode(std::string_view s) {
+        char32_t* out = FShort;
+        if (s.size() > std::size(FShort)) {
+            FLong.resize(s.size());
+            out = FLong.data();
+        }
+        const size_t n = DecodeInto(s, out);
+        if (n == NotUtf8) return false;
+        FView = std::u32string_view(out, n);
+        return true;
+    }
+    std::u32string_view View() const { return FView; }
+
+private:
+    char32_t FShort[64];
+    std::u32string FLong;
+    std::u32string_view FView;
+};
 
 String Encode(char32_t c) {
     String out;
@@ -159,10 +206,23 @@ char32_t FoldCase(char32_t c) {
     return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 
-bool MatchesAt(std::u32string_view text, size_t at, std::u32string_view word) {
-    if (word.empty() || text.size() - at < word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (FoldCase(text[at + i]) != FoldCase(word[i])) return false;
+// A symbol or separator of the settings with its case folded once: only the text's characters
+// are folded as they are compared, and only where they are not the word's own.
+struct TWord {
+    std::u32string Text, Folded;
+
+    explicit TWord(std::u32string text) : Text(std::move(text)), Folded(Text) {
+        for (char32_t& c : Folded) c = FoldCase(c);
+    }
+    size_t size() const { return Text.size(); }
+};
+
+bool MatchesAt(std::u32string_view text, size_t at, const TWord& word) {
+    if (word.Text.empty() || text.size() - at < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char32_t c = text[at + i];
+        if (c != word.Text[i] && FoldCase(c) != word.Folded[i]) return false;
+    }
     return true;
 }
 
@@ -170,39 +230,40 @@ bool MatchesAt(std::u32string_view text, size_t at, std::u32string_view word) {
 class TCurrencyReader {
 public:
     explicit TCurrencyReader(const TFormatSettings& fs)
-        : FFrom{fs.CurrencyString, fs.CurrencyThousandSeparator, fs.CurrencyDecimalSeparator, fs.DecimalSeparator} {
-        FSymbol = Decode(fs.CurrencyString).value_or(U"");
-        FThousands = Decode(fs.CurrencyThousandSeparator).value_or(U"");
+        : FFrom{fs.CurrencyString, fs.CurrencyThousandSeparator, fs.CurrencyDecimalSeparator, fs.DecimalSeparator},
+          FSymbol(Decode(fs.CurrencyString).value_or(U"")),
+          FThousands(Decode(fs.CurrencyThousandSeparator).value_or(U"")) {
         // A formatted amount uses the currency separator, CurrToStr's text the number one, and
         // '.' is everyone's decimal point; none of them counts where it groups the thousands.
         for (const String& candidate : {fs.CurrencyDecimalSeparator, fs.DecimalSeparator, String(".")}) {
             const std::u32string d = Decode(candidate).value_or(U"");
-            if (!d.empty() && ThousandsAt(d, 0) != d.size()) FDecimals.push_back(d);
+            if (!d.empty() && ThousandsAt(d, 0) != d.size()) FDecimals.emplace_back(d);
         }
     }
 
-    // Whether the settings are those it was made of.
+    // Whether the settings are those it was made of. Asked on every parse, of texts a few bytes
+    // long: compared in line, where a call of memcmp costs more than the comparison.
     bool ReadsFor(const TFormatSettings& fs) const {
-        return FFrom[0] == fs.CurrencyString && FFrom[1] == fs.CurrencyThousandSeparator &&
-               FFrom[2] == fs.CurrencyDecimalSeparator && FFrom[3] == fs.DecimalSeparator;
+        return SameBytes(FFrom[0], fs.CurrencyString) && SameBytes(FFrom[1], fs.CurrencyThousandSeparator) &&
+               SameBytes(FFrom[2], fs.CurrencyDecimalSeparator) && SameBytes(FFrom[3], fs.DecimalSeparator);
     }
 
     // The length of a thousands separator at the position, or 0.
     size_t ThousandsAt(std::u32string_view text, size_t at) const {
-        if (FThousands.size() == 1 && IsBlank(FThousands[0]) && IsBlank(text[at])) return 1;
-        if (FThousands.size() == 1 && IsApostrophe(FThousands[0]) && IsApostrophe(text[at])) return 1;
+        if (FThousands.size() == 1 && IsBlank(FThousands.Text[0]) && IsBlank(text[at])) return 1;
+        if (FThousands.size() == 1 && IsApostrophe(FThousands.Text[0]) && IsApostrophe(text[at])) return 1;
         return MatchesAt(text, at, FThousands) ? FThousands.size() : 0;
     }
 
     size_t DecimalAt(std::u32string_view text, size_t at) const {
-        for (const std::u32string& d : FDecimals)
+        for (const TWord& d : FDecimals)
             if (MatchesAt(text, at, d)) return d.size();
         return 0;
     }
 
     // The length of a decimal separator that ends the text, or 0.
     size_t DecimalEnding(std::u32string_view text) const {
-        for (const std::u32string& d : FDecimals)
+        for (const TWord& d : FDecimals)
             if (text.size() >= d.size() && MatchesAt(text, text.size() - d.size(), d)) return d.size();
         return 0;
     }
@@ -248,27 +309,46 @@ public:
     }
 
 private:
+    static bool SameBytes(const String& a, const String& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
     String FFrom[4];
-    std::u32string FSymbol, FThousands;
-    std::vector<std::u32string> FDecimals;
+    TWord FSymbol, FThousands;
+    std::vector<TWord> FDecimals;
 };
 
-// The reader of the settings in force, made again only when they change: decoding the symbol and
-// the separators cost a third of a parse. Shared, so that a parse on another thread keeps the
-// reader it started with.
-std::shared_ptr<const TCurrencyReader> CurrentReader() {
+// The reader of the settings in force, made once per set of settings: decoding the symbol and the
+// separators cost a third of a parse. A parse finds the current one without a lock; the readers
+// made stay until the package unloads, so a parse on another thread keeps the reader it started
+// with however the settings change meanwhile. They are as many as the locales a session has
+// switched between, a few hundred bytes each.
+const TCurrencyReader& CurrentReader() {
+    static std::atomic<const TCurrencyReader*> current{nullptr};
     static std::mutex lock;
-    static std::shared_ptr<const TCurrencyReader> reader;
+    static std::vector<std::unique_ptr<const TCurrencyReader>> made;  // under lock
     const TFormatSettings& fs = FormatSettings();
+    if (const TCurrencyReader* reader = current.load(std::memory_order_acquire); reader && reader->ReadsFor(fs))
+        return *reader;
     const std::lock_guard<std::mutex> guard(lock);
-    if (!reader || !reader->ReadsFor(fs)) reader = std::make_shared<const TCurrencyReader>(fs);
-    return reader;
+    auto known = std::find_if(made.begin(), made.end(), [&fs](const auto& r) { return r->ReadsFor(fs); });
+    if (known == made.end()) known = made.insert(made.end(), std::make_unique<const TCurrencyReader>(fs));
+    current.store(known->get(), std::memory_order_release);
+    return **known;
 }
 
-// The digits of an amount and its sign, checked for everything but its range.
+// An amount's sign and digits, checked for everything but its range and its decimals, which
+// depend on the type.
 struct TAmount {
     bool Negative = false;
-    String Whole, Fraction;
+    std::uint64_t Whole = 0;
+    bool WholeTooLarge = false;       // beyond 64 bits: out of every type's range
+    std::uint64_t FirstDecimals = 0;  // the first MostDecimals of the fraction, zeros appended
+    size_t Decimals = 0;              // up to the last one that is not zero
+    static constexpr int MostDecimals = 4;
 };
 
 [[noreturn]] void Invalid(const String& text, const String& why) {
@@ -276,11 +356,10 @@ struct TAmount {
 }
 
 TAmount ReadAmount(const String& text) {
-    const auto decoded = Decode(text);
-    if (!decoded) Invalid(text, "it is not UTF-8 text");
-    const std::u32string_view s = *decoded;
-    const std::shared_ptr<const TCurrencyReader> current = CurrentReader();
-    const TCurrencyReader& reader = *current;
+    TCodePoints decoded;
+    if (!decoded.Decode(text)) Invalid(text, "it is not UTF-8 text");
+    const std::u32string_view s = decoded.View();
+    const TCurrencyReader& reader = CurrentReader();
 
     size_t first = s.size(), last = 0;
     for (size_t i = 0; i < s.size(); ++i)
@@ -332,17 +411,28 @@ TAmount ReadAmount(const String& text) {
     amount.Negative = affixes.Negative || suffix.Negative || opens > 0;
     // The thousands groups are checked as they end; a wrong one is reported only once the whole
     // text has read, so that a stray character is named first.
-    size_t groupDigits = 0, groupsEnded = 0;
+    size_t groupDigits = 0, groupsEnded = 0, fractionDigits = 0;
     bool inFraction = false, badGroup = false;
     const auto endGroup = [&] {
         if (groupsEnded == 0 ? groupDigits > 3 : groupDigits != 3) badGroup = true;
         ++groupsEnded;
     };
+    std::uint64_t whole = 0;
+    bool wholeTooLarge = false;
     for (size_t i = begin; i < end;) {
         const char32_t c = s[i];
         if (IsDigit(c)) {
-            (inFraction ? amount.Fraction : amount.Whole) += static_cast<char>(c);
-            if (!inFraction) ++groupDigits;
+            const unsigned digit = static_cast<unsigned>(c - '0');
+            if (inFraction) {
+                if (fractionDigits < TAmount::MostDecimals) amount.FirstDecimals = amount.FirstDecimals * 10 + digit;
+                if (digit != 0) amount.Decimals = fractionDigits + 1;
+                ++fractionDigits;
+            } else {
+                if (!wholeTooLarge &&
+                    (__builtin_mul_overflow(whole, 10U, &whole) || __builtin_add_overflow(whole, digit, &whole)))
+                    wholeTooLarge = true;
+                ++groupDigits;
+            }
             ++i;
         } else if (const size_t d = reader.DecimalAt(s, i)) {
             if (inFraction || (groupsEnded > 0 && groupDigits == 0)) Invalid(text, "misplaced separator");
@@ -361,25 +451,25 @@ TAmount ReadAmount(const String& text) {
     // We write groups of three and so read them: "1,2345" is a slip, not a number.
     if (groupsEnded > 0 && !inFraction) endGroup();
     if (badGroup) Invalid(text, "a thousands group must have three digits");
+    for (size_t k = fractionDigits; k < TAmount::MostDecimals; ++k) amount.FirstDecimals *= 10;
+    amount.Whole = whole;
+    amount.WholeTooLarge = wholeTooLarge;
     return amount;
 }
 
 // The scaled magnitude of the text as the type holds it, exactly, or an error that says why.
 Int64 ReadScaled(const String& text, const TAmountType& type) {
+    static_assert(CurrencyType.Decimals <= TAmount::MostDecimals && QUNCurrencyType.Decimals <= TAmount::MostDecimals);
     const TAmount amount = ReadAmount(text);
-    const size_t decimals = static_cast<size_t>(type.Decimals);
-    if (amount.Fraction.size() > decimals && amount.Fraction.find_first_not_of('0', decimals) != String::npos)
+    if (amount.Decimals > static_cast<size_t>(type.Decimals))
         Invalid(text, String(type.Name) + " holds " + std::to_string(type.Decimals) + " decimals");
+    // The decimals beyond the type's are zeros now, so dividing them off is exact.
+    const std::uint64_t fraction = amount.FirstDecimals / PowerOfTen(TAmount::MostDecimals - type.Decimals);
     const std::uint64_t limit = amount.Negative ? type.MaxNegative : type.MaxPositive;
     std::uint64_t magnitude = 0;
-    const auto append = [&](unsigned digit) {
-        if (__builtin_mul_overflow(magnitude, 10U, &magnitude) || __builtin_add_overflow(magnitude, digit, &magnitude) ||
-            magnitude > limit)
-            Invalid(text, String("out of the range of ") + type.Name + " (" + type.Range + ")");
-    };
-    for (char c : amount.Whole) append(static_cast<unsigned>(c - '0'));
-    for (size_t i = 0; i < decimals; ++i)
-        append(i < amount.Fraction.size() ? static_cast<unsigned>(amount.Fraction[i] - '0') : 0U);
+    if (amount.WholeTooLarge || __builtin_mul_overflow(amount.Whole, PowerOfTen(type.Decimals), &magnitude) ||
+        __builtin_add_overflow(magnitude, fraction, &magnitude) || magnitude > limit)
+        Invalid(text, String("out of the range of ") + type.Name + " (" + type.Range + ")");
     return amount.Negative ? static_cast<Int64>(0 - magnitude) : static_cast<Int64>(magnitude);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 TTypeInfo EnumTypeInfo(String name, std::vector<String> names) {
     TTypeInfo t;
@@ -251,61 +250,38 @@ Extended FloatToStorage(TFloatType type, Extended value) {
 
 namespace {
 
-// The nearest integer to a value of magnitude below 2^63, ties to even, or nothing when that is
-// 2^63 itself. Where Extended is the x87 format (a 64-bit mantissa with its integer bit), the
-// integer and the rest below it are read off the bits: converting to an integer would make the
-// compiler switch the unit's rounding mode twice (fldcw), which costs more than the formatting
-// that follows, and the result would not depend on the mode the unit is set to either way.
-std::optional<Int64> NearestEven(Extended scaled) {
-    if constexpr (std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16384) {
+[[noreturn]] void CurrencyOverflow() { throw EOverflow("Floating point overflow"); }
+
+} // namespace
+
+Currency TypInfoDetail::ScaledBeyondTheFastPath(Extended scaled) {
+    if constexpr (X87Extended) {
         std::uint64_t mantissa;
         std::uint16_t signAndExponent;
         std::memcpy(&mantissa, &scaled, sizeof mantissa);
         std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&scaled) + sizeof mantissa, sizeof signAndExponent);
-        const int exponent = (signAndExponent & 0x7FFF) - 16383;  // |scaled| = mantissa * 2^(exponent - 63)
-        std::uint64_t magnitude = 0;
-        if (exponent == -1) {
-            magnitude = mantissa > (std::uint64_t{1} << 63) ? 1 : 0;  // in [1/2, 1): only exactly 1/2 is a tie, to 0
-        } else if (exponent >= 0) {
-            const int shift = 63 - exponent;  // 1..63: below 2^63
-            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-            const std::uint64_t rest = mantissa & ((half << 1) - 1);
-            magnitude = mantissa >> shift;
-            if (rest > half || (rest == half && (magnitude & 1))) ++magnitude;
-        }
-        const bool negative = (signAndExponent & 0x8000) != 0;
-        if (!negative && magnitude > std::uint64_t{INT64_MAX}) return std::nullopt;
-        return negative ? static_cast<Int64>(std::uint64_t{0} - magnitude) : static_cast<Int64>(magnitude);
+        const unsigned exponent = signAndExponent & 0x7FFFu;
+        // Left are 2^63 and beyond, integers all, of which only -2^63 fits, and what rounds to 2^63.
+        if (signAndExponent == (0x8000u | (X87Bias + 63)) && mantissa == std::uint64_t{1} << 63)
+            return Currency::FromScaled(INT64_MIN);
+        if (exponent == 0x7FFF && (mantissa << 1) != 0)  // infinity has only the integer bit
+            throw EInvalidOperation("Invalid floating point operation");
+        CurrencyOverflow();
     } else {
+        if (std::isnan(scaled)) throw EInvalidOperation("Invalid floating point operation");
+        constexpr Extended upper = 9223372036854775808.0L;  // 2^63
+        if (!(scaled >= -upper && scaled < upper)) CurrencyOverflow();
         // Both the whole part and the rest are exact when the mantissa has 64 bits or fewer.
         Int64 whole = static_cast<Int64>(scaled);
         const Extended rest = scaled - static_cast<Extended>(whole);
         const bool odd = (whole & 1) != 0;
         if (rest > 0.5L || (rest == 0.5L && odd)) {
-            if (whole == INT64_MAX) return std::nullopt;
+            if (whole == INT64_MAX) CurrencyOverflow();
             ++whole;
         } else if (rest < -0.5L || (rest == -0.5L && odd)) {
             --whole;  // above -2^63 + 1/2, so never below INT64_MIN
         }
-        return whole;
+        return Currency::FromScaled(whole);
     }
 }
 
-} // namespace
-
-// To the nearest scaled integer, ties to even, as the class library's conversion does, whatever
-// rounding the floating-point unit is set to; nearbyintl would do the same in the default mode,
-// but saving and restoring the unit's environment costs more than formatting the amount. The
-// bounds are the scaled integer's own.
-Currency ExtendedToCurrency(Extended value) {
-    if (std::isnan(value)) throw EInvalidOperation("Invalid floating point operation");
-    const Extended scaled = value * Currency::Scale;
-    constexpr Extended upper = 9223372036854775808.0L;  // 2^63
-    if (scaled == -upper) return Currency::FromScaled(INT64_MIN);
-    if (!(scaled > -upper && scaled < upper)) throw EOverflow("Floating point overflow");
-    const std::optional<Int64> whole = NearestEven(scaled);
-    if (!whole) throw EOverflow("Floating point overflow");
-    return Currency::FromScaled(*whole);
-}
-
-Extended CurrencyToExtended(Currency value) { return static_cast<Extended>(value.Scaled()) / Currency::Scale; }

@@ -13,7 +13,10 @@
 #include "rtl/SysUtils.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -235,5 +238,56 @@ void SetMethodProp(TObject* instance, const TPropInfo* prop, const TMethod& valu
 // rounded to the type, a Currency to the nearest ten-thousandth with ties to even. A value that
 // does not fit is an EOverflow; NaN into a Currency is an EInvalidOperation.
 Extended FloatToStorage(TFloatType type, Extended value);
-Currency ExtendedToCurrency(Extended value);
-Extended CurrencyToExtended(Currency value);
+inline Currency ExtendedToCurrency(Extended value);
+inline Extended CurrencyToExtended(Currency value);
+
+// The two Currency conversions are inline: the Object Inspector makes both on every repaint of a
+// Currency row, and calls into the class library and an Extended argument's trip through memory
+// cost as much as the conversion itself.
+
+inline Extended CurrencyToExtended(Currency value) { return static_cast<Extended>(value.Scaled()) / Currency::Scale; }
+
+namespace TypInfoDetail {
+
+// Whether Extended is the x87 format: a 64-bit mantissa with its integer bit, 15 bits of
+// exponent, a sign.
+constexpr bool X87Extended =
+    std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16384;
+constexpr unsigned X87Bias = 16383;
+
+// What the inline conversion leaves to the library: from 2^63 on (-2^63, errors), and where
+// Extended is not the x87 format, every value. Takes the value times Currency::Scale.
+Currency ScaledBeyondTheFastPath(Extended scaled);
+
+} // namespace TypInfoDetail
+
+// To the nearest scaled integer, ties to even, as the class library's conversion does, whatever
+// rounding the floating-point unit is set to. In the x87 format everything after the one multiply
+// is read off the product's bits in integer registers: the unit's compares for NaN and the range
+// cost more than formatting the amount does, and converting to an integer would switch the unit's
+// rounding mode twice (fldcw).
+inline Currency ExtendedToCurrency(Extended value) {
+    const Extended scaled = value * Currency::Scale;
+    if constexpr (TypInfoDetail::X87Extended) {
+        std::uint64_t mantissa;
+        std::uint16_t signAndExponent;
+        std::memcpy(&mantissa, &scaled, sizeof mantissa);
+        std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&scaled) + sizeof mantissa, sizeof signAndExponent);
+        // |scaled| = mantissa * 2^(exponent - bias - 63). From 1/2 up to below 2^63 the integer part
+        // and the halves' bit are the mantissa shifted right by 0..63; the unsigned difference puts
+        // every other exponent above 63.
+        const unsigned exponent = signAndExponent & 0x7FFFu;
+        const unsigned shift = TypInfoDetail::X87Bias + 62 - exponent;
+        if (shift <= 63) {
+            const std::uint64_t twice = mantissa >> shift;  // 2 |scaled|, truncated
+            const bool belowHalf = (mantissa & ((std::uint64_t{1} << shift) - 1)) != 0;
+            std::uint64_t magnitude = twice >> 1;
+            if ((twice & 1) && (belowHalf || (magnitude & 1))) ++magnitude;  // past a half, or a tie to the odd one
+            if (signAndExponent & 0x8000u) return Currency::FromScaled(static_cast<Int64>(std::uint64_t{0} - magnitude));
+            if (magnitude <= std::uint64_t{INT64_MAX}) return Currency::FromScaled(static_cast<Int64>(magnitude));
+        } else if (exponent < TypInfoDetail::X87Bias - 1) {
+            return Currency::FromScaled(0);  // below 1/2, subnormals and zeros too
+        }
+    }
+    return TypInfoDetail::ScaledBeyondTheFastPath(scaled);
+}

@@ -161,6 +161,39 @@ TEST(MetaClass, CurrencyRoundsTiesToEvenInEveryRoundingMode) {
     EXPECT_THROW(ExtendedToCurrency(-INFINITY), EOverflow);
 }
 
+// The conversion reads the scaled value's exponent and mantissa itself, so every class of value
+// the format has is checked against the unit's own rounding (default mode) and range: zeros and
+// subnormals, the last values below and the first beyond each end of the range, the edge of the
+// halves, the largest finite values, infinities and NaNs of either sign.
+TEST(MetaClass, CurrencyConversionTakesEveryKindOfValue) {
+    constexpr Extended twoTo63 = 9223372036854775808.0L;
+    std::vector<Extended> values = {0.0L,     -0.0L,     LDBL_TRUE_MIN, -LDBL_TRUE_MIN, LDBL_MIN,  -LDBL_MIN,
+                                    LDBL_MAX, -LDBL_MAX, INFINITY,      -INFINITY,      NAN,       -NAN,
+                                    1.0L,     -1.0L,     0.4L,          0.7L,           -0.7L};
+    for (const Extended edge : {0.5L, 1.0L, 2.0L, twoTo63 / 2, twoTo63, 2 * twoTo63}) {
+        for (const Extended sign : {1.0L, -1.0L}) {
+            Extended below = sign * edge / Currency::Scale, above = below;
+            for (int step = 0; step < 4; ++step) {
+                values.push_back(below);
+                values.push_back(above);
+                below = std::nextafter(below, -INFINITY);
+                above = std::nextafter(above, INFINITY);
+            }
+        }
+    }
+    for (const Extended value : values) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+        const Extended scaled = value * Currency::Scale;
+        if (std::isnan(scaled)) {
+            EXPECT_THROW(ExtendedToCurrency(value), EInvalidOperation);
+            continue;
+        }
+        const Extended expected = nearbyintl(scaled);
+        if (expected >= twoTo63 || expected < -twoTo63) EXPECT_THROW(ExtendedToCurrency(value), EOverflow);
+        else EXPECT_EQ(ExtendedToCurrency(value).Scaled(), static_cast<Int64>(expected));
+    }
+}
+
 // The float accessor of a Currency property hands over scaled / 10000; scaling back must give
 // the scaled integer again for every value, or the Object Inspector would show another amount.
 TEST(MetaClass, CurrencyThroughTheFloatAccessorIsExact) {

@@ -260,6 +260,47 @@ TEST_F(CurrencyText, RejectsTextThatIsNoAmountOfTheType) {
     }
 }
 
+// A typed amount is short, but a pasted one need not be: every length reads alike, around the
+// length a parse keeps on the stack too, and the digits are counted however many there are.
+TEST_F(CurrencyText, ReadsTextsOfAnyLength) {
+    Use("de_DE");
+    const String euro = " \u20AC";
+    const struct {
+        String text;
+        Int64 scaled;
+    } cases[] = {
+        {String(59, ' ') + "5" + euro, 50000},        // 64 bytes
+        {String(60, ' ') + "5" + euro, 50000},        // 65
+        {String(61, ' ') + "-5" + euro, -50000},
+        {String(100, '0') + "1234,5" + String(80, '0') + euro, 12345000},
+        {"0,1234" + String(200, '0'), 1234},
+        {String(120, '0') + "922337203685477,5807", INT64_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Str2Currency(c.text), Scaled(c.scaled));
+    }
+    const struct {
+        String text;
+        const char* why;
+    } errors[] = {
+        {String(80, '0') + "1,00001", "Currency holds 4 decimals"},
+        {"1," + String(90, '0') + "1", "Currency holds 4 decimals"},
+        {String(30, '9') + ",5", "out of the range of Currency (-922337203685477.5808 to 922337203685477.5807)"},
+        {String(70, '1') + "x", "unexpected 'x'"},
+        {String(70, '5') + "\xFF", "it is not UTF-8 text"},
+    };
+    for (const auto& c : errors) {
+        SCOPED_TRACE(c.text);
+        try {
+            Str2Currency(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), QuotedStr(c.text) + " is not a valid currency value: " + c.why);
+        }
+    }
+}
+
 TEST_F(CurrencyText, KeepsZerosBeyondTheTypeOnlyWhenTheyAreZeros) {
     Use("en_US");
     EXPECT_EQ(Str2QUNCurrency("1.2300"), Cents(123));
