@@ -44,9 +44,8 @@ void TPropertyEditor::Initialize() {}
 
 void TPropertyEditor::SetValue(const String&) {}
 
-const TInstProp& TPropertyEditor::Entry(Integer Index) const {
-    if (Index < 0 || Index >= PropCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-    return FPropList[static_cast<size_t>(Index)];
+void TPropertyEditor::IndexOutOfBounds(Integer Index) {
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
 }
 
 TPersistent* TPropertyEditor::GetComponent(Integer Index) const { return Entry(Index).Instance; }
@@ -67,16 +66,6 @@ Boolean TPropertyEditor::ValueAvailable() {
     } catch (const Exception&) {
         return false;
     }
-}
-
-Longint TPropertyEditor::GetOrdValueAt(Integer Index) const {
-    const TInstProp& e = Entry(Index);
-    return static_cast<Longint>(GetOrdProp(e.Instance, e.PropInfo));
-}
-
-Extended TPropertyEditor::GetFloatValueAt(Integer Index) const {
-    const TInstProp& e = Entry(Index);
-    return GetFloatProp(e.Instance, e.PropInfo);
 }
 
 String TPropertyEditor::GetStrValueAt(Integer Index) const {

@@ -129,10 +129,18 @@ public:
     Boolean ValueAvailable();
 
 protected:
+    // The ordinal and float reads are inline, as the class library's are: a row reads them on
+    // every repaint.
     Longint GetOrdValue() const { return GetOrdValueAt(0); }
-    Longint GetOrdValueAt(Integer Index) const;
+    Longint GetOrdValueAt(Integer Index) const {
+        const TInstProp& e = Entry(Index);
+        return static_cast<Longint>(GetOrdProp(e.Instance, e.PropInfo));
+    }
     Extended GetFloatValue() const { return GetFloatValueAt(0); }
-    Extended GetFloatValueAt(Integer Index) const;
+    Extended GetFloatValueAt(Integer Index) const {
+        const TInstProp& e = Entry(Index);
+        return GetFloatProp(e.Instance, e.PropInfo);
+    }
     String GetStrValue() const { return GetStrValueAt(0); }
     String GetStrValueAt(Integer Index) const;
     TMethod GetMethodValue() const { return GetMethodValueAt(0); }
@@ -144,9 +152,14 @@ protected:
     // Tells the designer, when there is one, that the form changed.
     void Modified();
 
-    const TInstProp& Entry(Integer Index) const;
+    const TInstProp& Entry(Integer Index) const {
+        if (Index < 0 || Index >= PropCount()) IndexOutOfBounds(Index);
+        return FPropList[static_cast<size_t>(Index)];
+    }
 
 private:
+    [[noreturn]] static void IndexOutOfBounds(Integer Index);
+
     TFormDesignerRef FDesigner;
     std::vector<TInstProp> FPropList;
 };

@@ -171,30 +171,22 @@ std::vector<const TPropInfo*> GetPropList(const TTypeInfo* classInfo) {
     return list;
 }
 
-namespace {
-
-[[noreturn]] void WrongKind(const TPropInfo* prop, const char* what) {
+void TypInfoDetail::WrongKind(const TPropInfo* prop, const char* what) {
     throw EPropertyError("Property " + prop->Name + " is not " + what);
 }
+
+namespace {
+
+using TypInfoDetail::WrongKind;
 
 [[noreturn]] void ReadOnly(const TPropInfo* prop) { throw EPropertyError("Property " + prop->Name + " is read-only"); }
 
 } // namespace
 
-NativeInt GetOrdProp(const TObject* instance, const TPropInfo* prop) {
-    if (!prop->Reads(TPropAccess::Ord)) WrongKind(prop, "of an ordinal or class type");
-    return prop->Read<TPropAccess::Ord>(instance);
-}
-
 void SetOrdProp(TObject* instance, const TPropInfo* prop, NativeInt value) {
     if (!prop->Reads(TPropAccess::Ord)) WrongKind(prop, "of an ordinal or class type");
     if (!prop->Writable()) ReadOnly(prop);
     prop->Write<TPropAccess::Ord>(instance, value);
-}
-
-Extended GetFloatProp(const TObject* instance, const TPropInfo* prop) {
-    if (!prop->Reads(TPropAccess::Float)) WrongKind(prop, "of a float type");
-    return prop->Read<TPropAccess::Float>(instance);
 }
 
 void SetFloatProp(TObject* instance, const TPropInfo* prop, Extended value) {

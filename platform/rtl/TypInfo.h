@@ -223,9 +223,22 @@ const TPropInfo* GetPropInfo(const TObject* instance, const String& name);
 // a property that a descendant publishes again appears once, where the ancestor had it.
 std::vector<const TPropInfo*> GetPropList(const TTypeInfo* classInfo);
 
-NativeInt GetOrdProp(const TObject* instance, const TPropInfo* prop);
+namespace TypInfoDetail {
+// The error of a property read or written as the wrong kind of value.
+[[noreturn]] void WrongKind(const TPropInfo* prop, const char* what);
+} // namespace TypInfoDetail
+
+// The ordinal and float reads are inline: the Object Inspector reads a row's value through them
+// on every repaint, for every selected component.
+inline NativeInt GetOrdProp(const TObject* instance, const TPropInfo* prop) {
+    if (!prop->Reads(TPropAccess::Ord)) TypInfoDetail::WrongKind(prop, "of an ordinal or class type");
+    return prop->Read<TPropAccess::Ord>(instance);
+}
 void SetOrdProp(TObject* instance, const TPropInfo* prop, NativeInt value);
-Extended GetFloatProp(const TObject* instance, const TPropInfo* prop);
+inline Extended GetFloatProp(const TObject* instance, const TPropInfo* prop) {
+    if (!prop->Reads(TPropAccess::Float)) TypInfoDetail::WrongKind(prop, "of a float type");
+    return prop->Read<TPropAccess::Float>(instance);
+}
 void SetFloatProp(TObject* instance, const TPropInfo* prop, Extended value);
 String GetStrProp(const TObject* instance, const TPropInfo* prop);
 void SetStrProp(TObject* instance, const TPropInfo* prop, const String& value);
