@@ -777,6 +777,15 @@ std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileNam
     const std::optional<Elf64_Shdr> section = FindElfSection(file, ResourceSectionName, Check);
     if (!section) return std::nullopt;
     const String name = String("section ") + ResourceSectionName;
+    // A small section is read, a larger one mapped: below a few pages, copying costs less than a
+    // mapping's two system calls and page-table work, above it less than the fresh heap a copy
+    // would fault in.
+    constexpr uint64_t smallSection = 16384;
+    if (section->sh_size <= smallSection) {
+        std::vector<Byte> bytes(static_cast<size_t>(section->sh_size));
+        file.Read(section->sh_offset, section->sh_size, bytes.data(), name.c_str());
+        return TResReader(bytes, FileName + ", " + name).Entries(&Filter);
+    }
     const TMappedBytes bytes = file.Map(section->sh_offset, section->sh_size, name.c_str());
     return TResReader(bytes.Bytes(), FileName + ", " + name).Entries(&Filter);
 }
