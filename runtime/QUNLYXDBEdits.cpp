@@ -101,13 +101,7 @@ TQUNDbPercentEdit::TQUNDbPercentEdit(TComponent* AOwner)
 TQUNDBFloatSpinEdit::TQUNDBFloatSpinEdit(TComponent* AOwner)
     : TQUNDbFloatEdit(AOwner, std::make_unique<TQUNFloatSpinEdit>(nullptr)) {}
 
-TQUNDBCalcEdit::TQUNDBCalcEdit(TComponent* AOwner) : TQUNDbFloatEdit(AOwner, std::make_unique<TQUNCalcEdit>(nullptr)) {}
-
-Boolean TQUNDBCalcEdit::ShowCalc() {
-    const Boolean accepted = Calc().ShowCalc();
-    ShowModel();
-    return accepted;
-}
+TQUNDBCalcEdit::TQUNDBCalcEdit(TComponent* AOwner) : TQUNDbCalculating(AOwner, std::make_unique<TQUNCalcEdit>(nullptr)) {}
 
 // ---- currencies ----
 
@@ -121,24 +115,12 @@ void TQUNDbCurrEdit::ShowField(TField& Field) {
 }
 
 TQUNDbCurrCalcEdit::TQUNDbCurrCalcEdit(TComponent* AOwner)
-    : TQUNDbCurrEdit(AOwner, std::make_unique<TQUNCurrCalcEdit>(nullptr)) {}
-
-Boolean TQUNDbCurrCalcEdit::ShowCalc() {
-    const Boolean accepted = Calc().ShowCalc();
-    ShowModel();
-    return accepted;
-}
+    : TQUNDbCalculating(AOwner, std::make_unique<TQUNCurrCalcEdit>(nullptr)) {}
 
 void TQUNDbCurrencyEdit::ShowField(TField& Field) { Write<&TQUNCurrencyEdit::SetValue>(ExtendedToCurrency(Field.AsFloat())); }
 
 TQUNDbCurrencyCalcEdit::TQUNDbCurrencyCalcEdit(TComponent* AOwner)
-    : TQUNDbCurrencyEdit(AOwner, std::make_unique<TQUNCurrencyCalcEdit>(nullptr)) {}
-
-Boolean TQUNDbCurrencyCalcEdit::ShowCalc() {
-    const Boolean accepted = Calc().ShowCalc();
-    ShowModel();
-    return accepted;
-}
+    : TQUNDbCalculating(AOwner, std::make_unique<TQUNCurrencyCalcEdit>(nullptr)) {}
 
 // ---- dates and times ----
 

@@ -166,17 +166,30 @@ public:
     DECLARE_METACLASS(TQUNDBFloatSpinEdit);
 };
 
-class TQUNDBCalcEdit : public TQUNDbFloatEdit {
+// A data-aware edit whose model is a calculator edit (Model): the calculator's title is the
+// model's, and after the calculator the edit shows the model's value. Not a class of its own:
+// the edit's parent is Base.
+template <class Base, class Model>
+class TQUNDbCalculating : public Base {
 public:
-    explicit TQUNDBCalcEdit(TComponent* AOwner);
-    DECLARE_METACLASS(TQUNDBCalcEdit);
+    using Base::Base;
     const String& CalcTitle() const { return Calc().CalcTitle(); }
     void SetCalcTitle(const String& AValue) { Calc().SetCalcTitle(AValue); }
     // Shows the calculator on Value; true when the user accepted and Value took the result.
-    Boolean ShowCalc();
+    Boolean ShowCalc() {
+        const Boolean accepted = Calc().ShowCalc();
+        this->ShowModel();
+        return accepted;
+    }
 
 private:
-    QUNLYXEdits::TQUNCalcEdit& Calc() const { return static_cast<QUNLYXEdits::TQUNCalcEdit&>(TheModel()); }
+    Model& Calc() const { return static_cast<Model&>(this->TheModel()); }
+};
+
+class TQUNDBCalcEdit : public TQUNDbCalculating<TQUNDbFloatEdit, QUNLYXEdits::TQUNCalcEdit> {
+public:
+    explicit TQUNDBCalcEdit(TComponent* AOwner);
+    DECLARE_METACLASS(TQUNDBCalcEdit);
 };
 
 // ---- currencies ----
@@ -191,16 +204,10 @@ protected:
     void ShowField(TField& Field) override;
 };
 
-class TQUNDbCurrCalcEdit : public TQUNDbCurrEdit {
+class TQUNDbCurrCalcEdit : public TQUNDbCalculating<TQUNDbCurrEdit, QUNLYXEdits::TQUNCurrCalcEdit> {
 public:
     explicit TQUNDbCurrCalcEdit(TComponent* AOwner);
     DECLARE_METACLASS(TQUNDbCurrCalcEdit);
-    const String& CalcTitle() const { return Calc().CalcTitle(); }
-    void SetCalcTitle(const String& AValue) { Calc().SetCalcTitle(AValue); }
-    Boolean ShowCalc();
-
-private:
-    QUNLYXEdits::TQUNCurrCalcEdit& Calc() const { return static_cast<QUNLYXEdits::TQUNCurrCalcEdit&>(TheModel()); }
 };
 
 class TQUNDbCurrencyEdit : public TQUNModelled<TQUNLYXCustomDbEdit, QUNLYXEdits::TQUNCurrencyEdit> {
@@ -212,18 +219,10 @@ protected:
     void ShowField(TField& Field) override;
 };
 
-class TQUNDbCurrencyCalcEdit : public TQUNDbCurrencyEdit {
+class TQUNDbCurrencyCalcEdit : public TQUNDbCalculating<TQUNDbCurrencyEdit, QUNLYXEdits::TQUNCurrencyCalcEdit> {
 public:
     explicit TQUNDbCurrencyCalcEdit(TComponent* AOwner);
     DECLARE_METACLASS(TQUNDbCurrencyCalcEdit);
-    const String& CalcTitle() const { return Calc().CalcTitle(); }
-    void SetCalcTitle(const String& AValue) { Calc().SetCalcTitle(AValue); }
-    Boolean ShowCalc();
-
-private:
-    QUNLYXEdits::TQUNCurrencyCalcEdit& Calc() const {
-        return static_cast<QUNLYXEdits::TQUNCurrencyCalcEdit&>(TheModel());
-    }
 };
 
 // ---- dates and times ----
