@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -448,10 +449,15 @@ TTable ReadTable(const String& dir, const String& locale, Int64 now, Int64 colla
     return table;
 }
 
+// Whether the watch was made: a runtime unloaded before it read a table has nothing to stop.
+std::atomic<bool> WatchMade{false};
+
 // Declared before the cache, so that it outlives it; its destructor ends the thread when the
 // library is unloaded or the process exits.
 TZoneWatch& DatabaseWatch() {
     static TZoneWatch watch;
+    static const bool made = (WatchMade.store(true, std::memory_order_release), true);  // once, after the watch
+    (void)made;
     return watch;
 }
 
@@ -529,7 +535,9 @@ void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings
 namespace {
 // The watch's thread goes with the unit, so that a host unloading the runtime leaves none behind;
 // a table read after that starts it again.
-void StopWatching() { DatabaseWatch().Stop(); }
+void StopWatching() {
+    if (WatchMade.load(std::memory_order_acquire)) DatabaseWatch().Stop();
+}
 TUnitInitialization Unit(nullptr, &StopWatching);
 } // namespace
 
