@@ -93,6 +93,10 @@ void TDesignRegistry::MakeCurrent() { CurrentRegistry = this; }
 void TDesignRegistry::AddComponents(const String& Page, const TComponentClass* Classes, int Classes_High,
                                     const void* Owner) {
     if (Page.empty()) throw EComponentError("A palette page needs a name");
+    // A package registers its classes a page at a time: room for the whole page at once, at
+    // least doubling, moves the list a few times for a package rather than at every doubling.
+    const size_t needed = FPalette.size() + static_cast<size_t>(std::max(Classes_High + 1, 0));
+    if (needed > FPalette.capacity()) FPalette.reserve(std::max(needed, 2 * FPalette.capacity()));
     for (int i = 0; i <= Classes_High; ++i) {
         TClass c = Classes[i];
         if (!c || !c->InheritsFrom(&TComponent::Class()))

@@ -700,6 +700,26 @@ String ElfMachineName(Elf64_Half machine) {
 
 namespace {
 
+// A table read from a file: on the stack when it has no more than N entries, as a package's
+// section headers and section names have, so that reading them touches no fresh heap; on the
+// heap when larger.
+template <class T, size_t N>
+class TFileTable {
+public:
+    explicit TFileTable(size_t count) : FCount(count) {
+        if (count > N) FHeap.resize(count);
+    }
+    T* data() { return FCount > N ? FHeap.data() : FLocal.data(); }
+    const T* data() const { return FCount > N ? FHeap.data() : FLocal.data(); }
+    size_t size() const { return FCount; }
+    const T& operator[](size_t i) const { return data()[i]; }
+
+private:
+    std::array<T, N> FLocal;
+    std::vector<T> FHeap;
+    size_t FCount;
+};
+
 // The header of the section Name, its place checked against the file; nothing when the file has none.
 std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& Name, TElfHeaderCheck check = nullptr) {
     Elf64_Ehdr header{};
@@ -728,7 +748,7 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
     }
     if (count > file.Size() / sizeof(Elf64_Shdr))
         file.Fail(offsetof(Elf64_Ehdr, e_shnum), "section count " + IntToStr(static_cast<Int64>(count)) + " cannot fit in the file");
-    std::vector<Elf64_Shdr> sections(count);
+    TFileTable<Elf64_Shdr, 64> sections(count);
     file.Read(header.e_shoff, count * sizeof(Elf64_Shdr), sections.data(), "the section header table");
     if (names >= count)
         file.Fail(offsetof(Elf64_Ehdr, e_shstrndx), "section name table index " + IntToStr(static_cast<Int64>(names)) +
@@ -737,7 +757,7 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
     const uint64_t nameTableAt = header.e_shoff + names * sizeof(Elf64_Shdr);
     if (nameTable.sh_type != SHT_STRTAB) file.Fail(nameTableAt, "the section name table is not a string table");
     if (nameTable.sh_size > file.Size()) file.Fail(nameTableAt, "the section name table is larger than the file");
-    std::vector<char> nameBytes(nameTable.sh_size);
+    TFileTable<char, 1024> nameBytes(nameTable.sh_size);
     file.Read(nameTable.sh_offset, nameTable.sh_size, nameBytes.data(), "the section name table");
 
     for (uint64_t i = 0; i < count; ++i) {
