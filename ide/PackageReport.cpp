@@ -62,14 +62,14 @@ void WritePackage(TJsonWriter& Json, const TPackageReport& Package) {
     for (const TPackageUnitInfo& unit : file.Info.Contains)
         Json.BeginObject().Key("name").Value(unit.Name).Key("flags").Value(static_cast<Int64>(unit.Flags)).EndObject();
     Json.EndArray().Key("version");
-    if (!file.Version) {
+    if (const std::optional<TVersionInfo> version = file.Version(); !version) {
         Json.Null();
     } else {
         Json.BeginObject()
-            .Key("fileVersion").Value(VersionText(file.Version->FileVersion))
-            .Key("productVersion").Value(VersionText(file.Version->ProductVersion))
+            .Key("fileVersion").Value(VersionText(version->FileVersion))
+            .Key("productVersion").Value(VersionText(version->ProductVersion))
             .Key("strings").BeginObject();
-        for (const auto& [name, value] : file.Version->Strings) Json.Key(name).Value(value);
+        for (const auto& [name, value] : version->Strings) Json.Key(name).Value(value);
         Json.EndObject().EndObject();
     }
     Json.EndObject();
@@ -87,10 +87,10 @@ void PrintPackage(std::ostream& Out, const TPackageReport& Package) {
         if (unit.Flags) Out << " (" << HexByte(unit.Flags) << ')';
     }
     Out << '\n';
-    if (file.Version) {
-        Out << "  version      file " << VersionText(file.Version->FileVersion) << ", product "
-            << VersionText(file.Version->ProductVersion) << '\n';
-        for (const auto& [name, value] : file.Version->Strings) Out << "    " << std::left << std::setw(18) << name << value << '\n';
+    if (const std::optional<TVersionInfo> version = file.Version()) {
+        Out << "  version      file " << VersionText(version->FileVersion) << ", product "
+            << VersionText(version->ProductVersion) << '\n';
+        for (const auto& [name, value] : version->Strings) Out << "    " << std::left << std::setw(18) << name << value << '\n';
     }
 }
 

@@ -254,9 +254,14 @@ TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, co
     if (!info) throw EPackageError(FileName + " is not a package: its resources hold no PACKAGEINFO");
     file.Info = ReadPackageInfo(info->Data, FileName + ", resource PACKAGEINFO");
     if (description) file.Description = Utf16Text(description->Data);
-    if (version)
-        file.Version = ReadVersionInfo(version->Data, FileName + ", version information");
+    if (version) file.VersionResource = version->Data;
+    file.FileName = FileName;
     return file;
+}
+
+std::optional<TVersionInfo> TPackageFileInfo::Version() const {
+    if (!VersionResource) return std::nullopt;
+    return ReadVersionInfo(*VersionResource, FileName + ", version information");
 }
 
 namespace {
@@ -288,7 +293,9 @@ TPackageFileInfo ReadPackageFile(const String& FileName) {
     CheckSharedObject(FileName);
     const auto section = ReadElfSection(FileName, ResourceSectionName);
     if (!section) NoResourceSection(FileName);
-    return ReadPackageFileInfo(ReadResFile(*section, FileName + ", section " + ResourceSectionName), FileName);
+    TPackageFileInfo file = ReadPackageFileInfo(ReadResFile(*section, FileName + ", section " + ResourceSectionName), FileName);
+    file.Version();  // checked here with the rest, though a load leaves it for later
+    return file;
 }
 
 namespace {

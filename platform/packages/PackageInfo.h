@@ -49,17 +49,28 @@ struct TPackageFileInfo {
     TPackageInfo Info;
     // DESCRIPTION (UTF-16LE up to its first zero character); empty when there is none.
     String Description;
-    // The version information (RT_VERSION, id 1), when the package has one.
-    std::optional<TVersionInfo> Version;
+    // The version information resource (RT_VERSION, id 1) as the file holds it, when the
+    // package has one. A load needs the flags and the packages required, and only a report
+    // shows the version, so it is parsed when asked for (Version).
+    std::optional<std::vector<Byte>> VersionResource;
+    // The file this was read from, as messages name it.
+    String FileName;
+
+    // The version information of VersionResource, when there is one; an EReadError naming the
+    // file when it is malformed.
+    std::optional<TVersionInfo> Version() const;
 };
 
 TPackageFileInfo ReadPackageFileInfo(const std::vector<TResEntry>& Resources, const String& FileName);
-// Reads the file without loading it; see the top of this file for the errors.
+// Reads the file without loading it; see the top of this file for the errors. Its version
+// information is checked too.
 TPackageFileInfo ReadPackageFile(const String& FileName);
 // The same for a file about to be loaded: its resources are parsed, and what it says of itself
 // read, once for each version of the file and kept, as the loaded module's resource lookups keep
 // them (CachedPackageResources), so the host reads a package once however often it loads and
-// unloads it. What is returned is the kept reading, valid for the life of the process.
+// unloads it. What is returned is the kept reading, valid for the life of the process. The
+// version information is left to be parsed when a report asks for it: a package whose version
+// information is malformed loads, and the report names the fault.
 const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName);
 // The same, with the status of the file the caller has just read (stat).
 const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, const struct stat& Status);

@@ -47,8 +47,9 @@ TEST(PackageFile, QunlyxdsgnSaysWhatItIs) {
                                                           {"SysInit", 0}, {"QUNLYXDesignTZ", 0}, {"QUNLYXReg", 0}}));
     EXPECT_EQ(package.Description, "QUNLYX Design Time for Delphi 4");
 
-    ASSERT_TRUE(package.Version);
-    const TVersionInfo& v = *package.Version;
+    const std::optional<TVersionInfo> version = package.Version();
+    ASSERT_TRUE(version);
+    const TVersionInfo& v = *version;
     EXPECT_EQ(v.FileVersion, (std::array<Word, 4>{1, 5, 0, 0}));
     EXPECT_EQ(v.ProductVersion, (std::array<Word, 4>{1, 5, 0, 0}));
     EXPECT_EQ(v.FileFlagsMask, 0u);
@@ -210,6 +211,32 @@ TEST_F(PatchedPackage, AFileToLoadIsReadAgainWhenItIsRebuilt) {
     EXPECT_FALSE(reads());
     build(Good, 3);
     EXPECT_TRUE(reads());
+}
+
+// A load reads the version information only when a report asks for it: a spoilt one lets the
+// package load and is an error when asked for, while the reader of a file for its own sake
+// refuses the file at once.
+TEST_F(PatchedPackage, SpoiltVersionInformationIsAnErrorWhenItIsAskedFor) {
+    std::vector<Byte> bytes = Good;
+    const std::vector<Byte> key = Utf16z("VS_VERSION_INFO");
+    const auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(Section), bytes.end(), key.begin(), key.end());
+    ASSERT_NE(found, bytes.end());
+    Put(bytes, static_cast<size_t>(found - bytes.begin()) - 2, 7, 2);  // the root block's type
+    const String file = (Folder / "libversion.so").string();
+    TMemoryStream(std::move(bytes)).SaveToFile(file);
+    const String fault = file + ", version information: malformed version information at offset 4: block type 7 is neither text (1) nor binary (0)";
+
+    const TPackageFileInfo& toLoad = ReadPackageFileToLoad(file);
+    EXPECT_EQ(toLoad.Info.Flags, 0x4C000003u);
+    const std::function<void()> reads[] = {[&] { toLoad.Version(); }, [&] { ReadPackageFile(file); }};
+    for (const auto& read : reads) {
+        try {
+            read();
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), fault);
+        }
+    }
 }
 
 TEST_F(PatchedPackage, NotAFileIsSaidSo) {
