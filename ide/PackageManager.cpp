@@ -62,22 +62,23 @@ void TPackageManager::Plan(const String& Name, std::vector<String>& chain, std::
     chain.push_back(Name);
     if (std::count_if(chain.begin(), chain.end(), [&](const String& c) { return SameText(c, Name); }) > 1)
         throw EPackageError("Can't load package " + chain.front() + ": its packages require each other in a cycle: " + ChainText(chain));
-    const String via = chain.size() > 1 ? " (" + ChainText(chain) + ")" : String();
+    // How the loader came here, for a message only.
+    const auto via = [&chain] { return chain.size() > 1 ? " (" + ChainText(chain) + ")" : String(); };
     const String fileName = FileNameOf(Name);
     struct stat st {};
     const bool found = ::stat(fileName.c_str(), &st) == 0;
     if (!found && (errno == ENOENT || errno == ENOTDIR))
         throw EPackageError(chain.size() > 1 ? "Can't load package " + chain.front() + ": required package " + Name +
-                                                   " not found: no file " + fileName + via
+                                                   " not found: no file " + fileName + via()
                                              : "Package " + Name + " not found: no file " + fileName);
     TPlanned planned{Name, fileName, {}};
     try {
         planned.File = found ? &ReadPackageFileToLoad(fileName, st) : &ReadPackageFileToLoad(fileName);
     } catch (const Exception& e) {
-        throw EPackageError("Can't load package " + Name + via + ": " + e.Message());
+        throw EPackageError("Can't load package " + Name + via() + ": " + e.Message());
     }
     if (!(planned.File->Info.Flags & pfPackageModule))
-        throw EPackageError("Can't load package " + Name + via + ": " + fileName +
+        throw EPackageError("Can't load package " + Name + via() + ": " + fileName +
                             " is not a package (its package information lacks the package-module flag)");
     for (const String& required : planned.File->Info.Requires) Plan(required, chain, plan);
     chain.pop_back();
@@ -98,6 +99,7 @@ const TLoadedPackage& TPackageManager::Load(const String& Name) {
     std::vector<TPlanned> plan;
     Plan(Name, chain, plan);
     const size_t before = FPackages.size();
+    FPackages.reserve(before + plan.size());
     try {
         for (TPlanned& p : plan) {
             const HMODULE module = LoadPackage(p.FileName);

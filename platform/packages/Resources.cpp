@@ -260,7 +260,7 @@ class TMappedBytes {
 public:
     TMappedBytes(int file, uint64_t offset, uint64_t count, const String& name) {
         if (count == 0) return;
-        const auto page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+        const auto page = static_cast<uint64_t>(::getpagesize());
         const uint64_t start = offset / page * page;
         FLength = static_cast<size_t>(offset - start + count);
         // Populated at once: a reader looks at every entry's header, so every page is read, and
