@@ -19,7 +19,6 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -118,21 +117,125 @@ void PadToDword(std::vector<Byte>& out) { out.resize(Align4(out.size()), 0); }
 // name both the id 0.
 constexpr Byte EmptyEntry[32] = {0, 0, 0, 0, 32, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
 
+// Reads parts of a file by offset, each checked against the file's size first.
+class TFileReader {
+public:
+    explicit TFileReader(const String& fileName) : FName(fileName) {
+        FFile = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        if (FFile < 0) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(FFile, &st) != 0) {
+            const int error = errno;
+            ::close(FFile);
+            throw EInOutError("Cannot read file " + fileName + ": " + std::strerror(error));
+        }
+        FSize = static_cast<uint64_t>(st.st_size);
+    }
+    ~TFileReader() { ::close(FFile); }
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+
+    uint64_t Size() const { return FSize; }
+    const String& Name() const { return FName; }
+
+    [[noreturn]] void Fail(uint64_t offset, const String& what) const {
+        throw EReadError(FName + ": malformed ELF file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+    }
+
+    void CheckRange(uint64_t offset, uint64_t count, const char* what) const {
+        if (offset > FSize || count > FSize - offset)
+            Fail(offset, String(what) + " of " + IntToStr(static_cast<Int64>(count)) + " bytes runs past the end of the file (" +
+                             IntToStr(static_cast<Int64>(FSize)) + " bytes)");
+    }
+
+    void Read(uint64_t offset, uint64_t count, void* into, const char* what) const {
+        CheckRange(offset, count, what);
+        auto* bytes = static_cast<char*>(into);
+        while (count > 0) {
+            const ssize_t n = ::pread(FFile, bytes, count, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw EInOutError("Cannot read file " + FName + ": " + (n < 0 ? std::strerror(errno) : "it shrank while read"));
+            bytes += n;
+            offset += static_cast<uint64_t>(n);
+            count -= static_cast<uint64_t>(n);
+        }
+    }
+
+private:
+    String FName;
+    int FFile = -1;
+    uint64_t FSize = 0;
+};
+
+// The bytes of a .res file as a reader walks them: all in memory, or read from a file a window
+// at a time into the caller's buffer, so that walking a package's resources maps nothing and
+// takes no heap beyond the entries it keeps. Positions are the file's own; what is asked for
+// is checked against Size() by the reader first.
+class TResBytes {
+public:
+    explicit TResBytes(std::span<const Byte> bytes) : FSize(bytes.size()), FWindow(bytes) {}
+    TResBytes(const TFileReader& file, uint64_t offset, uint64_t size, std::span<Byte> buffer, const char* what)
+        : FFile(&file), FOffset(offset), FSize(static_cast<size_t>(size)), FBuffer(buffer), FWhat(what) {
+        file.CheckRange(offset, size, what);
+    }
+
+    size_t Size() const { return FSize; }
+
+    // Makes the count bytes at at readable, for Bytes, WordAt and DwordAt.
+    void Need(size_t at, size_t count) {
+        if (at >= FAt && count <= FWindow.size() && at - FAt <= FWindow.size() - count) return;
+        std::span<Byte> into = FBuffer;
+        if (count > into.size()) {
+            FLarge.resize(count);  // a header longer than the window
+            into = FLarge;
+        }
+        const size_t n = std::min(into.size(), FSize - at);
+        FFile->Read(FOffset + at, n, into.data(), FWhat);
+        FWindow = into.first(n);
+        FAt = at;
+    }
+    std::span<const Byte> Bytes(size_t at, size_t count) const { return FWindow.subspan(at - FAt, count); }
+    Word WordAt(size_t at) const { return ::WordAt(FWindow, at - FAt); }
+    Cardinal DwordAt(size_t at) const { return ::DwordAt(FWindow, at - FAt); }
+
+    // The count bytes at at, from the window when they are in it, else from the file.
+    void Copy(size_t at, size_t count, std::vector<Byte>& into) const {
+        if (!FFile || (at >= FAt && count <= FWindow.size() && at - FAt <= FWindow.size() - count)) {
+            const auto bytes = Bytes(at, count);
+            into.assign(bytes.begin(), bytes.end());
+            return;
+        }
+        into.resize(count);
+        FFile->Read(FOffset + at, count, into.data(), FWhat);
+    }
+
+private:
+    const TFileReader* FFile = nullptr;
+    uint64_t FOffset = 0;
+    size_t FSize;
+    std::span<Byte> FBuffer;
+    const char* FWhat = nullptr;
+    std::vector<Byte> FLarge;
+    std::span<const Byte> FWindow;
+    size_t FAt = 0;
+};
+
 class TResReader {
 public:
-    TResReader(std::span<const Byte> bytes, const String& where) : FBytes(bytes), FWhere(where) {}
+    TResReader(TResBytes& bytes, const String& where) : FBytes(bytes), FWhere(where) {}
 
     // With a filter, only the entries it picks; every header is checked all the same.
     std::vector<TResEntry> Entries(const TResFilter* filter = nullptr) {
-        if (FBytes.size() < sizeof EmptyEntry)
+        if (FBytes.Size() < sizeof EmptyEntry)
             Fail(0, "truncated: a resource file starts with a 32-byte empty entry, this one has " +
-                        IntToStr(static_cast<Int64>(FBytes.size())) + " bytes");
-        if (std::memcmp(FBytes.data(), EmptyEntry, sizeof EmptyEntry) != 0)
+                        IntToStr(static_cast<Int64>(FBytes.Size())) + " bytes");
+        FBytes.Need(0, sizeof EmptyEntry);
+        if (std::memcmp(FBytes.Bytes(0, sizeof EmptyEntry).data(), EmptyEntry, sizeof EmptyEntry) != 0)
             Fail(0, "not a 32-bit resource file (it does not start with the empty entry)");
         std::vector<TResEntry> entries;
         size_t pos = sizeof EmptyEntry;
         TResEntry passed;
-        while (pos < FBytes.size()) {
+        while (pos < FBytes.Size()) {
             TResEntry& entry = filter ? passed : entries.emplace_back();
             bool picked = true;
             pos = Entry(pos, entry, filter, picked);
@@ -146,19 +249,21 @@ private:
         throw EReadError(FWhere + ": malformed resource file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
     }
 
-    Word WordAt(size_t at) const { return ::WordAt(FBytes, at); }
-    Cardinal DwordAt(size_t at) const { return ::DwordAt(FBytes, at); }
+    Word WordAt(size_t at) const { return FBytes.WordAt(at); }
+    Cardinal DwordAt(size_t at) const { return FBytes.DwordAt(at); }
 
     // One entry at pos; the offset of the next. With a filter, picked tells whether it took the
     // entry; the name of an entry whose type it passes over is checked but not kept.
     size_t Entry(size_t pos, TResEntry& entry, const TResFilter* filter, bool& picked) const {
-        const size_t size = FBytes.size();
+        const size_t size = FBytes.Size();
         if (size - pos < 8) Fail(pos, "truncated entry header");
+        FBytes.Need(pos, 8);
         const Cardinal dataSize = DwordAt(pos);
         const Cardinal headerSize = DwordAt(pos + 4);
         if (headerSize < sizeof EmptyEntry) Fail(pos + 4, "header size " + IntToStr(headerSize) + " is less than 32");
         if (headerSize > size - pos)
             Fail(pos + 4, "header size " + IntToStr(headerSize) + " runs past the end of the file (" + IntToStr(static_cast<Int64>(size)) + " bytes)");
+        FBytes.Need(pos, headerSize);
         const size_t headerEnd = pos + headerSize;
         size_t at = pos + 8;
         entry.Type = Id(at, headerEnd, "type");
@@ -180,7 +285,7 @@ private:
         if (Align4(dataEnd) > size) Fail(dataEnd, "truncated padding after the data");
         picked = picked && (!filter || filter->Entry(entry));
         if (!picked) return Align4(dataEnd);
-        entry.Data.assign(FBytes.begin() + static_cast<std::ptrdiff_t>(headerEnd), FBytes.begin() + static_cast<std::ptrdiff_t>(dataEnd));
+        FBytes.Copy(headerEnd, dataSize, entry.Data);
         return Align4(dataEnd);
     }
 
@@ -227,7 +332,8 @@ private:
         // Class and form names are ASCII: their UTF-8 is their low bytes, with nothing to check.
         String name(id.Count, '\0');
         if (id.Ascii) {
-            for (size_t i = 0; i < id.Count; ++i) name[i] = static_cast<char>(FBytes[id.Start + 2 * i]);
+            const auto units = FBytes.Bytes(id.Start, 2 * id.Count);
+            for (size_t i = 0; i < id.Count; ++i) name[i] = static_cast<char>(units[2 * i]);
         } else if (!Utf8Of(id, name)) {
             Fail(id.Start, String(what) + " is not valid UTF-16");
         }
@@ -241,7 +347,7 @@ private:
         if (!id.Numeric && !id.Ascii && !Utf8Of(id, ignored)) Fail(id.Start, String(what) + " is not valid UTF-16");
     }
 
-    std::span<const Byte> FBytes;
+    TResBytes& FBytes;
     const String& FWhere;
 };
 
@@ -254,94 +360,6 @@ void PutId(std::vector<Byte>& out, const TResourceId& id) {
     if (id.Name().empty()) throw EWriteError("A resource name cannot be empty");
     PutUtf16z(out, id.Name(), "Resource name");
 }
-
-// Bytes of a file mapped read-only, unmapped with the object.
-class TMappedBytes {
-public:
-    TMappedBytes(int file, uint64_t offset, uint64_t count, const String& name) {
-        if (count == 0) return;
-        const auto page = static_cast<uint64_t>(::getpagesize());
-        const uint64_t start = offset / page * page;
-        FLength = static_cast<size_t>(offset - start + count);
-        // Populated at once: a reader looks at every entry's header, so every page is read, and
-        // one call that maps them all costs less than a page fault for each.
-        FMapping = ::mmap(nullptr, FLength, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, static_cast<off_t>(start));
-        if (FMapping == MAP_FAILED) throw EInOutError("Cannot read file " + name + ": " + std::strerror(errno));
-        FBytes = std::span(static_cast<const Byte*>(FMapping) + (offset - start), static_cast<size_t>(count));
-    }
-    ~TMappedBytes() {
-        if (FMapping != MAP_FAILED) ::munmap(FMapping, FLength);
-    }
-    TMappedBytes(TMappedBytes&& other) noexcept
-        : FMapping(std::exchange(other.FMapping, MAP_FAILED)), FLength(other.FLength), FBytes(other.FBytes) {}
-    TMappedBytes(const TMappedBytes&) = delete;
-    TMappedBytes& operator=(const TMappedBytes&) = delete;
-    TMappedBytes& operator=(TMappedBytes&&) = delete;
-
-    std::span<const Byte> Bytes() const { return FBytes; }
-
-private:
-    void* FMapping = MAP_FAILED;
-    size_t FLength = 0;
-    std::span<const Byte> FBytes;
-};
-
-// Reads parts of a file by offset, each checked against the file's size first.
-class TFileReader {
-public:
-    explicit TFileReader(const String& fileName) : FName(fileName) {
-        FFile = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-        if (FFile < 0) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
-        struct stat st {};
-        if (::fstat(FFile, &st) != 0) {
-            const int error = errno;
-            ::close(FFile);
-            throw EInOutError("Cannot read file " + fileName + ": " + std::strerror(error));
-        }
-        FSize = static_cast<uint64_t>(st.st_size);
-    }
-    ~TFileReader() { ::close(FFile); }
-    TFileReader(const TFileReader&) = delete;
-    TFileReader& operator=(const TFileReader&) = delete;
-
-    uint64_t Size() const { return FSize; }
-    const String& Name() const { return FName; }
-
-    [[noreturn]] void Fail(uint64_t offset, const String& what) const {
-        throw EReadError(FName + ": malformed ELF file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
-    }
-
-    void CheckRange(uint64_t offset, uint64_t count, const char* what) const {
-        if (offset > FSize || count > FSize - offset)
-            Fail(offset, String(what) + " of " + IntToStr(static_cast<Int64>(count)) + " bytes runs past the end of the file (" +
-                             IntToStr(static_cast<Int64>(FSize)) + " bytes)");
-    }
-
-    // The bytes mapped from the file, checked as Read checks them: they stay valid while the
-    // mapping lives, and are read from the page cache the dynamic loader maps too.
-    TMappedBytes Map(uint64_t offset, uint64_t count, const char* what) const {
-        CheckRange(offset, count, what);
-        return TMappedBytes(FFile, offset, count, FName);
-    }
-
-    void Read(uint64_t offset, uint64_t count, void* into, const char* what) const {
-        CheckRange(offset, count, what);
-        auto* bytes = static_cast<char*>(into);
-        while (count > 0) {
-            const ssize_t n = ::pread(FFile, bytes, count, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw EInOutError("Cannot read file " + FName + ": " + (n < 0 ? std::strerror(errno) : "it shrank while read"));
-            bytes += n;
-            offset += static_cast<uint64_t>(n);
-            count -= static_cast<uint64_t>(n);
-        }
-    }
-
-private:
-    String FName;
-    int FFile = -1;
-    uint64_t FSize = 0;
-};
 
 String ProgramFileName() {
     char path[PATH_MAX];
@@ -462,7 +480,10 @@ bool operator==(const TResourceId& a, const TResourceId& b) {
     return FoldName(a.FName) == FoldName(b.FName);
 }
 
-std::vector<TResEntry> ReadResFile(std::span<const Byte> Bytes, const String& Where) { return TResReader(Bytes, Where).Entries(); }
+std::vector<TResEntry> ReadResFile(std::span<const Byte> Bytes, const String& Where) {
+    TResBytes bytes(Bytes);
+    return TResReader(bytes, Where).Entries();
+}
 
 std::vector<Byte> WriteResFile(const std::vector<TResEntry>& Entries) {
     std::vector<Byte> out(std::begin(EmptyEntry), std::end(EmptyEntry));
@@ -797,17 +818,11 @@ std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileNam
     const std::optional<Elf64_Shdr> section = FindElfSection(file, ResourceSectionName, Check);
     if (!section) return std::nullopt;
     const String name = String("section ") + ResourceSectionName;
-    // A small section is read, a larger one mapped: below a few pages, copying costs less than a
-    // mapping's two system calls and page-table work, above it less than the fresh heap a copy
-    // would fault in.
-    constexpr uint64_t smallSection = 16384;
-    if (section->sh_size <= smallSection) {
-        std::vector<Byte> bytes(static_cast<size_t>(section->sh_size));
-        file.Read(section->sh_offset, section->sh_size, bytes.data(), name.c_str());
-        return TResReader(bytes, FileName + ", " + name).Entries(&Filter);
-    }
-    const TMappedBytes bytes = file.Map(section->sh_offset, section->sh_size, name.c_str());
-    return TResReader(bytes.Bytes(), FileName + ", " + name).Entries(&Filter);
+    // A window on the stack: the runtime's and the class library's sections fit in it whole, and
+    // a design package's takes a few reads, each copied while the page cache has it at hand.
+    std::array<Byte, 16384> window;
+    TResBytes bytes(file, section->sh_offset, section->sh_size, window, name.c_str());
+    return TResReader(bytes, FileName + ", " + name).Entries(&Filter);
 }
 
 TFileVersion FileVersion(const String& FileName) {

@@ -499,6 +499,24 @@ TEST_F(ResourceLibrary, AMalformedElfFileIsAnErrorNamingTheOffset) {
     }
 }
 
+// A file to load is walked a window at a time. Headers and data that cross a window's edge, a
+// header longer than a window and data longer than one read as a reading of the whole section
+// reads them.
+TEST_F(ResourceLibrary, AWalkByWindowsReadsWhatAWholeReadingReads) {
+    std::vector<TResEntry> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.push_back(Entry(RT_BITMAP, TResourceId::FromName("BITMAP" + IntToStr(i)), std::vector<Byte>(301 + i, Byte(i)), 0x0C09));
+    entries.push_back(Entry(RT_RCDATA, TResourceId::FromName(String(9000, 'N')), {1, 2, 3}));
+    entries.push_back(Entry(RT_RCDATA, "LARGE", std::vector<Byte>(40000, 7)));
+    const String library = Build("windows", entries);
+    ASSERT_FALSE(library.empty()) << "the library could not be built with " << Compiler();
+    const auto anyType = [](const TResourceId&) { return true; };
+    const auto rcDataType = [](const TResourceId& t) { return t == TResourceId(RT_RCDATA); };
+    const auto anyEntry = [](const TResEntry&) { return true; };
+    EXPECT_EQ(ReadPackageResources(library, {+anyType, +anyEntry}), entries);
+    EXPECT_EQ(ReadPackageResources(library, {+rcDataType, +anyEntry}), std::vector<TResEntry>(entries.end() - 2, entries.end()));
+}
+
 TEST(ResourceModules, AClassIsFoundInTheModuleThatDefinesIt) {
     const HINSTANCE vcl40 = FindClassHInstance(&TStream::Class());
     const String file = GetModuleFileName(vcl40);
