@@ -53,8 +53,9 @@ TFinished Run(const std::vector<std::string>& argv) {
 }
 
 // Whole processes on a shared machine: a figure is the median of this many interleaved pairs,
-// enough that one run's ratio moves by a few hundredths, not tenths, from the next.
-constexpr int ProcessPairs = 41;
+// enough that one run's ratio moves by a few hundredths, not tenths, from the next. The
+// machine's moods last longer than forty of these runs, which take a few milliseconds each.
+constexpr int ProcessPairs = 401;
 
 std::vector<std::pair<TFigure, TSamples>> PackageLoad() {
     const std::string load = BinDir() + "/qunlyx-bench-load";
