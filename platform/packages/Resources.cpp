@@ -183,7 +183,7 @@ public:
 
     // Makes the count bytes at at readable, for Bytes, WordAt and DwordAt.
     void Need(size_t at, size_t count) {
-        if (at >= FAt && count <= FWindow.size() && at - FAt <= FWindow.size() - count) return;
+        if (Holds(at, count)) return;
         std::span<Byte> into = FBuffer;
         if (count > into.size()) {
             FLarge.resize(count);  // a header longer than the window
@@ -200,7 +200,7 @@ public:
 
     // The count bytes at at, from the window when they are in it, else from the file.
     void Copy(size_t at, size_t count, std::vector<Byte>& into) const {
-        if (!FFile || (at >= FAt && count <= FWindow.size() && at - FAt <= FWindow.size() - count)) {
+        if (!FFile || Holds(at, count)) {
             const auto bytes = Bytes(at, count);
             into.assign(bytes.begin(), bytes.end());
             return;
@@ -210,6 +210,10 @@ public:
     }
 
 private:
+    bool Holds(size_t at, size_t count) const {
+        return at >= FAt && count <= FWindow.size() && at - FAt <= FWindow.size() - count;
+    }
+
     const TFileReader* FFile = nullptr;
     uint64_t FOffset = 0;
     size_t FSize;

@@ -139,7 +139,7 @@ struct TResFilter {
 // A caller's own look at a file's first bytes (up to an ELF header's size), made before the
 // section reader's checks: it raises to refuse the file.
 using TElfHeaderCheck = void (*)(std::span<const Byte> Head, const String& FileName);
-// Of those, the entries Filter picks, read through a mapping of the file: every entry's header
+// Of those, the entries Filter picks, the section read a window at a time: every entry's header
 // is checked as ReadResFile checks it, only the picked entries' names and data are copied.
 // Nothing when the file has no resource section.
 std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, const TResFilter& Filter,
