@@ -108,8 +108,10 @@ int main(int argc, char** argv) {
         args.push_back(argv[i]);
     }
     // A figure's repetitions interleave with every other's, so a drift of the shared machine
-    // touches ours and the base alike; the medians then ignore the odd disturbed repetition.
-    std::vector<std::string> defaults = {"--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true",
+    // touches ours and the base alike; the medians then ignore the disturbed repetitions. The
+    // machine's slow spells last seconds: of 9 repetitions, a spell could take the most of one
+    // side and move a ratio by half, of 25 it cannot.
+    std::vector<std::string> defaults = {"--benchmark_repetitions=25", "--benchmark_enable_random_interleaving=true",
                                          "--benchmark_min_time=0.05"};
     if (ratiosOnly && filter.empty()) defaults.push_back("--benchmark_filter=^P[0-9]");
     std::vector<char*> all = {args[0]};
