@@ -6,12 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
-#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
-#include <unistd.h>
 
 namespace {
 
@@ -136,20 +134,6 @@ void CheckSharedObjectHead(std::span<const Byte> head, const String& fileName) {
     if (head.size() >= offsetof(Elf64_Ehdr, e_type) + sizeof header.e_type && header.e_ident[EI_CLASS] == ELFCLASS64 &&
         header.e_ident[EI_DATA] == ELFDATA2LSB && header.e_type != ET_DYN)
         throw EPackageError(fileName + " is not an ELF shared object: it is " + ElfTypeName(header.e_type));
-}
-
-void CheckSharedObject(const String& fileName) {
-    // A plain read of the header: a file stream would set up a locale and a buffer for 64 bytes.
-    const int file = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
-    Byte head[sizeof(Elf64_Ehdr)];
-    ssize_t read = 0;
-    do read = ::pread(file, head, sizeof head, 0);
-    while (read < 0 && errno == EINTR);
-    const int error = errno;
-    ::close(file);
-    if (read < 0) throw EInOutError("Cannot read file " + fileName + ": " + std::strerror(error));
-    CheckSharedObjectHead(std::span(head, static_cast<size_t>(read)), fileName);
 }
 
 } // namespace
@@ -282,36 +266,33 @@ TFileVersion CheckPackageFile(const String& FileName) {
     return CheckPackageFile(FileName, st);
 }
 
-[[noreturn]] void NoResourceSection(const String& FileName) {
-    throw EPackageError(FileName + " is not a package: it has no resource section " + ResourceSectionName);
+// What the file says of itself, from one opening of it: its header checked as a shared
+// object's, every resource header checked, and only the entries that describe the package
+// copied out. The palette's bitmaps and the forms are most of its resources, and neither a load
+// nor a report reads them.
+TPackageFileInfo ReadPackageDescription(const String& FileName) {
+    const std::optional<std::vector<TResEntry>> resources =
+        ReadPackageResources(FileName, {&DescribesPackageType, &DescribesPackage}, &CheckSharedObjectHead);
+    if (!resources) throw EPackageError(FileName + " is not a package: it has no resource section " + ResourceSectionName);
+    return ReadPackageFileInfo(*resources, FileName);
 }
 
 } // namespace
 
 TPackageFileInfo ReadPackageFile(const String& FileName) {
     CheckPackageFile(FileName);
-    CheckSharedObject(FileName);
-    const auto section = ReadElfSection(FileName, ResourceSectionName);
-    if (!section) NoResourceSection(FileName);
-    TPackageFileInfo file = ReadPackageFileInfo(ReadResFile(*section, FileName + ", section " + ResourceSectionName), FileName);
+    TPackageFileInfo file = ReadPackageDescription(FileName);
     file.Version();  // checked here with the rest, though a load leaves it for later
     return file;
 }
 
 namespace {
 
-// Read once per version of the file; what could not be read is read, and reported, again. Only
-// the entries that describe the package are copied out of the file: the palette's bitmaps and
-// the forms are most of its resources, and a load reads none of them.
+// Read once per version of the file; what could not be read is read, and reported, again.
 const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, TFileVersion version) {
     static std::map<TFileVersion, const TPackageFileInfo> read;
     auto found = read.find(version);
-    if (found == read.end()) {
-        const std::optional<std::vector<TResEntry>> resources =
-            ReadPackageResources(FileName, {&DescribesPackageType, &DescribesPackage}, &CheckSharedObjectHead);
-        if (!resources) NoResourceSection(FileName);
-        found = read.emplace(std::move(version), ReadPackageFileInfo(*resources, FileName)).first;
-    }
+    if (found == read.end()) found = read.emplace(std::move(version), ReadPackageDescription(FileName)).first;
     return found->second;
 }
 
