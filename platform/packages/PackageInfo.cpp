@@ -28,11 +28,13 @@ public:
         TPackageInfo info;
         info.Flags = Dword("the flags");
         const Cardinal required = Count("required packages", 2);
+        info.Requires.reserve(required);
         for (Cardinal i = 0; i < required; ++i) {
             Take(1, "a hash byte");
             info.Requires.push_back(Name("required package"));
         }
         const Cardinal contains = Count("contained units", 3);
+        info.Contains.reserve(contains);
         for (Cardinal i = 0; i < contains; ++i) {
             TPackageUnitInfo unit;
             unit.Flags = Take(2, "a unit's flags and hash bytes")[0];
@@ -49,10 +51,13 @@ private:
         throw EReadError(FWhere + ": malformed package information at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
     }
 
+    [[noreturn]] void Truncated(size_t count, const String& what) const {
+        Fail(FAt, "truncated: " + IntToStr(static_cast<Int64>(count)) + " bytes needed for " + what + ", " +
+                      IntToStr(static_cast<Int64>(FBytes.size() - FAt)) + " left");
+    }
+
     std::span<const Byte> Take(size_t count, const char* what) {
-        if (FBytes.size() - FAt < count)
-            Fail(FAt, "truncated: " + IntToStr(static_cast<Int64>(count)) + " bytes needed for " + what + ", " +
-                          IntToStr(static_cast<Int64>(FBytes.size() - FAt)) + " left");
+        if (FBytes.size() - FAt < count) Truncated(count, what);
         const auto taken = FBytes.subspan(FAt, count);
         FAt += count;
         return taken;
@@ -67,7 +72,8 @@ private:
     // spoilt count is refused before anything is read for it.
     Cardinal Count(const char* what, size_t least) {
         const size_t at = FAt;
-        const Cardinal count = Dword((String("the count of ") + what).c_str());
+        if (FBytes.size() - FAt < 4) Truncated(4, "the count of " + String(what));
+        const Cardinal count = Dword(what);
         const size_t left = FBytes.size() - FAt;
         if (count > left / least)
             Fail(at, "the count of " + String(what) + ", " + IntToStr(count) + ", runs past the end (" +
