@@ -488,8 +488,9 @@ Currency Str2Currency(const String& S) { return Currency::FromScaled(ReadScaled(
 
 }  // namespace QUNLYXCurr
 
+// Hot, beside the class references (QUNLYXClassRefDefs.h): a design package's Register asks for it.
 template <>
-const TTypeInfo* TypeInfo<QUNLYXCurr::TQUNCurrency>() {
+[[gnu::hot]] const TTypeInfo* TypeInfo<QUNLYXCurr::TQUNCurrency>() {
     // Its own descriptor, so that the designer can tell a TQUNCurrency property from a Longint one.
     static const TTypeInfo t = IntegerTypeInfo("TQUNCurrency", INT32_MIN, INT32_MAX);
     return &t;

@@ -541,8 +541,9 @@ void StopWatching() {
 TUnitInitialization Unit(nullptr, &StopWatching);
 } // namespace
 
-void Initialization() { Unit.Enter(); }
-void Finalization() { Unit.Leave(); }
+// Beside the package's entry points, which call them on every load and unload (see QUNLYXClassRefDefs.h).
+[[gnu::hot]] void Initialization() { Unit.Enter(); }
+[[gnu::hot]] void Finalization() { Unit.Leave(); }
 
 } // namespace QUNLYXTimeZones
 

@@ -147,9 +147,11 @@ String EntryPoints(const TDeclaration& d, const String& declaration) {
             out << "    {\"" << unit << "\", &" << unit << "::Initialization, &" << unit << "::Finalization},\n";
         out << "};\nconstexpr int UnitCount = " << d.Initialize.size() << ";\n";
     }
+    // Hot, as the runtime's class references are: the code that a load and an unload run once
+    // sits together, apart from the units' code, so that it does not fault in pages of its own.
     out << "\n} // namespace\n\n"
-        << "extern \"C\" void Initialize() { InitializeUnits(InitializationOrder, UnitCount); }\n\n"
-        << "extern \"C\" void Finalize() { FinalizeUnits(InitializationOrder, UnitCount); }\n";
+        << "extern \"C\" [[gnu::hot]] void Initialize() { InitializeUnits(InitializationOrder, UnitCount); }\n\n"
+        << "extern \"C\" [[gnu::hot]] void Finalize() { FinalizeUnits(InitializationOrder, UnitCount); }\n";
     return out.str();
 }
 

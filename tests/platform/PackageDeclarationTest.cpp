@@ -69,7 +69,7 @@ TEST_F(PackageDeclaration, OneDeclarationGivesTheEntryPointsAndThePackageInforma
     const size_t second = cpp.find("{\"Second\", &Second::Initialization, &Second::Finalization},");
     EXPECT_NE(first, String::npos) << cpp;
     EXPECT_LT(first, second) << cpp;
-    EXPECT_NE(cpp.find("extern \"C\" void Initialize() { InitializeUnits(InitializationOrder, UnitCount); }"), String::npos);
+    EXPECT_NE(cpp.find("extern \"C\" [[gnu::hot]] void Initialize() { InitializeUnits(InitializationOrder, UnitCount); }"), String::npos);
 }
 
 TEST_F(PackageDeclaration, MistakesAreBuildErrorsNamingTheLine) {
