@@ -52,20 +52,23 @@ TFinished Run(const std::vector<std::string>& argv) {
     return done;
 }
 
-// Whole processes on a shared machine: a figure is the median of this many interleaved pairs,
-// enough that one run's ratio moves by a few hundredths, not tenths, from the next. The
-// machine's moods last longer than forty of these runs, which take a few milliseconds each.
-constexpr int ProcessPairs = 401;
+// Whole processes on a shared machine: a figure is the median of this many interleaved pairs.
+// A first load varies by a fifth from one process to the next: of 401 pairs, four runs in a row
+// gave ratios from 1.13 to 1.25. Of 2001 pairs (a dozen seconds) they still span 1.16 to 1.23,
+// which is the machine's moods, not the sample. A host's start takes ten times as long.
+constexpr int FirstLoadPairs = 2001;
+constexpr int ReloadCycles = 801;
+constexpr int HostStartPairs = 1001;
 
 std::vector<std::pair<TFigure, TSamples>> PackageLoad() {
     const std::string load = BinDir() + "/qunlyx-bench-load";
     TSamples first;
-    for (int i = 0; i < ProcessPairs; ++i) {
+    for (int i = 0; i < FirstLoadPairs; ++i) {
         first.Ours.push_back(std::stod(Run({load, "first", "ours"}).Output));
         first.Base.push_back(std::stod(Run({load, "first", "base"}).Output));
     }
     TSamples reload;
-    std::istringstream lines(Run({load, "reload", std::to_string(2 * ProcessPairs)}).Output);
+    std::istringstream lines(Run({load, "reload", std::to_string(ReloadCycles)}).Output);
     for (double ours, base; lines >> ours >> base;) {
         reload.Ours.push_back(ours);
         reload.Base.push_back(base);
@@ -108,7 +111,7 @@ std::vector<std::pair<TFigure, TSamples>> HostStart() {
     Run(host);
     Run(hello);
     TSamples time, memory;
-    for (int i = 0; i < ProcessPairs; ++i) {
+    for (int i = 0; i < HostStartPairs; ++i) {
         for (const auto* command : {&host, &hello}) {
             std::istringstream figures(Run(*command).Output);
             double wall = 0, peak = 0;
