@@ -1,9 +1,10 @@
 // Figures: each a measurement of our path beside the physical baseline it should approach.
 //
 // An in-process figure is a pair of Google Benchmark functions, "NAME/ours" and "NAME/base",
-// whose repetitions run interleaved; its ratio is the median of ours over the median of the base
-// (the base scaled, where the base does a fixed fraction of the work). A figure of whole
-// processes (another program started and reaped) hands in its two series of samples itself.
+// run in rounds, one run of each in turn; its ratio is the median of the rounds' ratios of ours
+// over the base (the base scaled, where the base does a fixed fraction of the work). A figure of
+// whole processes (another program started and reaped) hands in its two series of samples
+// itself, and its ratio is the median of ours over the median of the base.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <unistd.h>
 
@@ -15,8 +17,13 @@ namespace QunlyxBench {
 
 namespace {
 
-std::vector<TFigure>& Figures() {
-    static std::vector<TFigure> figures;
+struct TRegisteredFigure {
+    TFigure Figure;
+    TPair Benchmarks;
+};
+
+std::vector<TRegisteredFigure>& Figures() {
+    static std::vector<TRegisteredFigure> figures;
     return figures;
 }
 
@@ -32,8 +39,8 @@ double Median(std::vector<double> samples) {
     return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
-// CPU seconds per iteration of every repetition, by benchmark name; what the console shows is
-// passed on unless only the ratios are wanted.
+// CPU seconds per iteration of every run, by benchmark name; what the console shows is passed on
+// unless only the ratios are wanted.
 class TCollector : public benchmark::BenchmarkReporter {
 public:
     explicit TCollector(bool quiet) : FQuiet(quiet) {}
@@ -42,7 +49,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            FSamples[run.run_name.function_name].push_back(run.cpu_accumulated_time / double(run.iterations));
+            FSamples[run.run_name.function_name].push_back({run.cpu_accumulated_time / double(run.iterations), run.iterations});
         }
         if (!FQuiet) FConsole.ReportRuns(runs);
     }
@@ -50,16 +57,53 @@ public:
         if (!FQuiet) FConsole.Finalize();
     }
 
-    const std::vector<double>& Samples(const std::string& name) { return FSamples[name]; }
+    struct TSample {
+        double Seconds;  // CPU time per iteration
+        benchmark::IterationCount Iterations;
+    };
+    // The last sample of the benchmark, taken out; none when its run failed.
+    std::optional<TSample> Take(const std::string& name) {
+        auto& samples = FSamples[name];
+        if (samples.empty()) return std::nullopt;
+        const TSample last = samples.back();
+        samples.clear();
+        return last;
+    }
 
 private:
     bool FQuiet;
     benchmark::ConsoleReporter FConsole;
-    std::map<std::string, std::vector<double>> FSamples;
+    std::map<std::string, std::vector<TSample>> FSamples;
 };
 
-void PrintRatio(const TFigure& figure, double ours, double base) {
-    const double ratio = base > 0 ? ours / (base * figure.BaseScale) : 0;
+// A figure inside the process is measured in rounds: a run of ours beside a run of the base, each
+// of Google Benchmark's minimum time, the two in turn and the turn's order swapped every round. Its
+// ratio is the median of the rounds' ratios. Runs of the same benchmark spread over the whole
+// measurement would meet the machine's slower and faster spells apart: of 25 runs each, randomly
+// interleaved, P6 once came out at 1.72 against its usual 0.87, and P2 at 1.64 against 1.40.
+double RoundsRatio(const TRegisteredFigure& registered, int rounds, TCollector& collector) {
+    const TFigure& figure = registered.Figure;
+    benchmark::internal::Benchmark* const benchmarks[] = {registered.Benchmarks.Ours, registered.Benchmarks.Base};
+    const std::string sides[] = {figure.Name + "/ours", figure.Name + "/base"};
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        std::optional<TCollector::TSample> taken[2];
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = (round + turn) % 2;
+            // Benchmarks with an argument are named "NAME/ours/ARG".
+            benchmark::RunSpecifiedBenchmarks(&collector, "^" + sides[side] + "(/|$)");
+            taken[side] = collector.Take(sides[side]);
+            // The first round finds how many iterations fill the minimum time; the later ones
+            // run that many and skip the search.
+            if (round == 0 && taken[side]) benchmarks[side]->Iterations(taken[side]->Iterations);
+        }
+        if (taken[0] && taken[1] && taken[1]->Seconds > 0)
+            ratios.push_back(taken[0]->Seconds / (taken[1]->Seconds * figure.BaseScale));
+    }
+    return Median(ratios);
+}
+
+void PrintRatio(const TFigure& figure, double ratio) {
     if (figure.Goal > 0)
         std::printf("%s ratio=%.3f goal=%.2f %s\n", figure.Name.c_str(), ratio, figure.Goal,
                     ratio <= figure.Goal ? "ok" : "over");
@@ -79,9 +123,11 @@ std::string ExeDir() {
 } // namespace
 
 TPair AddPair(const TFigure& figure, TBenchFn ours, TBenchFn base) {
-    Figures().push_back(figure);
-    return {benchmark::RegisterBenchmark((figure.Name + "/ours").c_str(), ours),
-            benchmark::RegisterBenchmark((figure.Name + "/base").c_str(), base)};
+    // One run each time a round asks; the rounds are the repetitions.
+    const TPair pair = {benchmark::RegisterBenchmark((figure.Name + "/ours").c_str(), ours)->Repetitions(1),
+                        benchmark::RegisterBenchmark((figure.Name + "/base").c_str(), base)->Repetitions(1)};
+    Figures().push_back({figure, pair});
+    return pair;
 }
 
 void AddProcessFigures(const std::string& group, TProcessFigureFn measure) {
@@ -98,6 +144,7 @@ using namespace QunlyxBench;
 int main(int argc, char** argv) {
     bool ratiosOnly = false;
     std::string filter;
+    int rounds = 25;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--ratios") == 0) {
@@ -105,15 +152,11 @@ int main(int argc, char** argv) {
             continue;
         }
         if (std::strncmp(argv[i], "--benchmark_filter=", 19) == 0) filter = argv[i] + 19;
+        if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0) rounds = std::max(1, std::atoi(argv[i] + 24));
         args.push_back(argv[i]);
     }
-    // A figure's repetitions interleave with every other's, so a drift of the shared machine
-    // touches ours and the base alike; the medians then ignore the disturbed repetitions. The
-    // machine's slow spells last seconds: of 9 repetitions, a spell could take the most of one
-    // side and move a ratio by half, of 25 it cannot.
-    std::vector<std::string> defaults = {"--benchmark_repetitions=25", "--benchmark_enable_random_interleaving=true",
-                                         "--benchmark_min_time=0.05"};
-    if (ratiosOnly && filter.empty()) defaults.push_back("--benchmark_filter=^P[0-9]");
+    if (ratiosOnly && filter.empty()) filter = "^P[0-9]";
+    std::vector<std::string> defaults = {"--benchmark_repetitions=" + std::to_string(rounds), "--benchmark_min_time=0.05"};
     std::vector<char*> all = {args[0]};
     for (std::string& d : defaults) all.push_back(d.data());
     all.insert(all.end(), args.begin() + 1, args.end());  // the caller's flags come later and win
@@ -122,19 +165,30 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, all.data());
     if (benchmark::ReportUnrecognizedArguments(count, all.data())) return 0;
 
-    TCollector collector(ratiosOnly);
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    if (!ratiosOnly) std::printf("\nRatios (medians of the repetitions, CPU time):\n");
-    for (const TFigure& figure : Figures()) {
-        const auto& ours = collector.Samples(figure.Name + "/ours");
-        const auto& base = collector.Samples(figure.Name + "/base");
-        if (ours.empty() || base.empty()) continue;  // filtered out
-        PrintRatio(figure, Median(ours), Median(base));
+    // The table first: every benchmark the filter selects, a figure's two sides once each.
+    if (!ratiosOnly) {
+        TCollector table(false);
+        benchmark::RunSpecifiedBenchmarks(&table, filter.empty() ? "." : filter);
     }
+    bool headed = ratiosOnly;
+    const auto print = [&headed](const TFigure& figure, double ratio) {
+        if (!headed) std::printf("\nRatios:\n");
+        headed = true;
+        PrintRatio(figure, ratio);
+    };
     const std::regex wanted(filter.empty() ? "." : filter);
+    TCollector collector(true);
+    for (const TRegisteredFigure& registered : Figures()) {
+        const std::string& name = registered.Figure.Name;
+        if (!std::regex_search(name + "/ours", wanted) && !std::regex_search(name + "/base", wanted)) continue;
+        print(registered.Figure, RoundsRatio(registered, rounds, collector));
+    }
     for (const auto& [group, measure] : ProcessFigures()) {
         if (!std::regex_search(group, wanted)) continue;
-        for (const auto& [figure, samples] : measure()) PrintRatio(figure, Median(samples.Ours), Median(samples.Base));
+        for (const auto& [figure, samples] : measure()) {
+            const double base = Median(samples.Base);
+            print(figure, base > 0 ? Median(samples.Ours) / (base * figure.BaseScale) : 0);
+        }
     }
     benchmark::Shutdown();
     return 0;
