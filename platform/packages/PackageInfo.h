@@ -21,8 +21,8 @@
 // cannot run code. Each fault has its own error, naming the file: the file is missing or not a
 // regular file; it is not an ELF shared object; it carries no resource section or no
 // PACKAGEINFO (not a package); its resource section is truncated or inconsistent (EReadError,
-// from the checks ReadResFile makes); its PACKAGEINFO is truncated, a count runs past its end, or a name is not
-// plain (EReadError naming the offset).
+// from the checks ReadResFile makes); its PACKAGEINFO is truncated, a count runs past its end,
+// or a name is not plain (EReadError naming the offset).
 #pragma once
 
 #include "packages/Resources.h"
