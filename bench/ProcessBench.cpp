@@ -54,8 +54,9 @@ TFinished Run(const std::vector<std::string>& argv) {
 
 // Whole processes on a shared machine: a figure is the median of this many interleaved pairs.
 // A first load varies by a fifth from one process to the next: of 401 pairs, four runs in a row
-// gave ratios from 1.13 to 1.25. Of 2001 pairs (a dozen seconds) they still span 1.16 to 1.23,
-// which is the machine's moods, not the sample. A host's start takes ten times as long.
+// gave ratios from 1.13 to 1.25. Of 2001 pairs (a dozen seconds), runs over an hour still span
+// 1.13 to 1.24, which is the machine's moods, not the sample. A host's start takes ten times as
+// long.
 constexpr int FirstLoadPairs = 2001;
 constexpr int ReloadCycles = 801;
 constexpr int HostStartPairs = 1001;
