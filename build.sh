@@ -7,6 +7,7 @@
 #                                database in build/tour/
 #   ./build.sh test [--sanitize] build, then run every test (--sanitize: with AddressSanitizer
 #                                and UndefinedBehaviorSanitizer, in build-sanitize/)
+#   ./build.sh --help            this text
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -37,6 +38,11 @@ build() {
     cmake --build "$dir" -j "$(nproc)"
 }
 
+# The comment block at the top of this file is the usage.
+usage() {
+    sed -n '2,/^[^#]/{/^#/p}' "$0" | sed 's/^# \{0,1\}//'
+}
+
 mode=${1:-}
 [ $# -gt 0 ] && shift
 case "$mode" in
@@ -65,8 +71,11 @@ case "$mode" in
             ctest --test-dir build -j "$(nproc)" --output-on-failure
         fi
         ;;
+    -h|--help)
+        usage
+        ;;
     *)
-        sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+        usage >&2
         exit 2
         ;;
 esac
