@@ -4,7 +4,6 @@
 #include "vcl/Dib.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 

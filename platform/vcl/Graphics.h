@@ -64,6 +64,7 @@ template <> const TTypeInfo* TypeInfo<TColor>();
 
 // The colour names are one table, the one TColor's type information carries, so the form
 // files, the Object Inspector and these routines know the same names.
+
 // The name of a named colour.
 bool ColorToIdent(Longint Color, String& Ident);
 // The colour of a name, ignoring case.
