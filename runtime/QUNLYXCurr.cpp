@@ -127,6 +127,10 @@ size_t DecodeInto(std::string_view s, char32_t* out) {
             if ((next & 0xC0) != 0x80) return NotUtf8;
             c = (c << 6) | (next & 0x3F);
         }
+        // An overlong form would let "5\xC0\xB5" read as 55, and a surrogate or a number
+        // beyond U+10FFFF is no character at all.
+        static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < Least[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return NotUtf8;
         out[n++] = c;
         i += static_cast<size_t>(length);
     }

@@ -2,10 +2,12 @@
 
 #include "designintf/DesignRegistry.h"
 #include "rtl/FloatText.h"
+#include "vcl/Graphics.h"
 
 
 IMPLEMENT_METACLASS(TOrdinalProperty, TPropertyEditor)
 IMPLEMENT_METACLASS(TIntegerProperty, TOrdinalProperty)
+IMPLEMENT_METACLASS(TColorProperty, TIntegerProperty)
 IMPLEMENT_METACLASS(TCharProperty, TOrdinalProperty)
 IMPLEMENT_METACLASS(TEnumProperty, TOrdinalProperty)
 IMPLEMENT_METACLASS(TSetProperty, TOrdinalProperty)
@@ -85,6 +87,14 @@ void TIntegerProperty::SetValue(const String& Value) {
     for (Integer i = 0; i < PropCount(); ++i) SetOrdProp(Entry(i).Instance, Entry(i).PropInfo, static_cast<NativeInt>(number));
     Modified();
 }
+
+TPropertyAttributes TColorProperty::GetAttributes() { return {paMultiSelect, paValueList, paRevertable}; }
+
+String TColorProperty::GetValue() { return ColorToString(static_cast<TColor>(GetOrdValue())); }
+
+void TColorProperty::GetValues(const TGetStrProc& Proc) { GetColorValues(Proc); }
+
+void TColorProperty::SetValue(const String& Value) { SetOrdValue(StringToColor(Value)); }
 
 String TCharProperty::GetValue() {
     const Longint c = GetOrdValue();
@@ -293,7 +303,9 @@ void TMethodProperty::SetValue(const String& Value) {
 
 TPropertyEditorClass DefaultEditorClass(const TTypeInfo* PropertyType) {
     switch (PropertyType->Kind) {
-        case tkInteger: return &TIntegerProperty::Class();
+        case tkInteger:
+            if (PropertyType == TypeInfo<TColor>()) return &TColorProperty::Class();
+            return &TIntegerProperty::Class();
         case tkChar:
         case tkWChar: return &TCharProperty::Class();
         case tkEnumeration: return &TEnumProperty::Class();

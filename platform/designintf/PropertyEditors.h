@@ -1,7 +1,8 @@
 // PropertyEditors: the platform's own property editors, one for each type kind.
 //
 // When no registration matches a property (DesignRegistry.h), the editor of its type kind
-// serves: integers, enumerations (Boolean among them) with their value list, sets with one
+// serves (TColor, an integer type, has an editor of its own): integers, colours,
+// enumerations (Boolean among them) with their value list, sets with one
 // Boolean sub-property per element, floats, strings, component references with the form's
 // components of that class as their value list, other objects with their published properties
 // as sub-properties, and events with the form's matching handlers. Typed text that does not
@@ -26,6 +27,21 @@ public:
     DECLARE_METACLASS(TIntegerProperty);
 
     Boolean AllEqual() override;
+    TPropertyAttributes GetAttributes() override;
+    String GetValue() override;
+    void GetValues(const TGetStrProc& Proc) override;
+    void SetValue(const String& Value) override;
+};
+
+// A TColor (Graphics.h): shown by its name where it has one (clBtnFace), else as its number in
+// hexadecimal ($00BBGGRR); typed as a name or a number; its value list is the colour names in
+// the class library's order. The class library's colour dialog has no counterpart here, so the
+// row has no dialog button.
+class TColorProperty : public TIntegerProperty {
+public:
+    using TIntegerProperty::TIntegerProperty;
+    DECLARE_METACLASS(TColorProperty);
+
     TPropertyAttributes GetAttributes() override;
     String GetValue() override;
     void GetValues(const TGetStrProc& Proc) override;

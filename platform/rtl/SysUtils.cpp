@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
@@ -27,24 +28,71 @@ String QuotedStr(const String& s) {
 
 String IntToStr(Int64 value) { return std::to_string(value); }
 
-Int64 StrToInt64(const String& s) {
+namespace {
+
+enum class TIntText { Valid, NotANumber, OutOfRange };
+
+// bits is the width of the type: hexadecimal digits fill it as a bit pattern, decimal ones and
+// a magnitude after a minus must fit its signed range.
+TIntText ReadInteger(const String& s, unsigned bits, Int64& value) {
     const char* first = s.data();
     const char* last = s.data() + s.size();
-    if (first != last && *first == '+') ++first;
-    Int64 value = 0;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec == std::errc::result_out_of_range)
-        throw EConvertError(QuotedStr(s) + " is out of the range of an integer");
-    if (ec != std::errc() || end != last || first == last)
-        throw EConvertError(QuotedStr(s) + " is not a valid integer value");
-    return value;
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) negative = *first++ == '-';
+    int base = 10;
+    if (first != last && *first == '$') {
+        base = 16;
+        ++first;
+    } else if (last - first >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        base = 16;
+        first += 2;
+    }
+    // from_chars would take a sign of its own after ours ("--5", "$-5").
+    if (first == last || *first == '-' || *first == '+') return TIntText::NotANumber;
+    std::uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(first, last, magnitude, base);
+    if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) return TIntText::NotANumber;
+    if (ec == std::errc::result_out_of_range) return TIntText::OutOfRange;
+    const std::uint64_t leastMagnitude = std::uint64_t(1) << (bits - 1);
+    const std::uint64_t mostPattern = bits == 64 ? UINT64_MAX : (std::uint64_t(1) << bits) - 1;
+    if (negative) {
+        if (magnitude > leastMagnitude) return TIntText::OutOfRange;
+        value = static_cast<Int64>(0 - magnitude);
+    } else if (base == 16) {
+        if (magnitude > mostPattern) return TIntText::OutOfRange;
+        // The top bit of the type's pattern is its sign.
+        value = bits == 64 ? static_cast<Int64>(magnitude)
+                           : static_cast<Int64>(static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)));
+    } else {
+        if (magnitude >= leastMagnitude) return TIntText::OutOfRange;
+        value = static_cast<Int64>(magnitude);
+    }
+    return TIntText::Valid;
 }
 
-Longint StrToInt(const String& s) {
-    const Int64 value = StrToInt64(s);
-    if (value < INT32_MIN || value > INT32_MAX)
-        throw EConvertError(QuotedStr(s) + " is out of the range of an integer");
-    return static_cast<Longint>(value);
+Int64 IntegerOrRaise(const String& s, unsigned bits) {
+    Int64 value = 0;
+    switch (ReadInteger(s, bits, value)) {
+        case TIntText::Valid: return value;
+        case TIntText::OutOfRange: throw EConvertError(QuotedStr(s) + " is out of the range of an integer");
+        case TIntText::NotANumber: break;
+    }
+    throw EConvertError(QuotedStr(s) + " is not a valid integer value");
+}
+
+} // namespace
+
+Int64 StrToInt64(const String& s) { return IntegerOrRaise(s, 64); }
+
+Longint StrToInt(const String& s) { return static_cast<Longint>(IntegerOrRaise(s, 32)); }
+
+bool TryStrToInt64(const String& s, Int64& value) { return ReadInteger(s, 64, value) == TIntText::Valid; }
+
+bool TryStrToInt(const String& s, Longint& value) {
+    Int64 wide = 0;
+    if (ReadInteger(s, 32, wide) != TIntText::Valid) return false;
+    value = static_cast<Longint>(wide);
+    return true;
 }
 
 String UpperCase(const String& s) {

@@ -47,9 +47,16 @@ class EResNotFound : public Exception { public: using Exception::Exception; };
 String QuotedStr(const String& s);
 
 String IntToStr(Int64 value);
-// Whole decimal numbers with an optional sign; anything else is an EConvertError that quotes s.
+// Whole numbers as the class library reads them: an optional sign, then decimal digits, or
+// hexadecimal ones after '$' or "0x" ("$FF", "-$10", "0x1F"). Hexadecimal digits are the bit
+// pattern of the type ($FFFFFFFF is -1 for StrToInt, $FFFFFFFFFFFFFFFF for StrToInt64); after a
+// minus they are a magnitude. No blanks around the number; anything else is an EConvertError
+// that quotes s.
 Int64 StrToInt64(const String& s);
 Longint StrToInt(const String& s);
+// The same, false where those raise.
+bool TryStrToInt64(const String& s, Int64& value);
+bool TryStrToInt(const String& s, Longint& value);
 
 // ASCII case folding, as the class library's identifiers compare.
 String UpperCase(const String& s);

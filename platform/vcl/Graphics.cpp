@@ -4,7 +4,6 @@
 #include "vcl/Dib.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -69,9 +68,31 @@ template <> const TTypeInfo* TypeInfo<TFontCharset>() {
     return &t;
 }
 
-String ColorToString(TColor Color) {
+bool ColorToIdent(Longint Color, String& Ident) {
     for (const TIdentMapEntry& e : ColorIdents())
-        if (e.Value == Color) return e.Name;
+        if (e.Value == Color) {
+            Ident = e.Name;
+            return true;
+        }
+    return false;
+}
+
+bool IdentToColor(const String& Ident, Longint& Color) {
+    for (const TIdentMapEntry& e : ColorIdents())
+        if (SameText(e.Name, Ident)) {
+            Color = static_cast<Longint>(e.Value);
+            return true;
+        }
+    return false;
+}
+
+void GetColorValues(const std::function<void(const String&)>& Proc) {
+    for (const TIdentMapEntry& e : ColorIdents()) Proc(e.Name);
+}
+
+String ColorToString(TColor Color) {
+    String name;
+    if (ColorToIdent(Color, name)) return name;
     char buf[16];
     std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(Color));
     return buf;
@@ -79,32 +100,13 @@ String ColorToString(TColor Color) {
 
 TColor StringToColor(const String& S) {
     const String text = Trim(S);
-    for (const TIdentMapEntry& e : ColorIdents())
-        if (SameText(e.Name, text)) return static_cast<TColor>(e.Value);
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    bool negative = false;
-    if (first != last && *first == '-') {
-        negative = true;
-        ++first;
-    }
-    int base = 10;
-    if (first != last && *first == '$') {
-        base = 16;
-        ++first;
-    } else if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
-        base = 16;
-        first += 2;
-    }
-    Int64 value = 0;
-    const auto [end, ec] = std::from_chars(first, last, value, base);
-    if (negative) value = -value;
-    // Hex colours are written unsigned ($8000000F), decimal ones as the signed Longint.
-    const Int64 low = base == 16 ? 0 : INT32_MIN;
-    const Int64 high = base == 16 ? static_cast<Int64>(UINT32_MAX) : INT32_MAX;
-    if (ec != std::errc() || end != last || first == last || value < low || value > high)
-        throw EConvertError(QuotedStr(S) + " is not a valid colour");
-    return static_cast<TColor>(static_cast<Longint>(static_cast<std::uint32_t>(value)));
+    Longint value = 0;
+    if (IdentToColor(text, value)) return static_cast<TColor>(value);
+    if (TryStrToInt(text, value)) return static_cast<TColor>(value);
+    // A number too wide for a colour is still a number, and the message says so.
+    if (Int64 wide = 0; TryStrToInt64(text, wide))
+        throw EConvertError(QuotedStr(S) + " is out of the range of a colour");
+    throw EConvertError(QuotedStr(S) + " is not a colour name or number");
 }
 
 Longint MulDiv(Longint a, Longint b, Longint c) {

@@ -16,6 +16,8 @@
 #include "packages/Resources.h"
 #include "rtl/Classes.h"
 
+#include <functional>
+
 struct TPoint {
     Longint X = 0;
     Longint Y = 0;
@@ -60,11 +62,20 @@ enum TColor : Longint {
 };
 template <> const TTypeInfo* TypeInfo<TColor>();
 
+// The colour names are one table, the one TColor's type information carries, so the form
+// files, the Object Inspector and these routines know the same names.
+
+// The name of a named colour.
+bool ColorToIdent(Longint Color, String& Ident);
+// The colour of a name, ignoring case.
+bool IdentToColor(const String& Ident, Longint& Color);
+// Hands Proc every colour name, in the table's order.
+void GetColorValues(const std::function<void(const String&)>& Proc);
 // "clBtnFace" for a named colour, else the number in hex ("$00123456"), as the class library
 // writes it.
 String ColorToString(TColor Color);
-// Reads a colour constant's name (ignoring case) or a number (decimal, or hex after '$' or "0x");
-// anything else is an EConvertError quoting the text.
+// Reads a colour name (ignoring case) or a number as StrToInt reads it ("$0000FF", "255",
+// "-2147483633"), blanks around it ignored; anything else is an EConvertError quoting the text.
 TColor StringToColor(const String& S);
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };

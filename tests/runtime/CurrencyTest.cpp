@@ -309,4 +309,100 @@ TEST_F(CurrencyText, KeepsZerosBeyondTheTypeOnlyWhenTheyAreZeros) {
     EXPECT_EQ(Str2QUNCurrency("21,474,836.47"), Cents(INT32_MAX));
 }
 
+// Settings made by hand, the symbol aside those of the defaults (en_US's): no locale is read.
+void UseSymbol(const char* symbol) {
+    TFormatSettings s;
+    s.CurrencyString = symbol;
+    SetFormatSettings(s);
+}
+
+TEST_F(CurrencyText, ReadsWhatAUserTypesWithTheSymbolOfTheSettings) {
+    const struct {
+        const char* symbol;
+        const char* text;
+        Longint cents;
+    } cases[] = {
+        // Without a symbol, every sign still reads (and nothing waits for an empty symbol).
+        {"", "-5", -500},     {"", "(5)", -500},    {"", "5-", -500},      {"", " 5 ", 500},
+        // The symbol's case folds on both sides of the ASCII letters' range.
+        {"Ar", "5 ar", 500},  {"Ar", "5 AR", 500},  {"Ar", "aR5", 500},    {"Ar", "-Ar 5", -500},
+        // A symbol that is not UTF-8 is none; the number still reads.
+        {"\xA4", "5", 500},   {"\xA4", "(5)", -500},
+        // Bidirectional marks around a sign are invisible and skipped.
+        {"$", "\u061C-5", -500}, {"$", "\u200E-5", -500}, {"$", "-\u200F5", -500}, {"$", "\u200F-\u200E$5", -500},
+        {"$", "5\u200E-\u061C", -500}, {"$", "(\u061C5\u200F)", -500}, {"$", "\u200E$\u200F5", 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "symbol '" << c.symbol << "', '" << c.text << "'");
+        UseSymbol(c.symbol);
+        EXPECT_EQ(Str2QUNCurrency(c.text), Cents(c.cents));
+        EXPECT_EQ(Str2Currency(c.text), Scaled(Int64{c.cents} * 100));
+    }
+}
+
+TEST_F(CurrencyText, NamesTheCharacterItRejectsWhole) {
+    const struct {
+        const char* symbol;
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"$", "$(5)", "unexpected '('"},  // the parenthesis opens before everything else
+        {"", "5 $", "unexpected '$'"},    // without a symbol '$' is none
+        // Only letters fold: '@' and '[' are 0x20 below '`' and '{' as 'A' is below 'a'.
+        {"`r", "5 @r", "unexpected '@'"}, {"{", "5 [", "unexpected '['"}, {"Ar", "5 a", "unexpected 'a'"},
+        {"\xA4", "5 \u00A4", "unexpected '\u00A4'"},
+        {"\xA4", "5 \xA4", "it is not UTF-8 text"},
+        // Characters of two, three and four bytes, at each edge of their length.
+        {"$", "5\u00E9", "unexpected '\u00E9'"},
+        {"$", "5\u07FF", "unexpected '\u07FF'"},
+        {"$", "\u08005", "unexpected '\u0800'"},
+        {"$", "1\uFFFD2", "unexpected '\uFFFD'"},
+        {"$", "1\U0001F6002", "unexpected '\U0001F600'"},
+        {"$", "\U0001F6005", "unexpected '\U0001F600'"},
+        {"$", "5\U0010FFFD", "unexpected '\U0010FFFD'"},
+        // Byte runs that decode to a character but are not UTF-8: an overlong '5' is no digit.
+        {"$", "5\xC0\xB5", "it is not UTF-8 text"},
+        {"$", "5\xE0\x80\xB5", "it is not UTF-8 text"},
+        {"$", "5\xF0\x80\x80\xB5", "it is not UTF-8 text"},
+        {"$", "5\xED\xA0\x80", "it is not UTF-8 text"},  // a surrogate
+        {"$", "5\xF4\x90\x80\x80", "it is not UTF-8 text"},  // beyond U+10FFFF
+        {"$", "5\xF8\x88\x80\x80\x80", "it is not UTF-8 text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "symbol '" << c.symbol << "', '" << c.text << "'");
+        UseSymbol(c.symbol);
+        for (TKind kind : {QUN, Cur}) {
+            try {
+                if (kind == QUN) Str2QUNCurrency(c.text);
+                else Str2Currency(c.text);
+                ADD_FAILURE() << "no error";
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(e.Message(), QuotedStr(c.text) + " is not a valid currency value: " + c.why);
+            }
+        }
+    }
+}
+
+// The reader of one symbol is kept for the settings that have it; a symbol that merely begins
+// the same way is other settings.
+TEST_F(CurrencyText, ReadsWithTheSymbolOfTheSettingsInForceNow) {
+    const struct {
+        const char* symbol;
+        const char* text;
+        std::optional<Longint> cents;  // nullopt: refused
+    } steps[] = {
+        {"k", "5 k", 500},   {"kr", "5 kr", 500}, {"k", "5 kr", std::nullopt}, {"kr", "5 k", std::nullopt},
+        {"kr", "kr 7", 700}, {"k", "k 7", 700},   {"", "5 k", std::nullopt},   {"k", "-5 k", -500},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << "symbol '" << s.symbol << "', '" << s.text << "'");
+        UseSymbol(s.symbol);
+        if (s.cents) {
+            EXPECT_EQ(Str2QUNCurrency(s.text), Cents(*s.cents));
+        } else {
+            EXPECT_THROW(Str2QUNCurrency(s.text), EConvertError);
+        }
+    }
+}
+
 } // namespace
