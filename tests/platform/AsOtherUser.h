@@ -1,6 +1,8 @@
 // What a permission test needs when the tests run as root, as they do in CI: root may write any
 // file and make files in any folder, so what a user without root rights meets is shown by a
-// forked child that drops to the unprivileged user 65534 (nobody) and runs the step there.
+// forked child that drops to the unprivileged user 65534 (nobody) and runs the step there. The
+// child reads what the step needs with that user's rights: the build tree (the packages a host
+// loads) must be readable by others, as a checkout normally is.
 #pragma once
 
 #include "rtl/SysUtils.h"
