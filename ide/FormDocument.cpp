@@ -233,6 +233,16 @@ TFormDocument::~TFormDocument() {
     FRoot.reset();
 }
 
+namespace {
+
+// A failed save replaces nothing, which the user needs to hear as much as why it failed.
+String UnsavedMessage(const Exception& E, const String& Target) {
+    std::error_code ec;
+    return E.Message() + (std::filesystem::exists(Target, ec) ? "; the form is unchanged on disk" : "; the form is not saved");
+}
+
+} // namespace
+
 void RethrowForFile(const Exception& E, const String& FileName) {
     String message = E.Message();
     if (StartsWith(message, "Line ")) message[0] = 'l';
@@ -304,9 +314,22 @@ void TFormDocument::Save(const String& FileName) {
     const String target = FileName.empty() ? FFileName : FileName;
     if (target.empty()) throw EInOutError("The form has no file name to save it under");
     const String text = Text();
-    TMemoryStream(std::vector<Byte>(text.begin(), text.end())).SaveToFile(target);
+    try {
+        TMemoryStream(std::vector<Byte>(text.begin(), text.end())).SaveToFile(target);
+    } catch (const EInOutError& e) {
+        throw EInOutError(UnsavedMessage(e, target));
+    }
     FFileName = target;
     FSavedText = text;
+}
+
+void TFormDocument::CheckSavable() const {
+    if (FFileName.empty()) return;
+    try {
+        CheckReplaceable(FFileName);
+    } catch (const EInOutError& e) {
+        throw EInOutError(UnsavedMessage(e, FFileName));
+    }
 }
 
 TComponent* TFormDocument::Find(const String& Name) const {

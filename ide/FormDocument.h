@@ -51,7 +51,11 @@ public:
     // The form in its canonical text form.
     String Text() const;
     // Writes the text to FileName (or to the document's file); a new name becomes the document's.
+    // A file that cannot be written keeps what it had, and the error says so.
     void Save(const String& FileName = {});
+    // Raises what Save would raise for a read-only file or a folder the user may not write in,
+    // so that a change can be refused before it is made.
+    void CheckSavable() const;
     // Whether the form's text differs from what was last read or saved.
     bool Changed() const { return Text() != FSavedText; }
     // The text last read or saved, for a caller that has the form's text at hand already.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace QunlyxIde {
 
@@ -190,8 +191,16 @@ void TSession::Take(std::unique_ptr<TFormDocument> Document) {
 
 void TSession::SaveIfChanged(int ModifiedBefore) {
     TFormDocument* document = Document();
-    if (document && (document->Changed() || document->FormDesigner().ModifiedCount() != ModifiedBefore))
+    if (!document || !(document->Changed() || document->FormDesigner().ModifiedCount() != ModifiedBefore)) return;
+    try {
         document->Save();
+    } catch (const EInOutError& e) {
+        // The file keeps the form as it was, so the form in memory goes back to it: otherwise the
+        // next command that saves would write this change along with its own, unasked.
+        FHost.SetDocument(TFormDocument::Read(document->FileName(), document->SavedText(), FHost.PaletteClasses()));
+        std::erase_if(FSelection, [&](const String& name) { return !Form().Root()->FindComponent(name); });
+        throw EInOutError(e.Message() + ", and the change is taken back");
+    }
 }
 
 namespace {
@@ -202,6 +211,26 @@ bool MayChangeForm(const String& command) {
         if (command == c) return true;
     return false;
 }
+
+// Holds what a command prints until it is done, so that a result is shown only once the form
+// that has it is saved; a command that fails shows only its error.
+class THeldOutput {
+public:
+    explicit THeldOutput(std::ostream& Out) : FOut(Out), FShown(Out.rdbuf(&FHeld)) {}
+    ~THeldOutput() { FOut.rdbuf(FShown); }
+    THeldOutput(const THeldOutput&) = delete;
+    THeldOutput& operator=(const THeldOutput&) = delete;
+
+    void Show() {
+        FOut.rdbuf(FShown);
+        FOut << FHeld.str();
+    }
+
+private:
+    std::ostream& FOut;
+    std::stringbuf FHeld;
+    std::streambuf* FShown;
+};
 
 String CommandText(const std::vector<String>& args) {
     String text;
@@ -223,7 +252,13 @@ String CommandText(const std::vector<String>& args) {
 void TSession::Execute(const std::vector<String>& Args) {
     if (Args.empty()) return;
     std::optional<TFormSnapshot> before;
-    if (Document() && MayChangeForm(Args[0])) before = TFormSnapshot{Document()->Text(), CommandText(Args)};
+    std::optional<THeldOutput> held;
+    if (Document() && MayChangeForm(Args[0])) {
+        // A form that cannot be saved is refused before the command changes it.
+        Document()->CheckSavable();
+        before = TFormSnapshot{Document()->Text(), CommandText(Args)};
+        held.emplace(FOut);
+    }
     // A command that failed half-way may still have changed the form; that too can be undone.
     const auto remember = [&] {
         if (before && Document() && Document()->Text() != before->Text) FHistory.Record(std::move(*before));
@@ -235,18 +270,27 @@ void TSession::Execute(const std::vector<String>& Args) {
         throw;
     }
     remember();
+    if (held) held->Show();
 }
 
+// The file first: a step that cannot be saved leaves the form as it was, in memory too.
 void TSession::Restore(const TFormSnapshot& State) {
-    FHost.SetDocument(TFormDocument::Read(Form().FileName(), State.Text, FHost.PaletteClasses()));
+    std::unique_ptr<TFormDocument> document = TFormDocument::Read(Form().FileName(), State.Text, FHost.PaletteClasses());
+    document->Save();
+    FHost.SetDocument(std::move(document));
     std::erase_if(FSelection, [&](const String& name) { return !Form().Root()->FindComponent(name); });
-    Form().Save();
 }
 
 bool TSession::Undo() {
     const auto state = FHistory.Undo(TFormSnapshot{Form().Text(), {}});
     if (!state) return false;
-    Restore(*state);
+    try {
+        Restore(*state);
+    } catch (...) {
+        // The step goes back where it was, so that the next undo takes this one again.
+        FHistory.Redo(*state);
+        throw;
+    }
     FLastStep = state->Command;
     return true;
 }
@@ -254,7 +298,12 @@ bool TSession::Undo() {
 bool TSession::Redo() {
     const auto state = FHistory.Redo(TFormSnapshot{Form().Text(), {}});
     if (!state) return false;
-    Restore(*state);
+    try {
+        Restore(*state);
+    } catch (...) {
+        FHistory.Undo(*state);
+        throw;
+    }
     FLastStep = state->Command;
     return true;
 }

@@ -6,7 +6,10 @@
 // file. Components are named in commands by their names on the form; `select` makes a selection
 // that inspect, set, values and edit use when they name no component. Every command prints its
 // result as text, or with json as one JSON value on one line; a command that fails raises and
-// changes nothing of the form's file.
+// changes nothing of the form's file. A change to a form whose file or folder the user may not
+// write is refused before it is made; what a changing command prints is shown only once the
+// form is saved, and a save that fails all the same takes the change back, so that the form in
+// memory stays the one on disk.
 //
 // A command line is split at blanks; an argument with blanks goes in double quotes, and inside
 // them \" is a quote and \\ a backslash.

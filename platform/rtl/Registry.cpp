@@ -636,6 +636,9 @@ void CreateFolders(const String& folder) {
 
 std::atomic<std::chrono::milliseconds::rep> LockWaitMs{10000};
 
+// A write that fails leaves every value as the file had it, and the message says so.
+ERegistryException Unwritten(const EInOutError& e) { return ERegistryException(e.Message() + "; the stored values are unchanged"); }
+
 // Held while a change reads, edits and replaces the file; the lock file stays, because
 // removing it would let a third process lock a new file while the second still holds the old.
 // The holder writes its process id into the lock file, so that a writer that gives up waiting
@@ -644,7 +647,16 @@ class TStoreLock {
 public:
     explicit TStoreLock(const String& file)
         : FName(file + ".lock"), FFd(::open(FName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (FFd.Get() < 0) throw ERegistryException(SystemError("Cannot lock", FName, errno));
+        if (FFd.Get() < 0) {
+            const int error = errno;
+            // A lock file that cannot be made means a folder the user may not write in: say that.
+            try {
+                CheckReplaceable(file);
+            } catch (const EInOutError& e) {
+                throw Unwritten(e);
+            }
+            throw ERegistryException(SystemError("Cannot lock", FName, error));
+        }
         const auto wait = std::chrono::milliseconds(LockWaitMs.load());
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (::flock(FFd.Get(), LOCK_EX | LOCK_NB) != 0) {
@@ -678,7 +690,7 @@ void ReplaceStoreFile(const String& file, const String& text) {
     try {
         ReplaceFile(file, std::span(reinterpret_cast<const Byte*>(text.data()), text.size()), 0600);
     } catch (const EInOutError& e) {
-        throw ERegistryException(e.Message());
+        throw Unwritten(e);
     }
 }
 

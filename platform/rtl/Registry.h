@@ -19,9 +19,11 @@
 // value or key (creating keys as needed) and replaces the file whole as ReplaceFile does
 // (rtl/Streams.h): through a symbolic link to its target, keeping the file's mode.
 // Two processes therefore never lose each other's values and a crash leaves the old file or
-// the new one, never half of one. What the change does not touch is kept byte for byte:
-// other keys and values, their order, comments, line ends. A missing folder is created with
-// mode 0700, a new file with 0600.
+// the new one, never half of one. A file the user may not write (or one without write bits) and
+// a folder they may not write in are refused as ReplaceFile refuses them, before anything is
+// written, and the error adds that the stored values are unchanged. What the change does not
+// touch is kept byte for byte: other keys and values, their order, comments, line ends. A
+// missing folder is created with mode 0700, a new file with 0600.
 //
 // A file that cannot be read or parsed is an ERegistryException naming the file, and for a
 // parse error the line ("/path/HKEY_CURRENT_USER.reg, line 7: expected "name"=type:data,

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string_view>
@@ -114,6 +115,21 @@ String BaseNameOf(const String& file) {
     throw EInOutError("Cannot write file " + file + ": " + std::strerror(error));
 }
 
+// The folder is named in full: "." or a relative path says little in an error message.
+[[noreturn]] void CannotWriteIn(const String& target, int error) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(FolderOf(target), ec);
+    if (ec) folder = FolderOf(target);
+    const String why = error == EACCES || error == EPERM ? String("permission denied")
+                       : error == EROFS                  ? String("read-only file system")
+                                                         : String(std::strerror(error));
+    String shown = folder.lexically_normal().string();
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    throw EInOutError("Cannot write in " + shown + ": " + why);
+}
+
+bool IsPermissionError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 // The file the name finally stands for, following symbolic links (to a target that may not
 // exist yet), so that the replacement lands on the target and the links stay links.
 String FollowLinks(const String& name) {
@@ -162,6 +178,8 @@ public:
             FName = TemporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(random());
             FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (FFd >= 0) return;
+            // The file itself may be writable: what failed is making one beside it.
+            if (IsPermissionError(errno)) CannotWriteIn(target, errno);
             if (errno != EEXIST && errno != EINTR)
                 throw EInOutError("Cannot create file " + shownName + ": " + std::strerror(errno));
         }
@@ -184,10 +202,28 @@ private:
     bool FKept = false;
 };
 
+void CheckWritable(const String& FileName, const String& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if ((st.st_mode & 0222) == 0) throw EInOutError(FileName + " is read-only");
+        // The effective ids decide, as they decide the open a write would make.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (errno == EROFS) CannotWriteIn(target, errno);
+            if (errno == EACCES || errno == EPERM) throw EInOutError(FileName + " is read-only");
+        }
+    }
+    // A missing folder is left to the write, which names the file it could not make.
+    if (::faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0 && IsPermissionError(errno))
+        CannotWriteIn(target, errno);
+}
+
 } // namespace
+
+void CheckReplaceable(const String& FileName) { CheckWritable(FileName, FollowLinks(FileName)); }
 
 void ReplaceFile(const String& FileName, std::span<const Byte> Bytes, unsigned NewFileMode) {
     const String target = FollowLinks(FileName);
+    CheckWritable(FileName, target);
     RemoveStaleTemporaries(target);
     TTemporaryFile temporary(target, FileName, NewFileMode);
     struct stat st;

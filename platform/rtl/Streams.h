@@ -70,5 +70,14 @@ private:
 // symbolic link is written through: its final target is replaced and the link stays. A
 // replaced file keeps its permission bits; a new one gets NewFileMode less the umask.
 // Temporary files that a killed writer left beside the target are removed by the next write,
-// once their writer is proved gone. Failures are EInOutError ("Cannot write file NAME: why").
+// once their writer is proved gone. Failures are EInOutError ("Cannot write file NAME: why");
+// what CheckReplaceable refuses is refused before anything is written.
 void ReplaceFile(const String& FileName, std::span<const Byte> Bytes, unsigned NewFileMode = 0666);
+
+// Raises the EInOutError that ReplaceFile would raise for a file the user may not change, and
+// writes nothing: "NAME is read-only" for an existing file (a link's target) that the user may
+// not write or that has no write permission bit at all, and "Cannot write in /FOLDER: permission
+// denied" when the user may not make a file in its folder. The rename that replaces a file
+// needs only the folder's permission, so without this a read-only file would be replaced. A file
+// without write bits is read-only for root too, as rm and editors treat a write-protected file.
+void CheckReplaceable(const String& FileName);

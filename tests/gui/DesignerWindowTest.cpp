@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <sys/stat.h>
 
 using namespace QunlyxIde;
 
@@ -156,6 +157,12 @@ TEST_F(Designer, TypedValuesReachTheComponentAndARefusedOneIsAMessageBoxWhileThe
     TypeIntoRow("Font.Name", "Arial");
     EXPECT_EQ(Shown("Font.Name"), "Arial");
     EXPECT_NE(FileText().find("Font.Name = 'Arial'"), String::npos) << FileText();
+    // A form file without write bits is read-only to root as well: the save is a message box.
+    ::chmod(FormFile.c_str(), 0444);
+    const String saved = FileText();
+    EXPECT_EQ(AnswerMessageBox([&] { TypeIntoRow("Top", "30"); }), FormFile + " is read-only; the form is unchanged on disk");
+    EXPECT_EQ(FileText(), saved);
+    ::chmod(FormFile.c_str(), 0644);
 }
 
 TEST_F(Designer, ArrowKeysNudgeTheSelectionAndDeleteRemovesItFromTheFormAndItsFile) {

@@ -1,4 +1,5 @@
 #include "IdeFixture.h"
+#include "platform/AsOtherUser.h"
 #include "ResourcesCommand.h"
 #include "rtl/ObjectText.h"
 #include "vcl/Graphics.h"
@@ -113,11 +114,11 @@ TEST_F(ResourcesCommandTest, ErrorsNameWhatWasWrongAndWriteNothing) {
             EXPECT_FALSE(fs::exists(c.unwritten));
         }
     }
-    if (!root) {
-        const TResult r = Ide({"resources", "qunlyxdsgn", "--res", (Folder / "locked/x.res").string()});
-        EXPECT_EQ(r.Code, 1);
-        EXPECT_NE(r.Err.find("Cannot create file " + (Folder / "locked/x.res").string() + ": Permission denied"), String::npos) << r.Err;
-    }
+    // Root may write in any folder: the locked folder is tried as a user without root rights.
+    const auto locked = [&] { return Ide({"resources", "qunlyxdsgn", "--res", (Folder / "locked/x.res").string()}); };
+    const auto lockedOut = [&](const TResult& r) { return std::to_string(r.Code) + " " + r.Err; };
+    const String shown = root ? AsOtherUser::AsNobody([&] { return lockedOut(locked()); }) : lockedOut(locked());
+    EXPECT_EQ(shown, "1 qunlyx-ide: EInOutError: Cannot write in " + (Folder / "locked").string() + ": permission denied\n");
     EXPECT_TRUE(fs::is_empty(Folder / "locked"));
     ::chmod((Folder / "locked").c_str(), 0700);
 }

@@ -1,5 +1,7 @@
 #include "rtl/Streams.h"
 
+#include "platform/AsOtherUser.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ TEST(Streams, SaveToFileReplacesTheTargetOfALinkAndKeepsItsMode) {
     } cases[] = {
         {"a new file", "", 0, 0644},
         {"a private file", "", 0600, 0600},
-        {"a read-only file", "", 0440, 0440},
+        {"a file only its group may write", "", 0464, 0464},
         {"a relative link", "sub/target.txt", 0600, 0600},
         {"a link to a link", "second", 0640, 0640},
         {"a link to a file not made yet", "sub/target.txt", 0, 0644},
@@ -80,6 +82,74 @@ TEST(Streams, SaveToFileReplacesTheTargetOfALinkAndKeepsItsMode) {
     }
     ::umask(umaskBefore);
     fs::remove_all(dir);
+}
+
+// A file the user may not write, or a folder they may not make a file in, is refused before
+// anything is written: the file keeps its bytes and its mode, and no temporary is left. A file
+// without write bits is refused to root as well; the rest is what a user without root rights
+// meets, so those cases run as user 65534.
+TEST(Streams, ReplaceFileRefusesWhatTheUserMayNotWrite) {
+    if (!AsOtherUser::CanDrop()) GTEST_SKIP() << "needs root, to run cases as user 65534 beside root";
+    String folder = (fs::temp_directory_path() / "vcl40-streams-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    ::chmod(folder.c_str(), 0755);
+    const fs::path dir = fs::path(folder) / "case";
+    const String file = (dir / "out.txt").string(), link = (dir / "link.txt").string();
+    const String readOnly = file + " is read-only", noFolder = "Cannot write in " + dir.string() + ": permission denied";
+    const struct {
+        const char* what;
+        unsigned mode;  // of the file; 0: there is none
+        unsigned folderMode;
+        bool asNobody, nobodyOwnsFile, throughLink;
+        String message;  // empty: replaced
+    } cases[] = {
+        {"root, no write bit", 0444, 0755, false, false, false, readOnly},
+        {"root, no write bit, through a link", 0555, 0755, false, false, true, link + " is read-only"},
+        {"root, write bits for others only", 0446, 0755, false, false, false, ""},
+        {"a user, a file they may write", 0664, 0777, true, true, false, ""},
+        {"a user, their own file without a write bit", 0444, 0777, true, true, false, readOnly},
+        {"a user, a file with write bits for its owner only", 0644, 0777, true, false, false, readOnly},
+        {"a user, a writable file in a folder they may not write in", 0666, 0755, true, false, false, noFolder},
+        {"a user, a new file in a folder they may not write in", 0, 0755, true, false, false, noFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        if (c.mode) {
+            std::ofstream(file) << "old";
+            ::chmod(file.c_str(), c.mode);
+            if (c.nobodyOwnsFile) {
+                ASSERT_EQ(::chown(file.c_str(), AsOtherUser::Nobody, AsOtherUser::Nobody), 0);
+            }
+        }
+        if (c.throughLink) fs::create_symlink("out.txt", link);
+        ::chmod(dir.c_str(), c.folderMode);
+        const auto replace = [&]() -> String {
+            try {
+                const String bytes = "new";
+                ReplaceFile(c.throughLink ? link : file, std::span(reinterpret_cast<const Byte*>(bytes.data()), bytes.size()));
+                return {};
+            } catch (const EInOutError& e) {
+                return e.Message();
+            }
+        };
+        EXPECT_EQ(c.asNobody ? AsOtherUser::AsNobody(replace) : replace(), c.message);
+        if (c.mode) {
+            EXPECT_EQ(ReadText(file), c.message.empty() ? "new" : "old");
+            EXPECT_EQ(ModeOf(file), c.mode);
+        } else {
+            EXPECT_FALSE(fs::exists(file));
+        }
+        std::vector<String> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<String> expected;
+        if (c.throughLink) expected.push_back("link.txt");
+        if (c.mode) expected.push_back("out.txt");
+        EXPECT_EQ(names, expected);
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

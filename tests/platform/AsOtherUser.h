@@ -1,0 +1,77 @@
+// What a permission test needs when the tests run as root, as they do in CI: root may write any
+// file and make files in any folder, so what a user without root rights meets is shown by a
+// forked child that drops to the unprivileged user 65534 (nobody) and runs the step there. The
+// child reads what the step needs with that user's rights: the build tree (the packages a host
+// loads) must be readable by others, as a checkout normally is.
+#pragma once
+
+#include "rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace AsOtherUser {
+
+constexpr uid_t Nobody = 65534;
+
+// Whether this process can become another user; the tests that need it say so when it cannot.
+inline bool CanDrop() { return ::geteuid() == 0; }
+
+// Runs Step in a child as user and group 65534 and hands back what it returned. A step that
+// raises hands back "raised: " and the message; a child that could not drop its rights, or did
+// not end well, fails the test. Only the child's text comes back, so the step must not use
+// gtest's assertions.
+inline String AsNobody(const std::function<String()>& Step) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        String result;
+        int code = 0;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) {
+            result = String("cannot become user 65534: ") + std::strerror(errno);
+            code = 3;
+        } else {
+            try {
+                result = Step();
+            } catch (const Exception& e) {
+                result = "raised: " + e.Message();
+            } catch (const std::exception& e) {
+                result = String("raised: ") + e.what();
+            }
+        }
+        for (size_t done = 0; done < result.size();) {
+            const ssize_t n = ::write(pipe[1], result.data() + done, result.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        // Straight out: the parent's exit handlers and gtest's are the parent's business.
+        ::_exit(code);
+    }
+    ::close(pipe[1]);
+    String result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        result.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ADD_FAILURE() << "the child as user 65534 did not end well (status " << status << "): " << result;
+    return result;
+}
+
+} // namespace AsOtherUser
