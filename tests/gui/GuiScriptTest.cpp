@@ -121,6 +121,43 @@ TEST_F(GuiScript, AnInspectorErrorBoxIsAnsweredByTheLinesDialogScript) {
     EXPECT_FALSE(Shot("ErrorBox").isNull()) << "the box was shown";
 }
 
+TEST_F(GuiScript, AStaleDisplayFallsBackOffscreenForAScriptAndOtherwiseSaysHowToRunWithoutAScreen) {
+    std::ofstream(Folder / "script.qsh") << "get UnitPrice Left\n";
+    // No server has display 987; Qt, asked to connect, would abort the process.
+    const auto ide = [](const String& platform = {}) {
+        return "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u WAYLAND_SOCKET " + platform + " DISPLAY=:987 timeout 60 '" QUNLYX_IDE
+               "' gui Demo.dfm";
+    };
+    const String stale = "qunlyx-ide: cannot connect to the display ':987' (DISPLAY): no X server listens at /tmp/.X11-unix/X987";
+    const struct {
+        String command;
+        int code;
+        String out, err;
+        const char* picture;
+    } cases[] = {
+        {ide() + " --script script.qsh", 0, "Left = 16\n", stale + "; the window runs on the offscreen platform\n", nullptr},
+        {ide() + " --screenshot shots --script script.qsh", 0, "Left = 16\n", stale + "; the window runs on the offscreen platform\n",
+         "Designer"},
+        {ide(), 1, "", stale + "; to run without a screen give --script or --screenshot, or set QT_QPA_PLATFORM=offscreen\n", nullptr},
+        // The platform the user chose is not replaced, script or not.
+        {ide("QT_QPA_PLATFORM=xcb") + " --script script.qsh", 1, "",
+         stale + "; QT_QPA_PLATFORM=xcb asks for it, so the window cannot open (to run without a screen, set "
+                 "QT_QPA_PLATFORM=offscreen)\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const TResult r = Sh(c.command);
+        EXPECT_EQ(r.Code, c.code);
+        EXPECT_EQ(r.Out, c.out);
+        // Qt may add its own lines (the offscreen platform's warnings); ours comes first.
+        EXPECT_EQ(r.Err.substr(0, c.err.size()), c.err) << r.Err;
+        if (c.picture) {
+            EXPECT_FALSE(Shot(c.picture).isNull());
+        }
+    }
+}
+
 TEST_F(GuiScript, TheShellAndTheWindowReadTheSameDialogScriptsAlike) {
     // Escape and Return on the About/Config dialog, digits, typed text and Alt held (which types
     // nothing) in the calculator.
