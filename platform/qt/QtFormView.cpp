@@ -34,19 +34,12 @@ using QtKeys::ShiftOf;
 
 // A Qt key as the class library's virtual key code and the text it types.
 bool TranslateKey(const QKeyEvent& e, Word& key, TShiftState& shift, String& character) {
-    shift = ShiftOf(e.modifiers());
-    if (e.key() == Qt::Key_Backtab) shift.Include(ssShift);
-    key = QtKeys::VirtualKeyOf(e.key());
-    character = UserInput::ControlCharacterOf(key);
-    if (character.empty()) {
-        character = QtGraphics::FromQString(e.text());
-        if (!character.empty() && static_cast<unsigned char>(character[0]) < 0x20) character.clear();
-        // A key Qt has no code for that types a character with one (a "+" on the main keys).
-        if (key == 0) key = UserInput::KeyCodeOf(character);
-    }
-    // With Ctrl or Alt held a key types nothing.
-    if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) character.clear();
-    return key != 0 || !character.empty();
+    const std::optional<UserInput::TKeyStroke> stroke = QtKeys::StrokeOf(e);
+    if (!stroke) return false;
+    key = stroke->Key;
+    shift = stroke->Shift;
+    character = stroke->Character;
+    return true;
 }
 
 // Grab handles and the rubber band above a design view's controls.

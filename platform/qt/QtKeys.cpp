@@ -1,5 +1,8 @@
 #include "qt/QtKeys.h"
 
+#include "qt/QtGraphics.h"
+
+#include <QKeyEvent>
 #include <QList>
 #include <QString>
 
@@ -41,6 +44,23 @@ int QtKeyOf(const UserInput::TKeyStroke& Stroke) {
     if (vk >= VK_F1 && vk < VK_F1 + 12) return Qt::Key_F1 + (vk - VK_F1);
     const QString text = QString::fromStdString(Stroke.Character);
     return text.isEmpty() ? Qt::Key_unknown : static_cast<int>(text.toUpper().toUcs4().value(0));
+}
+
+std::optional<UserInput::TKeyStroke> StrokeOf(const QKeyEvent& Event) {
+    UserInput::TKeyStroke k;
+    k.Shift = ShiftOf(Event.modifiers());
+    if (Event.key() == Qt::Key_Backtab) k.Shift.Include(ssShift);
+    k.Key = VirtualKeyOf(Event.key());
+    // Qt's text for Delete is DEL; a control character is what the key's name says it types.
+    k.Character = QtGraphics::FromQString(Event.text());
+    if (!k.Character.empty() && (static_cast<unsigned char>(k.Character[0]) < 0x20 || k.Character[0] == 0x7F)) k.Character.clear();
+    if (const String control = UserInput::ControlCharacterOf(k.Key); !control.empty()) k.Character = control;
+    // A key Qt has no code for that types a character with one (a "+" on the main keys).
+    if (k.Key == 0) k.Key = UserInput::KeyCodeOf(k.Character);
+    // With Ctrl or Alt held a key types nothing.
+    if (k.Shift.Contains(ssCtrl) || k.Shift.Contains(ssAlt)) k.Character.clear();
+    if (k.Key == 0 && k.Character.empty()) return std::nullopt;
+    return k;
 }
 
 Qt::KeyboardModifiers ModifiersOf(TShiftState Shift) {
