@@ -2,6 +2,7 @@
 
 #include "RealInput.h"
 #include "Session.h"
+#include "widgetset/DialogScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,23 +19,6 @@
 namespace QunlyxIde {
 
 namespace {
-
-std::deque<String> SplitActions(const String& script) {
-    std::deque<String> actions;
-    String action;
-    bool quoted = false;
-    for (char c : script) {
-        if (c == '"') quoted = !quoted;
-        if (c == ';' && !quoted) {
-            if (!Trim(action).empty()) actions.push_back(Trim(action));
-            action.clear();
-        } else {
-            action += c;
-        }
-    }
-    if (!Trim(action).empty()) actions.push_back(Trim(action));
-    return actions;
-}
 
 String NameOf(const QWidget& window) {
     if (!window.objectName().isEmpty()) return window.objectName().toStdString();
@@ -63,14 +47,17 @@ QTabBar* TabOf(QWidget* page, int& index) {
 
 class TDriver : public QObject {
 public:
-    TDriver(std::optional<String> Script) : FScripted(Script.has_value()) {
-        if (Script) FActions = SplitActions(*Script);
+    TDriver(const std::optional<String>& Script) : FScripted(Script.has_value()) {
+        if (Script) {
+            const std::vector<DialogScript::TAction> actions = DialogScript::Parse(*Script);
+            FActions.assign(actions.begin(), actions.end());
+        }
         qApp->installEventFilter(this);
     }
     ~TDriver() override { qApp->removeEventFilter(this); }
 
     std::optional<String> Failure;
-    std::deque<String> FActions;
+    std::deque<DialogScript::TAction> FActions;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -109,7 +96,7 @@ private:
             Fail("The dialog script ended while the dialog " + NameOf(*window) + " is still open");
             window->close();
         } else {
-            const String action = FActions.front();
+            const DialogScript::TAction action = FActions.front();
             FActions.pop_front();
             try {
                 Perform(*window, action);
@@ -142,38 +129,30 @@ private:
         }
     }
 
-    void Perform(QWidget& window, const String& action) {
-        const std::vector<String> words = SplitCommandLine(action);
-        const String& verb = words[0];
-        const auto need = [&](size_t count) {
-            if (words.size() < count) throw EInvalidOperation(QuotedStr(action) + ": " + verb + " needs an argument");
-        };
-        if (verb == "click") {
-            need(2);
-            ClickWidget(Find(window, words[1], action));
-        } else if (verb == "check" || verb == "uncheck") {
-            need(2);
-            QWidget& w = Find(window, words[1], action);
+    void Perform(QWidget& window, const DialogScript::TAction& a) {
+        using DialogScript::TVerb;
+        const String& action = a.Text;
+        switch (a.Verb) {
+        case TVerb::Click: ClickWidget(Find(window, a.Name, action)); return;
+        case TVerb::Check:
+        case TVerb::Uncheck: {
+            QWidget& w = Find(window, a.Name, action);
             auto* button = qobject_cast<QAbstractButton*>(&w);
-            if (!button || !button->isCheckable()) throw EInvalidOperation(QuotedStr(action) + ": " + words[1] + " is not a check box");
-            if (button->isChecked() != (verb == "check")) RealInput::Click(*button);
-        } else if (verb == "type") {
-            need(2);
+            if (!button || !button->isCheckable()) throw EInvalidOperation(QuotedStr(action) + ": " + a.Name + " is not a check box");
+            if (button->isChecked() != (a.Verb == TVerb::Check)) RealInput::Click(*button);
+            return;
+        }
+        case TVerb::Type: {
             bool named = false;
-            if (words.size() > 2)
+            if (!a.NamedText.empty() && !a.Name.empty())
                 for (QWidget* w : window.findChildren<QWidget*>())
-                    if (SameText(w->objectName().toStdString(), words[1])) named = true;
-            String text;
-            for (size_t i = named ? 2 : 1; i < words.size(); ++i) text += (i > (named ? 2u : 1u) ? " " : "") + words[i];
-            if (named) ClickWidget(Find(window, words[1], action));
-            RealInput::Type(window, text);
-        } else if (verb == "key") {
-            need(2);
-            RealInput::Key(window, words[1]);
-        } else if (verb == "close") {
-            window.close();
-        } else {
-            throw EInvalidOperation("Unknown dialog action " + QuotedStr(action));
+                    if (SameText(w->objectName().toStdString(), a.Name)) named = true;
+            if (named) ClickWidget(Find(window, a.Name, action));
+            RealInput::Type(window, named ? a.NamedText : a.WholeText);
+            return;
+        }
+        case TVerb::Key: RealInput::Key(window, a.Key); return;
+        case TVerb::Close: window.close(); return;
         }
     }
 
@@ -198,7 +177,7 @@ void WithRealDialog(const std::optional<String>& Script, const std::function<voi
     // What the action left for later (a message box after an editor has closed) opens now.
     Settle();
     if (driver.Failure) throw EInvalidOperation(*driver.Failure);
-    if (!driver.FActions.empty()) throw EInvalidOperation("No dialog took the action " + QuotedStr(driver.FActions.front()));
+    if (!driver.FActions.empty()) throw EInvalidOperation("No dialog took the action " + QuotedStr(driver.FActions.front().Text));
 }
 
 } // namespace QunlyxIde

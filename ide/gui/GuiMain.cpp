@@ -1,6 +1,7 @@
 // The designer window's entry point, which the host looks up when it loads this library.
 #include "DesignerWindow.h"
 #include "DialogDriver.h"
+#include "DisplayProbe.h"
 #include "FormSurface.h"
 #include "GuiLauncher.h"
 #include "GuiScript.h"
@@ -8,9 +9,11 @@
 #include "qt/QtWidgetSet.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -41,9 +44,15 @@ TGuiOptions ParseGuiOptions(const std::vector<String>& args) {
     return options;
 }
 
-bool HasDisplay() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(name); v && *v) return true;
+// Whether Qt can load a Wayland platform, from where it looks for plugins.
+bool HasWaylandPlugin() {
+    std::vector<std::filesystem::path> folders{QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()};
+    if (const char* extra = std::getenv("QT_PLUGIN_PATH"))
+        for (const QString& folder : QString(extra).split(':', Qt::SkipEmptyParts)) folders.emplace_back(folder.toStdString());
+    std::error_code error;
+    for (const auto& folder : folders)
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "platforms", error))
+            if (entry.path().filename().string().rfind("libqwayland", 0) == 0) return true;
     return false;
 }
 
@@ -61,13 +70,16 @@ int RunDesigner(THost& Host, const std::vector<String>& Args, std::ostream& Out,
         script = std::make_unique<std::ifstream>(*options.Script);
         if (!*script) throw EInOutError("Cannot read the script " + *options.Script);
     }
-    if (!HasDisplay()) {
-        // A script or a picture needs no screen: the offscreen platform draws the same windows.
-        if (!options.Script && !options.ScreenshotDir)
-            throw EInOutError("No display to open the window on (DISPLAY is not set); to run a script or make "
-                              "screenshots without one, give --script or --screenshot");
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt aborts the process when its platform cannot connect, so the screen is asked first. A
+    // script or a picture needs none: the offscreen platform draws the same windows.
+    const DisplayProbe::TChoice display =
+        DisplayProbe::Choose(DisplayProbe::TEnvironment::Read(HasWaylandPlugin()), options.Script || options.ScreenshotDir);
+    if (!display.Error.empty()) {
+        Err << "qunlyx-ide: " << display.Error << '\n';
+        return 1;
     }
+    if (!display.Note.empty()) Err << "qunlyx-ide: " << display.Note << '\n';
+    if (display.Platform) setenv("QT_QPA_PLATFORM", display.Platform->c_str(), 1);
     // The widget set (and the application it makes) goes before the host does: its windows show
     // the packages' components.
     struct TInstalled {

@@ -1,5 +1,7 @@
 #include "RealInput.h"
 
+#include "qt/QtKeys.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,21 +27,10 @@ void SendMouse(QWidget& widget, QWidget& target, QEvent::Type type, QPoint at, Q
     QApplication::sendEvent(&target, &event);
 }
 
-struct TKeyName {
-    const char* Name;
-    Qt::Key Key;
-    const char* Text;
-};
-const TKeyName KeyNames[] = {
-    {"Enter", Qt::Key_Return, "\r"}, {"Return", Qt::Key_Return, "\r"}, {"Escape", Qt::Key_Escape, "\x1b"},
-    {"Tab", Qt::Key_Tab, "\t"},      {"Backspace", Qt::Key_Backspace, "\b"}, {"Delete", Qt::Key_Delete, ""},
-    {"Space", Qt::Key_Space, " "},   {"Insert", Qt::Key_Insert, ""},       {"Home", Qt::Key_Home, ""},
-    {"End", Qt::Key_End, ""},        {"Left", Qt::Key_Left, ""},           {"Right", Qt::Key_Right, ""},
-    {"Up", Qt::Key_Up, ""},          {"Down", Qt::Key_Down, ""},           {"PageUp", Qt::Key_PageUp, ""},
-    {"PageDown", Qt::Key_PageDown, ""},
-};
-
-void SendKey(QWidget& window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+void SendKey(QWidget& window, const UserInput::TKeyStroke& stroke) {
+    const int key = QtKeys::QtKeyOf(stroke);
+    const Qt::KeyboardModifiers modifiers = QtKeys::ModifiersOf(stroke.Shift);
+    const QString text = QString::fromStdString(stroke.Character);
     // The focus may move with the press (Tab): the release goes where the press went.
     QWidget* target = &FocusOf(window);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -87,44 +78,17 @@ void Drag(QWidget& Widget, QPoint From, QPoint To) {
 }
 
 void Key(QWidget& Window, const String& Name) {
-    Qt::KeyboardModifiers modifiers;
-    String rest = Name;
-    for (bool more = true; more;) {
-        more = false;
-        for (const auto& [prefix, modifier] : {std::pair<const char*, Qt::KeyboardModifier>{"Shift+", Qt::ShiftModifier},
-                                               {"Ctrl+", Qt::ControlModifier}, {"Alt+", Qt::AltModifier}}) {
-            const String p(prefix);
-            if (rest.size() > p.size() && SameText(rest.substr(0, p.size()), p)) {
-                modifiers |= modifier;
-                rest = rest.substr(p.size());
-                more = true;
-            }
-        }
-    }
-    for (const TKeyName& k : KeyNames)
-        if (SameText(rest, k.Name)) {
-            SendKey(Window, k.Key, modifiers, modifiers & Qt::ControlModifier ? QString() : QString(k.Text));
-            return;
-        }
-    if (rest.size() >= 2 && (rest[0] == 'F' || rest[0] == 'f') && rest.find_first_not_of("0123456789", 1) == String::npos) {
-        const int n = std::stoi(rest.substr(1));
-        if (n >= 1 && n <= 12) {
-            SendKey(Window, Qt::Key_F1 + n - 1, modifiers, {});
-            return;
-        }
-    }
-    const QString text = QString::fromStdString(rest);
-    if (text.size() != 1) throw EInvalidOperation("Unknown key " + QuotedStr(Name));
-    const QChar c = text[0];
-    const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-    SendKey(Window, key, modifiers, modifiers & Qt::ControlModifier ? QString() : text);
+    const std::optional<UserInput::TKeyStroke> stroke = UserInput::KeyStrokeOf(Name);
+    if (!stroke)
+        throw EInvalidOperation(QuotedStr(Name) + " is not a key (" + UserInput::KeyNames() +
+                                " or one character, with Shift+, Ctrl+ or Alt+ in front)");
+    Key(Window, *stroke);
 }
 
+void Key(QWidget& Window, const UserInput::TKeyStroke& Stroke) { SendKey(Window, Stroke); }
+
 void Type(QWidget& Window, const String& Text) {
-    for (const QChar c : QString::fromStdString(Text)) {
-        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-        SendKey(Window, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
-    }
+    for (const UserInput::TKeyStroke& stroke : UserInput::TextStrokes(Text)) SendKey(Window, stroke);
 }
 
 } // namespace QunlyxIde::RealInput

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "rtl/SysUtils.h"
+#include "widgetset/UserInput.h"
 
 #include <QPoint>
 #include <Qt>
@@ -22,9 +23,11 @@ void Click(QWidget& Widget);
 void DoubleClick(QWidget& Widget, QPoint At);
 // Press at From, move in steps to To, release there.
 void Drag(QWidget& Widget, QPoint From, QPoint To);
-// "Enter", "Escape", "Tab", "F5", "Shift+Tab", "Ctrl+A", "x" ... to the focus widget of Window
-// (Window itself when nothing in it has the focus).
+// A key named as UserInput::KeyStrokeOf names it ("Enter", "Esc", "Shift+Tab", "Alt+B", "x"), to
+// the focus widget of Window (Window itself when nothing in it has the focus), as the Qt key
+// a keyboard gives for it. A name that is no key is an EInvalidOperation.
 void Key(QWidget& Window, const String& Name);
+void Key(QWidget& Window, const UserInput::TKeyStroke& Stroke);
 // Each character as its key press and release.
 void Type(QWidget& Window, const String& Text);
 // The widget with the focus in the window, or the window.

@@ -1,6 +1,7 @@
 #include "qt/QtFormView.h"
 
 #include "qt/QtGraphics.h"
+#include "qt/QtKeys.h"
 #include "vcl/ComCtrls.h"
 #include "widgetset/UserInput.h"
 #include "widgetset/WidgetSet.h"
@@ -29,53 +30,16 @@ const TWSControl& QtClassOf(const TControl& c) { return WidgetSet()->WSClassOf(c
 // A designer shows every control, hidden ones too; of the pages only the active one.
 bool ShownInDesign(const TControl& c) { return dynamic_cast<const TTabSheet*>(&c) ? c.Visible() : true; }
 
-TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b = Qt::NoButton) {
-    TShiftState s;
-    if (m & Qt::ShiftModifier) s.Include(ssShift);
-    if (m & Qt::ControlModifier) s.Include(ssCtrl);
-    if (m & Qt::AltModifier) s.Include(ssAlt);
-    if (b & Qt::LeftButton) s.Include(ssLeft);
-    if (b & Qt::RightButton) s.Include(ssRight);
-    if (b & Qt::MiddleButton) s.Include(ssMiddle);
-    return s;
-}
+using QtKeys::ShiftOf;
 
 // A Qt key as the class library's virtual key code and the text it types.
 bool TranslateKey(const QKeyEvent& e, Word& key, TShiftState& shift, String& character) {
-    shift = ShiftOf(e.modifiers());
-    character.clear();
-    const int k = e.key();
-    static const struct { int Qt; Word Vk; const char* Character; } named[] = {
-        {Qt::Key_Return, VK_RETURN, "\r"}, {Qt::Key_Enter, VK_RETURN, "\r"}, {Qt::Key_Escape, VK_ESCAPE, "\x1b"},
-        {Qt::Key_Tab, VK_TAB, "\t"},       {Qt::Key_Backtab, VK_TAB, "\t"},  {Qt::Key_Backspace, VK_BACK, "\b"},
-        {Qt::Key_Delete, VK_DELETE, ""},   {Qt::Key_Insert, VK_INSERT, ""},  {Qt::Key_Home, VK_HOME, ""},
-        {Qt::Key_End, VK_END, ""},         {Qt::Key_Left, VK_LEFT, ""},      {Qt::Key_Right, VK_RIGHT, ""},
-        {Qt::Key_Up, VK_UP, ""},           {Qt::Key_Down, VK_DOWN, ""},      {Qt::Key_PageUp, VK_PRIOR, ""},
-        {Qt::Key_PageDown, VK_NEXT, ""},
-    };
-    bool found = false;
-    for (const auto& n : named)
-        if (n.Qt == k) {
-            key = n.Vk;
-            character = n.Character;
-            found = true;
-        }
-    if (k == Qt::Key_Backtab) shift.Include(ssShift);
-    if (!found && k >= Qt::Key_F1 && k <= Qt::Key_F12) {
-        key = static_cast<Word>(VK_F1 + (k - Qt::Key_F1));
-        found = true;
-    }
-    if (!found) {
-        character = QtGraphics::FromQString(e.text());
-        if (!character.empty() && static_cast<unsigned char>(character[0]) < 0x20) character.clear();
-        key = character.empty() ? Word(0) : UserInput::KeyCodeOf(character);
-        if (key == 0 && k >= Qt::Key_A && k <= Qt::Key_Z) key = static_cast<Word>('A' + (k - Qt::Key_A));
-        if (key == 0 && k >= Qt::Key_0 && k <= Qt::Key_9) key = static_cast<Word>('0' + (k - Qt::Key_0));
-        found = key != 0 || !character.empty();
-    }
-    // With Ctrl or Alt held a key types nothing.
-    if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) character.clear();
-    return found;
+    const std::optional<UserInput::TKeyStroke> stroke = QtKeys::StrokeOf(e);
+    if (!stroke) return false;
+    key = stroke->Key;
+    shift = stroke->Shift;
+    character = stroke->Character;
+    return true;
 }
 
 // Grab handles and the rubber band above a design view's controls.

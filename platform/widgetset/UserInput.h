@@ -8,6 +8,9 @@
 
 #include "vcl/Forms.h"
 
+#include <optional>
+#include <vector>
+
 class TTabSheet;
 class TCustomComboBox;
 
@@ -34,5 +37,30 @@ void Resize(TCustomForm& Form, Longint ClientWidth, Longint ClientHeight);
 // The virtual key code of the key that types Character on a plain keyboard (letters as their
 // capitals, digits, the keypad's + - * / . and the space bar); 0 for one without its own key.
 Word KeyCodeOf(const String& Character);
+
+// A key as the keyboard gives it, in the terms of Key above. With Ctrl or Alt held a key types
+// nothing, so Character is empty then.
+struct TKeyStroke {
+    Word Key = 0;
+    TShiftState Shift;
+    String Character;
+    friend bool operator==(const TKeyStroke&, const TKeyStroke&) = default;
+};
+
+// The key a user names, in dialog scripts and the window's key actions alike: Enter (or Return),
+// Escape (or Esc), Tab, Backspace, Space, Delete (or Del), Insert, Home, End, Left, Right, Up,
+// Down, PageUp, PageDown, F1..F12, or any one character; Shift+, Ctrl+ and Alt+ in front, in any
+// order and case. Names are matched without regard to case; a character is the key that types
+// it (Shift+a types A). Nothing when the text names no key.
+std::optional<TKeyStroke> KeyStrokeOf(const String& Name);
+// The names KeyStrokeOf knows besides single characters, for messages ("Enter, Escape, ...").
+String KeyNames();
+// The key that types one character (a capital letter with Shift held).
+TKeyStroke CharacterStroke(const String& Character);
+// The keys that type Text, a character at a time.
+std::vector<TKeyStroke> TextStrokes(const String& Text);
+// The control character the key types (Enter a carriage return, Escape, Tab, Backspace); empty
+// for a key that types none of its own.
+String ControlCharacterOf(Word Key);
 
 } // namespace UserInput

@@ -5,6 +5,7 @@
 #include "widgetset/UserInput.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -33,88 +34,6 @@ String PascalQuoted(const String& s) {
     }
     if (quoted) out += '\'';
     return out.empty() ? String("''") : out;
-}
-
-// The characters of UTF-8 text, each as its byte sequence.
-std::vector<String> Utf8Chars(const String& s) {
-    std::vector<String> chars;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) == 0x80 && !chars.empty()) chars.back() += static_cast<char>(c);
-        else chars.emplace_back(1, static_cast<char>(c));
-    }
-    return chars;
-}
-
-struct TKeyStroke {
-    Word Key = 0;
-    TShiftState Shift;
-    String Character;
-};
-
-TKeyStroke CharacterStroke(const String& ch) {
-    TKeyStroke k;
-    k.Character = ch;
-    if (ch.size() == 1) {
-        k.Key = UserInput::KeyCodeOf(ch);
-        if (ch[0] >= 'A' && ch[0] <= 'Z') k.Shift.Include(ssShift);
-    }
-    return k;
-}
-
-// A key as the script names it, with Shift+, Ctrl+ and Alt+ in front; false when it names none.
-bool ParseKey(String name, TKeyStroke& k) {
-    TShiftState shift;
-    for (bool more = true; more;) {
-        more = false;
-        for (const auto& [prefix, item] : {std::pair{"shift+", ssShift}, std::pair{"ctrl+", ssCtrl}, std::pair{"alt+", ssAlt}}) {
-            const size_t n = std::char_traits<char>::length(prefix);
-            if (name.size() > n && SameText(name.substr(0, n), prefix)) {
-                shift.Include(item);
-                name.erase(0, n);
-                more = true;
-            }
-        }
-    }
-    if (Utf8Chars(name).size() == 1) {
-        k = CharacterStroke(name);
-        if (shift.Contains(ssShift) && name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
-            k.Character = String(1, static_cast<char>(name[0] - 'a' + 'A'));
-        k.Shift = k.Shift + shift;
-    } else {
-        static const struct {
-            const char* Name;
-            Word Key;
-            const char* Character;
-        } named[] = {
-            {"Enter", VK_RETURN, "\r"}, {"Return", VK_RETURN, "\r"}, {"Escape", VK_ESCAPE, "\x1b"},
-            {"Esc", VK_ESCAPE, "\x1b"}, {"Tab", VK_TAB, "\t"},        {"Backspace", VK_BACK, "\b"},
-            {"Space", VK_SPACE, " "},   {"Delete", VK_DELETE, ""},   {"Del", VK_DELETE, ""},
-            {"Insert", VK_INSERT, ""},  {"Home", VK_HOME, ""},       {"End", VK_END, ""},
-            {"Left", VK_LEFT, ""},      {"Right", VK_RIGHT, ""},     {"Up", VK_UP, ""},
-            {"Down", VK_DOWN, ""},      {"PageUp", VK_PRIOR, ""},    {"PageDown", VK_NEXT, ""},
-        };
-        bool found = false;
-        for (const auto& n : named)
-            if (SameText(n.Name, name)) {
-                k = TKeyStroke{n.Key, shift, n.Character};
-                found = true;
-            }
-        for (int f = 1; f <= 12 && !found; ++f)
-            if (SameText(name, "F" + IntToStr(f))) {
-                k = TKeyStroke{static_cast<Word>(VK_F1 + f - 1), shift, ""};
-                found = true;
-            }
-        if (!found) return false;
-    }
-    // With Ctrl or Alt held a key types nothing.
-    if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) k.Character.clear();
-    return true;
-}
-
-std::pair<String, String> SplitWord(const String& s) {
-    const size_t space = s.find(' ');
-    if (space == String::npos) return {s, String()};
-    return {s.substr(0, space), Trim(s.substr(space + 1))};
 }
 
 TComponent* FindNamed(const TWinControl& parent, const String& name) {
@@ -150,30 +69,15 @@ TWidgetSet* SetWidgetSet(TWidgetSet* Value) {
 
 void THeadlessWidgetSet::SetScript(const String& Script) {
     FActions.clear();
-    std::deque<String> actions;
-    size_t start = 0;
-    while (start <= Script.size()) {
-        size_t end = Script.find(';', start);
-        if (end == String::npos) end = Script.size();
-        const String action = Trim(Script.substr(start, end - start));
-        start = end + 1;
-        if (action.empty()) continue;
-        const auto [verb, rest] = SplitWord(action);
-        const String v = LowerCase(verb);
-        const bool oneName = v == "click" || v == "check" || v == "uncheck";
-        const bool wellFormed = (oneName && !rest.empty() && rest.find(' ') == String::npos) ||
-                                ((v == "type" || v == "key") && !rest.empty()) || (v == "close" && rest.empty());
-        if (!wellFormed)
-            throw EInvalidOperation(QuotedStr(action) + " is not a dialog action (click NAME, check NAME, uncheck NAME, "
-                                    "type [NAME] TEXT, key KEY, close)");
-        if (v == "key") {
-            TKeyStroke k;
-            if (!ParseKey(rest, k)) throw EInvalidOperation(QuotedStr(action) + ": " + QuotedStr(rest) + " is not a key");
-        }
-        actions.push_back(action);
-    }
-    FActions = std::move(actions);
+    const std::vector<DialogScript::TAction> actions = DialogScript::Parse(Script);
+    FActions.assign(actions.begin(), actions.end());
     FScripted = true;
+}
+
+std::vector<String> THeadlessWidgetSet::PendingActions() const {
+    std::vector<String> texts;
+    for (const DialogScript::TAction& a : FActions) texts.push_back(a.Text);
+    return texts;
 }
 
 void THeadlessWidgetSet::ClearScript(const String& Hint) {
@@ -211,7 +115,7 @@ TModalResult THeadlessWidgetSet::ShowModal(TCustomForm& Form) {
         }
     } scope{*this};
     ++FDepth;
-    String last;
+    std::optional<DialogScript::TAction> last;
     for (;;) {
         if (Form.ModalResult() != mrNone) {
             Form.CloseModal();
@@ -222,25 +126,26 @@ TModalResult THeadlessWidgetSet::ShowModal(TCustomForm& Form) {
                                     (FNoScriptHint.empty() ? String() : "; " + FNoScriptHint));
         if (FActions.empty()) {
             const String error = Form.ShownError();
-            throw EInvalidOperation("The script ended " + (last.empty() ? String("before any action") : "after " + QuotedStr(last)) +
+            throw EInvalidOperation("The script ended " + (last ? "after " + QuotedStr(last->Text) : String("before any action")) +
                                     " with the dialog " + DescribeDialog(Form) + " still open" +
                                     (error.empty() ? String() : ", showing the error " + QuotedStr(error)));
         }
         last = FActions.front();
         FActions.pop_front();
-        Perform(Form, last);
+        Perform(Form, *last);
     }
     if (FDepth == 1 && !FActions.empty()) {
         String left;
-        for (const String& a : FActions) left += (left.empty() ? "" : ", ") + QuotedStr(a);
+        for (const DialogScript::TAction& a : FActions) left += (left.empty() ? "" : ", ") + QuotedStr(a.Text);
         throw EInvalidOperation("The dialog " + DescribeDialog(Form) + " closed with actions left in the script: " + left);
     }
     return Form.ModalResult();
 }
 
-void THeadlessWidgetSet::Perform(TCustomForm& Form, const String& Action) {
+void THeadlessWidgetSet::Perform(TCustomForm& Form, const DialogScript::TAction& Action) {
+    using DialogScript::TVerb;
     const auto fail = [&](const String& why) -> void {
-        throw EInvalidOperation("Script action " + QuotedStr(Action) + ": " + why);
+        throw EInvalidOperation("Script action " + QuotedStr(Action.Text) + ": " + why);
     };
     const auto find = [&](const String& name) -> TControl* {
         TComponent* found = Form.FindComponent(name);
@@ -261,40 +166,42 @@ void THeadlessWidgetSet::Perform(TCustomForm& Form, const String& Action) {
             fail(control->Name() + " is not on the dialog " + DescribeDialog(Form));
     };
     const auto typeText = [&](const String& text) {
-        for (const String& ch : Utf8Chars(text)) {
-            const TKeyStroke k = CharacterStroke(ch);
-            UserInput::Key(Form, k.Key, k.Shift, k.Character);
-        }
+        for (const UserInput::TKeyStroke& k : UserInput::TextStrokes(text)) UserInput::Key(Form, k.Key, k.Shift, k.Character);
     };
 
-    const auto [verb, rest] = SplitWord(Action);
-    const String v = LowerCase(verb);
-    if (v == "click") {
-        TControl* control = find(rest);
+    const String& name = Action.Name;
+    switch (Action.Verb) {
+    case TVerb::Click: {
+        TControl* control = find(name);
         if (auto* page = dynamic_cast<TTabSheet*>(control)) {
             // The tab is part of the page control; the page itself shows only once selected.
-            if (!page->PageControl()) fail(rest + " is on no page control");
+            if (!page->PageControl()) fail(name + " is on no page control");
             reach(control, page->PageControl());
-            if (!page->TabVisible()) fail(rest + " has no visible tab");
+            if (!page->TabVisible()) fail(name + " has no visible tab");
             UserInput::SelectTab(*page);
             return;
         }
         reach(control, control);
         UserInput::Click(*control);
-    } else if (v == "check" || v == "uncheck") {
-        TControl* control = find(rest);
+        return;
+    }
+    case TVerb::Check:
+    case TVerb::Uncheck: {
+        TControl* control = find(name);
         auto* box = dynamic_cast<TCustomCheckBox*>(control);
-        if (!box) fail(rest + " is a " + control->ClassName() + ", not a check box");
+        if (!box) fail(name + " is a " + control->ClassName() + ", not a check box");
         reach(control, control);
-        const TCheckBoxState wanted = v == "check" ? cbChecked : cbUnchecked;
+        const bool check = Action.Verb == TVerb::Check;
+        const TCheckBoxState wanted = check ? cbChecked : cbUnchecked;
         for (int clicks = 0; clicks < 3 && box->State() != wanted; ++clicks) UserInput::Click(*box);
-        if (box->State() != wanted) fail(rest + " does not stay " + (v == "check" ? "ticked" : "unticked") + " when clicked");
-    } else if (v == "type") {
-        const auto [name, text] = SplitWord(rest);
-        TComponent* named = text.empty() ? nullptr : Form.FindComponent(name);
-        if (!named && !text.empty()) named = FindNamed(Form, name);
+        if (box->State() != wanted) fail(name + " does not stay " + (check ? "ticked" : "unticked") + " when clicked");
+        return;
+    }
+    case TVerb::Type: {
+        TComponent* named = Action.NamedText.empty() || name.empty() ? nullptr : Form.FindComponent(name);
+        if (!named && !Action.NamedText.empty() && !name.empty()) named = FindNamed(Form, name);
         if (!named) {
-            typeText(rest);
+            typeText(Action.WholeText);
             return;
         }
         TControl* control = find(name);
@@ -302,13 +209,11 @@ void THeadlessWidgetSet::Perform(TCustomForm& Form, const String& Action) {
         if (!win) fail(name + " is a " + control->ClassName() + ", which cannot take the focus");
         reach(control, control);
         UserInput::Focus(*win);
-        typeText(text);
-    } else if (v == "key") {
-        TKeyStroke k;
-        ParseKey(rest, k);
-        UserInput::Key(Form, k.Key, k.Shift, k.Character);
-    } else {
-        UserInput::CloseWindow(Form);
+        typeText(Action.NamedText);
+        return;
+    }
+    case TVerb::Key: UserInput::Key(Form, Action.Key.Key, Action.Key.Shift, Action.Key.Character); return;
+    case TVerb::Close: UserInput::CloseWindow(Form); return;
     }
 }
 

@@ -8,19 +8,7 @@
 // default, and a host with real windows installs its own with SetWidgetSet.
 //
 // The headless widget set has no windows: a modal dialog is answered by a script of user actions
-// that the host or a test sets beforehand (SetScript). Actions are separated by ';' and each acts
-// on the dialog that is open when it runs, by component name, as a user would:
-//
-//   click NAME       clicks the control: a check box toggles and fires OnClick, a button with a
-//                    ModalResult ends the dialog with it, a tab sheet's tab selects the page
-//   check NAME       clicks the check box until it is ticked (nothing if it is); uncheck likewise
-//   type NAME TEXT   focuses the control (an edit with AutoSelect selects its text) and types
-//                    TEXT into it, a character at a time
-//   type TEXT        types TEXT to the focused control (when the first word names no component)
-//   key KEY          one key: Enter, Escape, Tab, Backspace, Delete, Space, Insert, Home, End,
-//                    Left, Right, Up, Down, PageUp, PageDown, F1..F12, or any one character
-//                    (digits, letters, operators); Shift+, Ctrl+ and Alt+ prefixes combine
-//   close            closes the window (mrCancel)
+// that the host or a test sets beforehand (SetScript), in the language of DialogScript.h.
 //
 // A control the user cannot reach (hidden, on a page that is not shown, disabled) cannot be
 // acted on. A dialog opened by an action (a handler calling ShowModal) takes the actions after
@@ -32,6 +20,7 @@
 #pragma once
 
 #include "vcl/Forms.h"
+#include "widgetset/DialogScript.h"
 #include "widgetset/WSControls.h"
 
 #include <deque>
@@ -75,14 +64,13 @@ class THeadlessWidgetSet : public TWidgetSet {
 public:
     THeadlessWidgetSet();
 
-    // Replaces the script; an action with an unknown verb or missing arguments is an
-    // EInvalidOperation quoting it, and leaves no script.
+    // Replaces the script; one that DialogScript::Parse refuses leaves no script.
     void SetScript(const String& Script);
     // Sets no script: a dialog that opens then is an error saying so, ended by Hint when there
     // is one (how the caller's user gives a script).
     void ClearScript(const String& Hint = {});
     // The actions not yet performed, as written.
-    std::vector<String> PendingActions() const { return {FActions.begin(), FActions.end()}; }
+    std::vector<String> PendingActions() const;
 
     TModalResult ShowModal(TCustomForm& Form) override;
     // The classic window frame: 3 pixels fixed, 4 sizeable, with a 19-pixel caption (16 for a
@@ -97,9 +85,9 @@ public:
     String PrintForm(const TCustomForm& Form) const;
 
 private:
-    void Perform(TCustomForm& Form, const String& Action);
+    void Perform(TCustomForm& Form, const DialogScript::TAction& Action);
 
-    std::deque<String> FActions;
+    std::deque<DialogScript::TAction> FActions;
     bool FScripted = false;
     String FNoScriptHint;
     int FDepth = 0;

@@ -30,10 +30,13 @@ protected:
     };
     TResult Run(const String& script) {
         std::ofstream(Folder / "script.qsh") << script;
+        return Sh("QT_QPA_PLATFORM=offscreen timeout 120 '" QUNLYX_IDE "' gui Demo.dfm --script script.qsh --screenshot shots");
+    }
+    // The command in the test's folder, its output kept.
+    TResult Sh(const String& command) {
         const std::filesystem::path out = Folder / "out.txt", err = Folder / "err.txt";
-        const String command = "cd '" + Folder.string() + "' && QT_QPA_PLATFORM=offscreen timeout 120 '" QUNLYX_IDE
-                               "' gui Demo.dfm --script script.qsh --screenshot shots >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
+        const String line = "cd '" + Folder.string() + "' && " + command + " >out.txt 2>err.txt";
+        const int status = std::system(line.c_str());
         TResult result;
         result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.Out = Slurp(out);
@@ -116,6 +119,69 @@ TEST_F(GuiScript, AnInspectorErrorBoxIsAnsweredByTheLinesDialogScript) {
     EXPECT_NE(r.Out.find("Left = 16\n"), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("Left = 24\n"), String::npos) << r.Out;
     EXPECT_FALSE(Shot("ErrorBox").isNull()) << "the box was shown";
+}
+
+TEST_F(GuiScript, AStaleDisplayFallsBackOffscreenForAScriptAndOtherwiseSaysHowToRunWithoutAScreen) {
+    std::ofstream(Folder / "script.qsh") << "get UnitPrice Left\n";
+    // No server has display 987; Qt, asked to connect, would abort the process.
+    const auto ide = [](const String& platform = {}) {
+        return "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u WAYLAND_SOCKET " + platform + " DISPLAY=:987 timeout 60 '" QUNLYX_IDE
+               "' gui Demo.dfm";
+    };
+    const String stale = "qunlyx-ide: cannot connect to the display ':987' (DISPLAY): no X server listens at /tmp/.X11-unix/X987";
+    const struct {
+        String command;
+        int code;
+        String out, err;
+        const char* picture;
+    } cases[] = {
+        {ide() + " --script script.qsh", 0, "Left = 16\n", stale + "; the window runs on the offscreen platform\n", nullptr},
+        {ide() + " --screenshot shots --script script.qsh", 0, "Left = 16\n", stale + "; the window runs on the offscreen platform\n",
+         "Designer"},
+        {ide(), 1, "", stale + "; to run without a screen give --script or --screenshot, or set QT_QPA_PLATFORM=offscreen\n", nullptr},
+        // The platform the user chose is not replaced, script or not.
+        {ide("QT_QPA_PLATFORM=xcb") + " --script script.qsh", 1, "",
+         stale + "; QT_QPA_PLATFORM=xcb asks for it, so the window cannot open (to run without a screen, set "
+                 "QT_QPA_PLATFORM=offscreen)\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const TResult r = Sh(c.command);
+        EXPECT_EQ(r.Code, c.code);
+        EXPECT_EQ(r.Out, c.out);
+        // Qt may add its own lines (the offscreen platform's warnings); ours comes first.
+        EXPECT_EQ(r.Err.substr(0, c.err.size()), c.err) << r.Err;
+        if (c.picture) {
+            EXPECT_FALSE(Shot(c.picture).isNull());
+        }
+    }
+}
+
+TEST_F(GuiScript, TheShellAndTheWindowReadTheSameDialogScriptsAlike) {
+    // Escape and Return on the About/Config dialog, digits, typed text and Alt held (which types
+    // nothing) in the calculator.
+    const String script = "verb UnitPrice 0 --dialog \"click TabSheet2; check ThousandsCB; key Esc\"\n"
+                          "verb UnitPrice 0 --dialog \"click TabSheet2; uncheck CurrSymbolCB; key Return\"\n"
+                          "edit Rate Value --dialog \"type 12; key Alt+5; key Alt+c; key 3; key Enter\"\n"
+                          "edit Rate Value --dialog \"type 9; key Escape\"\n"
+                          "get Rate Value\n";
+    const String form = Slurp(Folder / "Demo.dfm"), settings = Slurp(RegistryFile);
+    std::ofstream(Folder / "script.qsh") << script;
+    const TResult shell = Sh("timeout 60 '" QUNLYX_IDE "' shell Demo.dfm <script.qsh");
+    ASSERT_EQ(shell.Code, 0) << shell.Err;
+    const String shellForm = Slurp(Folder / "Demo.dfm"), shellSettings = Slurp(RegistryFile);
+    std::ofstream(Folder / "Demo.dfm") << form;
+    std::ofstream(RegistryFile) << settings;
+    const TResult window = Run(script);
+    ASSERT_EQ(window.Code, 0) << window.Err;
+    EXPECT_EQ(window.Out, shell.Out);
+    EXPECT_EQ(Slurp(Folder / "Demo.dfm"), shellForm);
+    EXPECT_EQ(Slurp(RegistryFile), shellSettings);
+    for (const char* said : {"changed in memory only", "changed and were saved", "Value = 123   (was 0.075)\n",
+                             "No property changed.\nValue = 123\n"})
+        EXPECT_NE(shell.Out.find(said), String::npos) << said << " in\n" << shell.Out;
+    EXPECT_EQ(StoredValueOf("CurrSymbol"), "dword:00000000");
 }
 
 } // namespace

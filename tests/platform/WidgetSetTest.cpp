@@ -4,6 +4,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "widgetset/DialogScript.h"
 #include "widgetset/UserInput.h"
 #include "widgetset/WidgetSet.h"
 
@@ -206,6 +207,81 @@ TEST(HeadlessScript, ActionsThatCannotBeParsedAreRefusedWhenSet) {
     HeadlessWidgetSet().SetScript(" click Box ;; key Ctrl+Shift+F5;");
     EXPECT_EQ(HeadlessWidgetSet().PendingActions(), (std::vector<String>{"click Box", "key Ctrl+Shift+F5"}));
     HeadlessWidgetSet().ClearScript();
+}
+
+TEST(KeyNames, EveryNameOfAKeyGivesItsCodeShiftAndCharacter) {
+    TShiftState none, shift, ctrl, alt, ctrlShift;
+    shift.Include(ssShift);
+    ctrl.Include(ssCtrl);
+    alt.Include(ssAlt);
+    ctrlShift.Include(ssCtrl).Include(ssShift);
+    const struct {
+        const char* name;
+        UserInput::TKeyStroke stroke;
+    } cases[] = {
+        {"Enter", {VK_RETURN, none, "\r"}},    {"return", {VK_RETURN, none, "\r"}},
+        {"Escape", {VK_ESCAPE, none, "\x1b"}}, {"Esc", {VK_ESCAPE, none, "\x1b"}},
+        {"Del", {VK_DELETE, none, ""}},        {"PAGEDOWN", {VK_NEXT, none, ""}},
+        {"Shift+Tab", {VK_TAB, shift, "\t"}},  {"F12", {VK_F1 + 11, none, ""}},
+        {"7", {'7', none, "7"}},               {"a", {'A', none, "a"}},
+        {"A", {'A', shift, "A"}},              {"shift+a", {'A', shift, "A"}},
+        {"+", {VK_ADD, none, "+"}},            {"=", {0, none, "="}},
+        {"é", {0, none, "é"}},
+        // With Ctrl or Alt held a key types nothing, whatever it would type alone.
+        {"Alt+b", {'B', alt, ""}},             {"Alt+5", {'5', alt, ""}},
+        {"Ctrl+Shift+a", {'A', ctrlShift, ""}}, {"Ctrl++", {VK_ADD, ctrl, ""}},
+        {"Alt+Enter", {VK_RETURN, alt, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<UserInput::TKeyStroke> stroke = UserInput::KeyStrokeOf(c.name);
+        ASSERT_TRUE(stroke.has_value());
+        EXPECT_EQ(stroke->Key, c.stroke.Key);
+        EXPECT_TRUE(stroke->Shift == c.stroke.Shift);
+        EXPECT_EQ(stroke->Character, c.stroke.Character);
+    }
+    for (const char* name : {"Hyper", "Ctrl+", "F13", "F0", "ab", "Escape+", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(UserInput::KeyStrokeOf(name).has_value());
+    }
+}
+
+TEST(DialogScriptText, QuotesKeepSemicolonsAndSpacesInTypedText) {
+    const struct {
+        const char* script;
+        std::vector<String> texts;
+        const char* name;
+        const char* named;
+        const char* whole;
+    } cases[] = {
+        {"type Edit \"a; b\"; key Enter", {"type Edit \"a; b\"", "key Enter"}, "Edit", "a; b", "Edit \"a; b\""},
+        {"type Edit two  spaces", {"type Edit two  spaces"}, "Edit", "two  spaces", "Edit two  spaces"},
+        {"type \" lead;\"\"\"", {"type \" lead;\"\"\""}, "", "", " lead;\""},
+        {"type *2=", {"type *2="}, "*2=", "", "*2="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::vector<DialogScript::TAction> actions = DialogScript::Parse(c.script);
+        std::vector<String> texts;
+        for (const auto& a : actions) texts.push_back(a.Text);
+        EXPECT_EQ(texts, c.texts);
+        ASSERT_FALSE(actions.empty());
+        EXPECT_EQ(actions[0].Verb, DialogScript::TVerb::Type);
+        EXPECT_EQ(actions[0].Name, c.name);
+        EXPECT_EQ(actions[0].NamedText, c.named);
+        EXPECT_EQ(actions[0].WholeText, c.whole);
+    }
+    try {
+        DialogScript::Parse("key Enter; type Edit \"open");
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), "'type Edit \"open' has a quote that is not closed");
+    }
+}
+
+TEST_F(WidgetSetTest, QuotedTextIsTypedAsWrittenIntoTheNamedControl) {
+    EXPECT_EQ(Run("type Edit \"a; b\"; key Return"), mrOk);
+    EXPECT_EQ(Dialog->Edit->Text(), "a; b");
 }
 
 // Records the keys the form previews and swallows the letter x.
