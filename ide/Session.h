@@ -17,9 +17,14 @@
 
 namespace QunlyxIde {
 
+// Where a session's commands come from, which decides how a usage error names them: typed in
+// the shell ("usage: set [NAME...] PROP TEXT"), or one single command on a form file from the
+// command line ("usage: qunlyx-ide set FILE NAME... PROP TEXT"), where nothing is ever selected.
+enum class TCommandSource { Shell, CommandLine };
+
 class TSession {
 public:
-    TSession(THost& Host, std::ostream& Out, bool Json);
+    TSession(THost& Host, std::ostream& Out, bool Json, TCommandSource Source = TCommandSource::Shell);
 
     // Runs one command (its name, then its arguments); one that changed the form can be undone.
     void Execute(const std::vector<String>& Args);
@@ -60,6 +65,7 @@ private:
     THost& FHost;
     std::ostream& FOut;
     bool FJson;
+    TCommandSource FSource;
     std::vector<String> FSelection;
     TUndoHistory FHistory;
     String FLastStep;  // the command the last undo or redo went over
