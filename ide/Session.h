@@ -6,7 +6,9 @@
 // file. Components are named in commands by their names on the form; `select` makes a selection
 // that inspect, set, values and edit use when they name no component. Every command prints its
 // result as text, or with json as one JSON value on one line; a command that fails raises and
-// changes nothing of the form's file.
+// changes nothing of the form's file. A call the command does not take (CommandSyntax: an
+// unknown command or option, arguments missing or left over, no components named and none
+// selected) is an EUsageError that ends with the command's usage line.
 //
 // A command line is split at blanks; an argument with blanks goes in double quotes, and inside
 // them \" is a quote and \\ a backslash.
