@@ -109,9 +109,8 @@ TArguments Parse(const String& command, const std::vector<String>& args) {
     return ParseArguments(*FindSyntax(CommandLineSyntax(), command), Prefix, args);
 }
 
-// Drops the components and types the --set values into them, as the developer would first.
-std::vector<TPersistent*> Prepare(THost& host, const String& command, const std::vector<String>& classes,
-                                  const TArguments& arguments) {
+// The --set values as property and text.
+std::vector<std::pair<String, String>> Sets(const String& command, const TArguments& arguments) {
     std::vector<std::pair<String, String>> sets;
     for (const String& v : arguments.Values("--set")) {
         const size_t eq = v.find('=');
@@ -120,6 +119,13 @@ std::vector<TPersistent*> Prepare(THost& host, const String& command, const std:
                        UsageLine(Prefix, *FindSyntax(CommandLineSyntax(), command)));
         sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     }
+    return sets;
+}
+
+// Drops the components and types the --set values into them, as the developer would first.
+std::vector<TPersistent*> Prepare(THost& host, const String& command, const std::vector<String>& classes,
+                                  const TArguments& arguments) {
+    const std::vector<std::pair<String, String>> sets = Sets(command, arguments);
     std::vector<TPersistent*> selection;
     for (const String& name : classes) selection.push_back(host.AddComponent(host.FindPaletteClass(name)));
     const TPropertyGrid inspector(selection, host.Designer());
@@ -247,7 +253,7 @@ void CheckCall(const String& command, const std::vector<String>& args) {
         return;
     }
     if (!IsFileCommand(command, args)) {
-        Parse(command, args);
+        Sets(command, Parse(command, args));
         return;
     }
     // The form file comes first, but for new, whose own argument it is; and with nothing ever

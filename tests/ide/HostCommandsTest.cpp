@@ -320,6 +320,8 @@ TEST_F(HostCommands, UsageErrorsGiveTheCommandsUsageLine) {
                                        "[--packages LIST] COMMAND ..."},
         // Told before any package is looked for.
         {{"--package-dir", "/nonexistent", "palette", "--at", "3,4"}, "palette does not take --at; usage: qunlyx-ide palette [--pages]"},
+        {{"--package-dir", "/nonexistent", "verbs", "TQUNCurrEdit", "--set", "=1"},
+         "--set takes PROP=TEXT, not '=1'; usage: qunlyx-ide verbs CLASS [--set PROP=TEXT]..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
