@@ -1,6 +1,6 @@
 -- The example data-aware form's database, made by the build (tools/qunlyx-sqldb.cpp) as
--- build/examples/Measurements.db. Declared types are those that SQLite's affinity rules map to
--- the class library's field types.
+-- build/examples/Measurements.db and as examples/Measurements.db beside the form. Declared types
+-- are those that SQLite's affinity rules map to the class library's field types.
 CREATE TABLE Stations (
     StationId INTEGER PRIMARY KEY,
     Name VARCHAR(40) NOT NULL,

@@ -1,3 +1,4 @@
+#include "CommandSyntax.h"
 #include "designintf/ComponentEditors.h"
 #include "FormCheck.h"
 #include "FormatCommand.h"
@@ -14,9 +15,11 @@
 #include "rtl/Streams.h"
 #include "widgetset/WidgetSet.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <unistd.h>
 
 namespace QunlyxIde {
 
@@ -24,12 +27,16 @@ namespace {
 
 const char* const Usage =
     "usage: qunlyx-ide [--json] [--package-dir DIR] [--packages LIST] COMMAND ...\n"
+    "  --json                           what a command prints as one JSON value on one line\n"
+    "  --package-dir DIR                the folder the packages are loaded from (default\n"
+    "                                   $QUNLYX_PACKAGE_DIR, else the host's own lib folder)\n"
     "  --packages LIST                  the design packages to install, in order, separated by\n"
     "                                   commas (default qunlyxdsgn,qunlyxdbdsgn, as an IDE with\n"
     "                                   both installed; empty: none)\n"
     "commands:\n"
-    "  palette [--pages]                the component palette, page by page with its classes and\n"
-    "                                   their bitmaps (--pages: each page with the number of its classes)\n"
+    "  palette [--pages]                the component palette, page by page with the names of\n"
+    "                                   its classes (--pages: each page with the number of its\n"
+    "                                   classes; --json adds each class's bitmap resource)\n"
     "  editors                          the property and component editor registrations\n"
     "  settings                         the design settings as the loaded package holds them\n"
     "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]\n"
@@ -37,12 +44,13 @@ const char* const Usage =
     "                                   Object Inspector's rows for them, selected together\n"
     "                                   (--filter: the rows whose name holds TEXT, any case;\n"
     "                                   --modified: the rows the form file stores)\n"
-    "  verbs CLASS                      the component editor's context-menu verbs\n"
+    "  verbs CLASS [--set PROP=TEXT]...\n"
+    "                                   the component editor's context-menu verbs\n"
     "  verb CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...\n"
     "                                   runs a verb (ExecuteVerb) and shows what changed\n"
     "  edit CLASS PROP [--dialog SCRIPT] [--set PROP=TEXT]...\n"
     "                                   runs the property editor's dialog (Edit)\n"
-    "  dblclick CLASS [--set PROP=TEXT]...\n"
+    "  dblclick CLASS [--dialog SCRIPT] [--set PROP=TEXT]...\n"
     "                                   double-clicks the component (the editor's Edit)\n"
     "  show-form CLASS [--tree]         builds a package's form up to its OnCreate and prints\n"
     "                                   it in the text form (--tree: as laid out on screen)\n"
@@ -64,11 +72,13 @@ const char* const Usage =
     "                                   a .bmp file), --res the whole section as a .res file\n"
     "  packages                         the loaded packages in load order, installed or\n"
     "                                   come along with another\n"
-    "  package-info FILE                a package file's information, read without loading it\n"
+    "  package-info PACKAGE             a package's information (a name or a file), read\n"
+    "                                   without loading it\n"
     "form files (the file is saved after a command that changed a component or the form):\n"
     "  new FILE [--replace]             a new form, Form1: TForm1 (--replace: over an existing\n"
     "                                   file, which stays until the new one is written)\n"
     "  add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
+    "                                   (--parent: a control that takes controls, as a panel)\n"
     "  remove FILE NAME\n"
     "  inspect FILE NAME... [--values PROP]... [--filter TEXT] [--modified]\n"
     "  set FILE NAME... PROP TEXT       PROP may be a sub-property: Font.Name\n"
@@ -84,107 +94,69 @@ const char* const Usage =
     "                                   the designer window on the form (see README.md)\n"
     "  shell [FILE] [--keep-going] [--echo]\n"
     "                                   a design session: the form commands without FILE, and\n"
-    "                                   open, save, select, packages, load, unload, help;\n"
+    "                                   open, save, select, undo, redo, undo-limit, palette,\n"
+    "                                   editors, settings, packages, load, unload, echo, help;\n"
     "                                   commands come from standard input (a script stops at\n"
     "                                   the first error unless --keep-going; --echo shows each\n"
     "                                   command after the prompt before its output)\n"
+    "an argument that starts with -- goes after a -- that ends the options\n"
     "dialog scripts answer modal dialogs: actions separated by ';', such as\n"
     "  click NAME, check NAME, uncheck NAME, type NAME TEXT, key Enter, key Escape, close\n";
 
-struct TRequest {
-    std::vector<String> Positional;
-    std::vector<std::pair<String, String>> Sets;
-    std::vector<String> Values;
-    std::optional<String> Dialog, Filter;
-    bool Tree = false;
-    bool Pages = false;
-    bool Modified = false;
-};
+const String Prefix = "qunlyx-ide ";
 
-TRequest ParseRequest(const std::vector<String>& args) {
-    TRequest request;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const String& a = args[i];
-        if (a == "--tree") {
-            request.Tree = true;
-        } else if (a == "--pages") {
-            request.Pages = true;
-        } else if (a == "--modified") {
-            request.Modified = true;
-        } else if (a == "--set" || a == "--values" || a == "--dialog" || a == "--filter") {
-            if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
-            const String& v = args[++i];
-            if (a == "--values") {
-                request.Values.push_back(v);
-            } else if (a == "--dialog") {
-                request.Dialog = v;
-            } else if (a == "--filter") {
-                request.Filter = v;
-            } else {
-                const size_t eq = v.find('=');
-                if (eq == String::npos || eq == 0) throw EConvertError("--set takes PROP=TEXT, not " + QuotedStr(v));
-                request.Sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-            }
-        } else if (a.rfind("--", 0) == 0) {
-            throw EUsageError("Unknown option " + a);
-        } else {
-            request.Positional.push_back(a);
-        }
-    }
-    return request;
+TArguments Parse(const String& command, const std::vector<String>& args) {
+    return ParseArguments(*FindSyntax(CommandLineSyntax(), command), Prefix, args);
 }
 
-void Need(const TRequest& request, size_t count, const char* usage) {
-    if (request.Positional.size() != count) throw EUsageError(String("usage: qunlyx-ide ") + usage);
+// The --set values as property and text.
+std::vector<std::pair<String, String>> Sets(const String& command, const TArguments& arguments) {
+    std::vector<std::pair<String, String>> sets;
+    for (const String& v : arguments.Values("--set")) {
+        const size_t eq = v.find('=');
+        if (eq == String::npos || eq == 0)
+            ThrowUsage("--set takes PROP=TEXT, not " + QuotedStr(v),
+                       UsageLine(Prefix, *FindSyntax(CommandLineSyntax(), command)));
+        sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    }
+    return sets;
 }
 
 // Drops the components and types the --set values into them, as the developer would first.
-std::vector<TPersistent*> Prepare(THost& host, const std::vector<String>& classes, const TRequest& request) {
+std::vector<TPersistent*> Prepare(THost& host, const String& command, const std::vector<String>& classes,
+                                  const TArguments& arguments) {
+    const std::vector<std::pair<String, String>> sets = Sets(command, arguments);
     std::vector<TPersistent*> selection;
     for (const String& name : classes) selection.push_back(host.AddComponent(host.FindPaletteClass(name)));
     const TPropertyGrid inspector(selection, host.Designer());
-    for (const auto& [prop, text] : request.Sets) inspector.SetValue(prop, text);
+    for (const auto& [prop, text] : sets) inspector.SetValue(prop, text);
     return selection;
 }
 
-void Palette(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
-    const TRequest request = ParseRequest(args);
-    Need(request, 0, "palette [--pages]");
-    host.PrintPalette(out, json, request.Pages);
-}
-
-void Inspect(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
-    const TRequest request = ParseRequest(args);
-    if (request.Positional.empty()) throw EConvertError("inspect needs at least one class name");
-    const std::vector<TPersistent*> selection = Prepare(host, request.Positional, request);
-    std::vector<TPropertyRow> rows = TPropertyGrid(selection, host.Designer()).Rows(request.Values);
-    if (request.Modified) rows = ModifiedRows(rows, selection, host.Designer());
-    if (request.Filter) rows = RowsNamed(rows, *request.Filter);
+void Inspect(THost& host, const TArguments& arguments, std::ostream& out, bool json) {
+    const std::vector<TPersistent*> selection = Prepare(host, "inspect", arguments.Positional, arguments);
+    std::vector<TPropertyRow> rows = TPropertyGrid(selection, host.Designer()).Rows(arguments.Values("--values"));
+    if (arguments.Has("--modified")) rows = ModifiedRows(rows, selection, host.Designer());
+    if (const std::optional<String> filter = arguments.Value("--filter")) rows = RowsNamed(rows, *filter);
     host.PrintRows(out, json, rows);
 }
 
-void Verbs(THost& host, const std::vector<String>& args, std::ostream& out, bool json) {
-    const TRequest request = ParseRequest(args);
-    Need(request, 1, "verbs CLASS");
-    auto* component = static_cast<TComponent*>(Prepare(host, request.Positional, request)[0]);
-    host.PrintVerbs(out, json, component, host.Designer());
-}
-
-void Act(THost& host, const String& command, const std::vector<String>& args, std::ostream& out, bool json) {
-    const TRequest request = ParseRequest(args);
-    if (command == "verb") Need(request, 2, "verb CLASS INDEX [--dialog SCRIPT]");
-    if (command == "edit") Need(request, 2, "edit CLASS PROP [--dialog SCRIPT]");
-    if (command == "dblclick") Need(request, 1, "dblclick CLASS");
-    auto* component = static_cast<TComponent*>(Prepare(host, {request.Positional[0]}, request)[0]);
+void Act(THost& host, const String& command, const TArguments& arguments, std::ostream& out, bool json) {
+    const std::vector<String>& p = arguments.Positional;
+    auto* component = static_cast<TComponent*>(Prepare(host, command, {p[0]}, arguments)[0]);
+    if (command == "verbs") {
+        host.PrintVerbs(out, json, component, host.Designer());
+        return;
+    }
     auto& designer = static_cast<TFormDesigner&>(*host.Designer());
     const int modifiedBefore = designer.ModifiedCount();
     const THost::TSettingsState settingsBefore = host.SettingsState();
     const std::vector<TPropertyRow> before = TPropertyGrid({component}, host.Designer()).Rows();
-    WithDialog(request.Dialog, [&] {
+    WithDialog(arguments.Value("--dialog"), [&] {
         if (command == "verb") {
-            ExecuteVerb(component, host.Designer(), request.Positional[1]);
+            ExecuteVerb(component, host.Designer(), p[1]);
         } else if (command == "edit") {
-            TPropertyGrid({component}, host.Designer()).Edit(request.Positional[1]);
+            TPropertyGrid({component}, host.Designer()).Edit(p[1]);
         } else {
             GetComponentEditor(component, host.Designer())->Edit();
         }
@@ -193,14 +165,12 @@ void Act(THost& host, const String& command, const std::vector<String>& args, st
     host.PrintActed(out, json, modified, settingsBefore, before, TPropertyGrid({component}, host.Designer()).Rows());
 }
 
-void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {
-    const TRequest request = ParseRequest(args);
-    Need(request, 1, "show-form CLASS [--tree]");
-    const TClass formClass = host.FindPackageClass(request.Positional[0]);
+void ShowForm(THost& host, const TArguments& arguments, std::ostream& out) {
+    const TClass formClass = host.FindPackageClass(arguments.Positional[0]);
     if (!formClass->InheritsFrom(&TCustomForm::Class()))
         throw EInvalidCast("Class " + formClass->ClassName() + " is not a form class");
     const TOwned<TComponent> form(CreateComponent(formClass, Application));
-    if (request.Tree) {
+    if (arguments.Has("--tree")) {
         out << HeadlessWidgetSet().PrintForm(static_cast<TCustomForm&>(*form));
         return;
     }
@@ -211,12 +181,24 @@ void ShowForm(THost& host, const std::vector<String>& args, std::ostream& out) {
     out.write(reinterpret_cast<const char*>(text.Bytes().data()), static_cast<std::streamsize>(text.Bytes().size()));
 }
 
+// Convert has two forms, told apart by the option that only the second takes.
+bool ToText(const std::vector<String>& args) { return std::find(args.begin(), args.end(), "--to-text") != args.end(); }
+
+const TCommandSyntax& ConvertSyntax(const std::vector<String>& args) {
+    const bool toText = ToText(args);
+    const auto& all = CommandLineSyntax();
+    return *std::find_if(all.begin(), all.end(), [&](const TCommandSyntax& s) {
+        return String(s.Name) == "convert" && (String(s.Usage).rfind("--to-text", 0) == 0) == toText;
+    });
+}
+
 // The class library's own converter: the direction follows from the input's first bytes.
 void Convert(const std::vector<String>& args, std::ostream& out) {
-    if (!args.empty() && args[0] == "--to-text") {
-        if (args.size() != 2) throw EUsageError("usage: qunlyx-ide convert --to-text FILE");
-        TMemoryStream input, output;
-        input.LoadFromFile(args[1]);
+    const bool toText = ToText(args);
+    const std::vector<String> files = ParseArguments(ConvertSyntax(args), Prefix, args).Positional;
+    TMemoryStream input, output;
+    input.LoadFromFile(files[0]);
+    if (toText) {
         // A text form passes as it is, so one textconv serves both kinds of form file.
         if (!IsBinaryForm(input)) {
             out.write(reinterpret_cast<const char*>(input.Bytes().data()), static_cast<std::streamsize>(input.Bytes().size()));
@@ -225,40 +207,75 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
         try {
             ObjectBinaryToText(input, output);
         } catch (const Exception& e) {
-            RethrowForFile(e, args[1]);
+            RethrowForFile(e, files[0]);
         }
         out.write(reinterpret_cast<const char*>(output.Bytes().data()), static_cast<std::streamsize>(output.Bytes().size()));
         return;
     }
-    const TRequest request = ParseRequest(args);
-    Need(request, 2, "convert INPUT OUTPUT");
-    TMemoryStream input, output;
-    input.LoadFromFile(request.Positional[0]);
     const bool binary = IsBinaryForm(input);
     input.SetPosition(0);
     try {
         if (binary) ObjectBinaryToText(input, output);
         else ObjectTextToBinary(input, output);
     } catch (const Exception& e) {
-        RethrowForFile(e, request.Positional[0]);
+        RethrowForFile(e, files[0]);
     }
-    output.SaveToFile(request.Positional[1]);
-    out << "Wrote the " << (binary ? "text" : "binary") << " form of " << request.Positional[0] << " to "
-        << request.Positional[1] << '\n';
+    output.SaveToFile(files[1]);
+    out << "Wrote the " << (binary ? "text" : "binary") << " form of " << files[0] << " to " << files[1] << '\n';
+}
+
+// The shell's form command that also works on a form file, or nullptr.
+const TCommandSyntax* FileCommand(const String& command) {
+    const TCommandSyntax* syntax = FindSyntax(ShellSyntax(), command);
+    return syntax && syntax->FileUsage ? syntax : nullptr;
 }
 
 // A form file command, told from the class-based one of the same name by its first argument.
 bool IsFileCommand(const String& command, const std::vector<String>& args) {
-    if (command == "new" || command == "add" || command == "remove" || command == "set" || command == "get" ||
-        command == "values") {
-        if (args.empty()) throw EUsageError("usage: qunlyx-ide " + command + " FILE ... (help shows the rest)");
+    const TCommandSyntax* syntax = FileCommand(command);
+    if (!syntax) return false;
+    if (!FindSyntax(CommandLineSyntax(), command)) {
+        if (args.empty()) throw EUsageError(UsageLine(Prefix, command, syntax->FileUsage));
         return true;
     }
-    if (command != "inspect" && command != "verbs" && command != "verb" && command != "edit" && command != "dblclick")
-        return false;
     if (args.empty() || args[0].rfind("--", 0) == 0) return false;
     const String& first = args[0];
     return (first.size() > 4 && SameText(first.substr(first.size() - 4), ".dfm")) || std::filesystem::is_regular_file(first);
+}
+
+// Checks a call against its command's syntax before any package is loaded, so that a call the
+// host cannot follow is told at once, whatever the packages would do; each command reads its
+// words again. The window's library reads its own.
+void CheckCall(const String& command, const std::vector<String>& args) {
+    if (command == "gui") return;
+    if (command == "convert") {
+        ParseArguments(ConvertSyntax(args), Prefix, args);
+        return;
+    }
+    if (!IsFileCommand(command, args)) {
+        Sets(command, Parse(command, args));
+        return;
+    }
+    // The form file comes first, but for new, whose own argument it is; and with nothing ever
+    // selected the components must be named.
+    TCommandSyntax syntax = *FileCommand(command);
+    syntax.Usage = syntax.FileUsage;
+    const size_t file = command == "new" ? 0 : 1, names = syntax.NamesOrSelection ? 1 : 0;
+    syntax.MinArguments += file + names;
+    if (syntax.MaxArguments != TCommandSyntax::Any) syntax.MaxArguments += file;
+    ParseArguments(syntax, Prefix, args);
+}
+
+// What a command name that the command line does not have gets said.
+[[noreturn]] void UnknownCommand(const String& command) {
+    if (FindSyntax(ShellSyntax(), command))
+        throw EUsageError(QuotedStr(command) + " is a command of the shell: qunlyx-ide shell FILE starts one on a form "
+                          "(qunlyx-ide --help lists the commands)");
+    std::vector<String> names = {"help"};
+    for (const TCommandSyntax& s : CommandLineSyntax()) names.push_back(s.Name);
+    for (const TCommandSyntax& s : ShellSyntax())
+        if (s.FileUsage) names.push_back(s.Name);
+    throw EUsageError(UnknownCommandMessage(command, names, "qunlyx-ide --help"));
 }
 
 // "a,b": the names in order; an empty text names none.
@@ -289,40 +306,56 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
     std::optional<String> packageList;
     std::vector<String> rest;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") json = true;
-        else if (args[i] == "--package-dir" && i + 1 < args.size()) packageDir = args[++i];
-        else if (args[i] == "--packages" && i + 1 < args.size()) packageList = args[++i];
-        else rest.push_back(args[i]);
+        // What follows a "--" is the command's, word for word.
+        if (args[i] == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        if (args[i] == "--json") {
+            json = true;
+        } else if (args[i] == "--package-dir" || args[i] == "--packages") {
+            if (i + 1 >= args.size()) {
+                err << "qunlyx-ide: " << args[i] << " needs a value; usage: qunlyx-ide [--json] [--package-dir DIR] "
+                                                    "[--packages LIST] COMMAND ...\n";
+                return 2;
+            }
+            (args[i] == "--packages" ? packageList.emplace() : packageDir) = args[i + 1];
+            ++i;
+        } else {
+            rest.push_back(args[i]);
+        }
     }
     if (rest.empty() || rest[0] == "help" || rest[0] == "--help" || rest[0] == "-h") {
         (rest.empty() ? err : out) << Usage;
         return rest.empty() ? 2 : 0;
     }
     try {
+        const String& command = rest[0];
+        const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
+        if (!FindSyntax(CommandLineSyntax(), command) && !FileCommand(command)) UnknownCommand(command);
+        CheckCall(command, commandArgs);
         if (packageDir.empty()) packageDir = DefaultPackageDir();
         // Reads the package's file only: a package need not be loadable to be looked into.
-        if (rest[0] == "resources") {
-            ResourcesCommand(packageDir, std::vector<String>(rest.begin() + 1, rest.end()), out, json);
+        if (command == "resources") {
+            ResourcesCommand(packageDir, commandArgs, out, json);
             return 0;
         }
         // Before any package is loaded: the file must never reach the dynamic loader.
-        if (rest[0] == "package-info") {
-            if (rest.size() != 2) throw EUsageError("usage: qunlyx-ide package-info FILE [--json]");
-            PrintPackageFile(out, json, rest[1]);
+        if (command == "package-info") {
+            PrintPackageFile(out, json, PackageFileOf(packageDir, Parse(command, commandArgs).Positional[0]));
             return 0;
         }
         const std::vector<String> install = packageList ? PackageNames(*packageList) : DefaultDesignPackages();
         THost host(packageDir);
         for (const String& name : install) host.Packages().Load(name);
-        const String& command = rest[0];
-        const std::vector<String> commandArgs(rest.begin() + 1, rest.end());
+        const bool terminal = &out == &std::cout && isatty(STDOUT_FILENO);
         if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
-        if (command == "format") return FormatCommand(host, commandArgs, out, err, json);
-        if (command == "check") return CheckCommand(host, commandArgs, out, json);
-        if (command == "merge-driver") return MergeDriverCommand(host, commandArgs, out, err);
+        if (command == "format") return FormatCommand(host, commandArgs, out, err, json, terminal);
+        if (command == "check") return CheckCommand(host, commandArgs, out, json, terminal);
+        if (command == "merge-driver") return MergeDriverCommand(host, Parse(command, commandArgs).Positional, out, err);
         if (command == "gui") return RunGui(host, commandArgs, out, err);
         if (IsFileCommand(command, commandArgs)) {
-            TSession session(host, out, json);
+            TSession session(host, out, json, TCommandSource::CommandLine);
             std::vector<String> sessionArgs = commandArgs;
             if (command == "new") {
                 sessionArgs.insert(sessionArgs.begin(), command);
@@ -335,19 +368,19 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
             session.Execute(sessionArgs);
             return 0;
         }
-        if (command == "palette") Palette(host, commandArgs, out, json);
+        if (command == "convert") {
+            Convert(commandArgs, out);
+            return 0;
+        }
+        const TArguments arguments = Parse(command, commandArgs);
+        if (command == "palette") host.PrintPalette(out, json, arguments.Has("--pages"));
         else if (command == "editors") host.PrintEditors(out, json);
         else if (command == "settings") host.PrintSettings(out, json);
         else if (command == "packages") PrintPackages(out, json, host.Packages());
-        else if (command == "inspect") Inspect(host, commandArgs, out, json);
-        else if (command == "verbs") Verbs(host, commandArgs, out, json);
-        else if (command == "verb" || command == "edit" || command == "dblclick") Act(host, command, commandArgs, out, json);
-        else if (command == "show-form") ShowForm(host, commandArgs, out);
-        else if (command == "convert") Convert(commandArgs, out);
-        else {
-            err << "qunlyx-ide: unknown command " << QuotedStr(command) << "\n" << Usage;
-            return 2;
-        }
+        else if (command == "inspect") Inspect(host, arguments, out, json);
+        else if (command == "verbs" || command == "verb" || command == "edit" || command == "dblclick")
+            Act(host, command, arguments, out, json);
+        else if (command == "show-form") ShowForm(host, arguments, out);
         return 0;
     } catch (const EUsageError& e) {
         err << "qunlyx-ide: " << e.Message() << '\n';

@@ -1,5 +1,6 @@
 #include "FormCheck.h"
 
+#include "CommandSyntax.h"
 #include "FormDesigner.h"
 #include "FormTree.h"
 #include "Json.h"
@@ -253,13 +254,9 @@ std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const s
     return TFormChecker(Host, FileName).Check(root);
 }
 
-int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, bool Json) {
-    std::vector<String> files;
-    for (const String& a : Args) {
-        if (a.rfind("--", 0) == 0) throw EUsageError("Unknown option " + a);
-        files.push_back(a);
-    }
-    if (files.empty()) throw EUsageError("usage: qunlyx-ide check FILE... [--json]");
+int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, bool Json, bool Terminal) {
+    const std::vector<String> files =
+        ParseArguments(*FindSyntax(CommandLineSyntax(), "check"), "qunlyx-ide ", Args).Positional;
     std::vector<TFormProblem> problems;
     for (const String& file : files) {
         TMemoryStream content;
@@ -281,6 +278,9 @@ int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out
     } else {
         for (const TFormProblem& p : problems)
             Out << p.File << (p.Line ? ", line " + IntToStr(p.Line) : String()) << ": " << p.Message << '\n';
+        // A person at a terminal sees that it ran; a hook or a pipe gets silence.
+        if (Terminal && problems.empty())
+            Out << files.size() << (files.size() == 1 ? " form" : " forms") << " checked, no problems\n";
     }
     return problems.empty() ? 0 : 1;
 }

@@ -11,8 +11,9 @@
 // so nothing of the designed form runs. A text that does not parse is one problem at the
 // parser's line. A binary form's lines are those of its text form.
 //
-// Text: one "FILE, line N: reason" per problem; --json: one list of {file, line, message}.
-// The exit code is 1 when a file has a problem, 0 otherwise.
+// Text: one "FILE, line N: reason" per problem, and on a terminal one line when there is none;
+// --json: one list of {file, line, message}. The exit code is 1 when a file has a problem, 0
+// otherwise.
 #pragma once
 
 #include "Host.h"
@@ -27,6 +28,7 @@ struct TFormProblem {
 
 std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content);
 
-int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, bool Json);
+// Terminal: standard output is a person's terminal, which gets the closing line.
+int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, bool Json, bool Terminal = false);
 
 } // namespace QunlyxIde

@@ -350,8 +350,9 @@ TComponent* TFormDocument::Add(TClass ComponentClass, const String& Name, TCompo
     component->SetName(name);
     component->SetDesigning(true);
     auto* control = dynamic_cast<TControl*>(component.get());
-    if (Parent && !dynamic_cast<TWinControl*>(Parent))
-        throw EComponentError(Parent->Name() + " (" + Parent->ClassName() + ") cannot hold controls");
+    if (Parent && !TakesControls(Parent))
+        throw EComponentError(Parent->Name() + " (" + Parent->ClassName() + ") cannot hold other controls, so " + name +
+                              " (" + ComponentClass->ClassName() + ") cannot go inside it; the form is unchanged");
     if ((Parent || At) && !control)
         throw EComponentError(name + " (" + ComponentClass->ClassName() + ") is not a control: it has no parent or position");
     if (control) {
@@ -359,6 +360,11 @@ TComponent* TFormDocument::Add(TClass ComponentClass, const String& Name, TCompo
         if (At) control->SetBounds(At->first, At->second, control->Width(), control->Height());
     }
     return component.release();
+}
+
+bool TakesControls(const TComponent* Component) {
+    const auto* control = dynamic_cast<const TWinControl*>(Component);
+    return control && control->ControlStyle().Contains(csAcceptsControls);
 }
 
 void TFormDocument::Remove(const String& Name) {

@@ -64,7 +64,8 @@ public:
     // The component of that name (the form's own name gives the form); EComponentError if none.
     TComponent* Find(const String& Name) const;
     // Drops a new component of the class, named as the IDE names it (or Name), inside Parent
-    // (a control; nullptr: the form) at Left, Top when given.
+    // (a control that takes controls, see TakesControls; nullptr: the form) at Left, Top when
+    // given. Any other parent is an EComponentError naming both, and nothing is added.
     TComponent* Add(TClass ComponentClass, const String& Name = {}, TComponent* Parent = nullptr,
                     const std::optional<std::pair<Longint, Longint>>& At = std::nullopt);
     // Deletes the component and whatever it holds.
@@ -81,6 +82,11 @@ private:
     TFormDesignerRef FDesigner;
     String FSavedText;
 };
+
+// Whether controls may be placed inside the component, as the designer places them on a drop or
+// an add: a windowed control whose style says it accepts controls (the form, a panel, a tab
+// sheet), not an edit or a button, though they too are windowed.
+bool TakesControls(const TComponent* Component);
 
 // Reads past the value at the reader's position, whatever its tag.
 void SkipFormValue(TReader& Reader);

@@ -1,8 +1,10 @@
 #include "FormatCommand.h"
 
+#include "CommandSyntax.h"
 #include "Json.h"
 #include "rtl/ObjectText.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace QunlyxIde {
@@ -35,40 +37,104 @@ int FirstDifferingLine(const std::vector<Byte>& A, const std::vector<Byte>& B) {
     return A.size() == B.size() ? 0 : line;
 }
 
-int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, std::ostream& Err, bool Json) {
-    bool check = false;
-    std::vector<String> files;
-    for (const String& a : Args) {
-        if (a == "--check") check = true;
-        else if (a.rfind("--", 0) == 0) throw EUsageError("Unknown option " + a);
-        else files.push_back(a);
+TFormDifference CanonicalDifference(const std::vector<Byte>& Content, const std::vector<Byte>& Canonical) {
+    TFormDifference difference;
+    if (Content == Canonical) return difference;
+    TMemoryStream probe(Content);
+    if (IsBinaryForm(probe)) {
+        // A binary form's differences are told by the lines of its text form.
+        difference.Line = std::max(1, FirstDifferingLine(ObjectBinaryToText(Content), ObjectBinaryToText(Canonical)));
+        return difference;
     }
-    if (files.empty()) throw EUsageError("usage: qunlyx-ide format FILE... [--check]");
+    static const Byte Bom[] = {0xEF, 0xBB, 0xBF};
+    size_t from = 0;
+    if (Content.size() >= 3 && std::equal(Bom, Bom + 3, Content.begin())) {
+        difference.ByteOrderMark = true;
+        from = 3;
+    }
+    // The text with LF line ends, which the reader reads alike; its lines are the file's lines.
+    std::vector<Byte> lf;
+    lf.reserve(Content.size());
+    for (size_t i = from; i < Content.size(); ++i) {
+        if (Content[i] == '\r' && i + 1 < Content.size() && Content[i + 1] == '\n') {
+            if (difference.CrLfLines++ == 0) difference.CrLfLine = difference.LineEnds + 1;
+            continue;
+        }
+        if (Content[i] == '\n') ++difference.LineEnds;
+        lf.push_back(Content[i]);
+    }
+    difference.AllCrLf = difference.CrLfLines > 0 && difference.CrLfLines == difference.LineEnds;
+    difference.Line = FirstDifferingLine(lf, Canonical);
+    return difference;
+}
+
+namespace {
+
+// "line ends are CRLF; the canonical form uses LF": what a reader reads alike but the canonical
+// form does not have is said as such, since no line of the text differs then.
+String CheckReason(const TFormDifference& d) {
+    String alike;
+    if (d.AllCrLf) {
+        alike = "line ends are CRLF; the canonical form uses LF";
+    } else if (d.CrLfLine) {
+        // The first of them is the line named, unless a line differs before.
+        alike = "line ends are mixed, " + IntToStr(d.CrLfLines) + " of " + IntToStr(d.LineEnds) + " are CRLF" +
+                (d.Line ? ", the first on line " + IntToStr(d.CrLfLine) : String()) + "; the canonical form uses LF";
+    }
+    if (d.ByteOrderMark)
+        alike += (alike.empty() ? "" : "; ") +
+                 String("the file starts with a byte-order mark, which the canonical form leaves out");
+    if (!d.Line) return alike;
+    return "not in the canonical form" + (alike.empty() ? String() : " (also: " + alike + ")");
+}
+
+String FormatReason(const TFormDifference& d) {
+    std::vector<String> reasons;
+    if (d.Line) reasons.push_back("from line " + IntToStr(d.Line));
+    if (d.CrLfLine) reasons.push_back("CRLF line ends made LF");
+    if (d.ByteOrderMark) reasons.push_back("byte-order mark dropped");
+    String text;
+    for (const String& r : reasons) text += (text.empty() ? "" : "; ") + r;
+    return text;
+}
+
+String Forms(size_t count) { return IntToStr(static_cast<Integer>(count)) + (count == 1 ? " form" : " forms"); }
+
+} // namespace
+
+int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, std::ostream& Err, bool Json,
+                  bool Terminal) {
+    const TArguments arguments = ParseArguments(*FindSyntax(CommandLineSyntax(), "format"), "qunlyx-ide ", Args);
+    const bool check = arguments.Has("--check");
     const std::vector<TClass> classes = Host.PaletteClasses();
     TJsonWriter json;
     json.BeginArray();
     int code = 0;
-    for (const String& file : files) {
+    size_t rewritten = 0;
+    for (const String& file : arguments.Positional) {
         json.BeginObject().Key("file").Value(file);
         try {
             TMemoryStream content;
             content.LoadFromFile(file);
             const std::vector<Byte> canonical = CanonicalForm(file, content.Bytes(), classes);
-            TMemoryStream probe(content.Bytes());
-            // A binary form's differences are told by the lines of its text form.
-            int line = IsBinaryForm(probe) ? FirstDifferingLine(ObjectBinaryToText(content.Bytes()), ObjectBinaryToText(canonical))
-                                           : FirstDifferingLine(content.Bytes(), canonical);
-            if (line == 0 && content.Bytes() != canonical) line = 1;
-            if (line == 0) {
+            const TFormDifference difference = CanonicalDifference(content.Bytes(), canonical);
+            // The line a reader goes to; line ends or a mark alone are the file's from its first line.
+            const Int64 line = difference.Line ? difference.Line : difference.CrLfLine ? difference.CrLfLine : 1;
+            if (!difference) {
                 json.Key("canonical").Value(true);
             } else if (check) {
                 code = 1;
-                json.Key("canonical").Value(false).Key("line").Value(static_cast<Int64>(line));
-                if (!Json) Out << file << ", line " << line << ": not in the canonical form\n";
+                json.Key("canonical").Value(false).Key("line").Value(line).Key("reason").Value(CheckReason(difference));
+                // Line ends that are all CRLF are the whole file's, not a line's.
+                const bool named = difference.Line || !difference.AllCrLf;
+                if (!Json)
+                    Out << file << (named ? ", line " + IntToStr(static_cast<Integer>(line)) : String()) << ": "
+                        << CheckReason(difference) << '\n';
             } else {
                 TMemoryStream(canonical).SaveToFile(file);
-                json.Key("canonical").Value(false).Key("formatted").Value(true).Key("line").Value(static_cast<Int64>(line));
-                if (!Json) Out << "Formatted " << file << " (from line " << line << ")\n";
+                ++rewritten;
+                json.Key("canonical").Value(false).Key("formatted").Value(true).Key("line").Value(line);
+                if (!Json) Out << "Formatted " << file << " (" << FormatReason(difference) << ")\n";
             }
         } catch (const Exception& e) {
             code = 1;
@@ -78,7 +144,16 @@ int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Ou
         json.EndObject();
     }
     json.EndArray();
-    if (Json) Out << json.Text() << '\n';
+    if (Json) {
+        Out << json.Text() << '\n';
+    } else if (Terminal && code == 0) {
+        // A person at a terminal sees that it ran; a hook or a pipe gets silence, as from diff.
+        const size_t canonical = arguments.Positional.size() - rewritten;
+        if (check) Out << Forms(canonical) << " checked, all in the canonical form\n";
+        else if (rewritten == 0) Out << Forms(canonical) << " already canonical, none rewritten\n";
+        else if (canonical == 0) Out << Forms(rewritten) << " rewritten\n";
+        else Out << Forms(canonical) << " already canonical, " << rewritten << " rewritten\n";
+    }
     return code;
 }
 

@@ -7,10 +7,12 @@
 // the canonical text. A file already canonical is never written, so a run over a tree touches
 // only the files that needed it; a file is replaced atomically and keeps its mode.
 //
-// With --check nothing is written: each file that is not canonical is listed with its first
-// differing line ("Demo.dfm, line 7: differs"). A file that cannot be read is reported with its
-// line and left as it is, and the other files are still done. The exit code is 1 when a file
-// could not be read or (with --check) is not canonical, 0 otherwise.
+// With --check nothing is written: each file that is not canonical is listed with why, its first
+// differing line ("Demo.dfm, line 7: not in the canonical form"), or what the reader reads alike
+// but the canonical form does not have: CRLF line ends, a byte-order mark. A file that cannot be
+// read is reported with its line and left as it is, and the other files are still done. The exit
+// code is 1 when a file could not be read or (with --check) is not canonical, 0 otherwise. On a
+// terminal a run that succeeded ends with one line that says what it did.
 #pragma once
 
 #include "Host.h"
@@ -27,6 +29,20 @@ std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>&
 // The first line (1-based) where two texts differ, or 0 when they are equal.
 int FirstDifferingLine(const std::vector<Byte>& A, const std::vector<Byte>& B);
 
-int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, std::ostream& Err, bool Json);
+// How a form file's content differs from its canonical form.
+struct TFormDifference {
+    int Line = 0;               // the first line that differs once line ends are LF; 0: none does
+    int LineEnds = 0;           // of a text form
+    int CrLfLines = 0;          // of them, those that are CRLF
+    int CrLfLine = 0;           // the first line that ends in CRLF, or 0
+    bool AllCrLf = false;       // every line ends in CRLF
+    bool ByteOrderMark = false; // a text form that starts with one
+    explicit operator bool() const { return Line || CrLfLine || ByteOrderMark; }
+};
+TFormDifference CanonicalDifference(const std::vector<Byte>& Content, const std::vector<Byte>& Canonical);
+
+// Terminal: standard output is a person's terminal, which gets the closing line.
+int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, std::ostream& Err, bool Json,
+                  bool Terminal = false);
 
 } // namespace QunlyxIde

@@ -1,5 +1,6 @@
 #include "ResourcesCommand.h"
 
+#include "CommandSyntax.h"
 #include "Json.h"
 #include "rtl/ByteOrder.h"
 
@@ -32,16 +33,6 @@ String Hex4(Word w) {
     return s.str();
 }
 
-
-String PackageFile(const String& packageDir, const String& package) {
-    if (package.find('/') != String::npos || std::filesystem::exists(package)) return package;
-    for (const char c : package)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            throw EPackageError("Package name " + QuotedStr(package) + " is neither a file nor a plain name");
-    const String file = (std::filesystem::path(packageDir) / ("lib" + package + ".so")).string();
-    if (!std::filesystem::exists(file)) throw EPackageError("Package " + package + " not found: no file " + file);
-    return file;
-}
 
 void List(const String& file, const std::vector<TResEntry>& entries, std::ostream& out, bool json) {
     if (json) {
@@ -85,6 +76,16 @@ const TResEntry& Find(const String& file, const std::vector<TResEntry>& entries,
 void Save(const std::vector<Byte>& bytes, const String& target) { TMemoryStream(bytes).SaveToFile(target); }
 
 } // namespace
+
+String PackageFileOf(const String& PackageDir, const String& Package) {
+    if (Package.find('/') != String::npos || std::filesystem::exists(Package)) return Package;
+    for (const char c : Package)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            throw EPackageError("Package name " + QuotedStr(Package) + " is neither a file nor a plain name");
+    const String file = (std::filesystem::path(PackageDir) / ("lib" + LowerCase(Package) + ".so")).string();
+    if (!std::filesystem::exists(file)) throw EPackageError("Package " + Package + " not found: no file " + file);
+    return file;
+}
 
 String ResourceTypeText(const TResourceId& Type) {
     if (Type.IsId())
@@ -146,45 +147,27 @@ std::vector<Byte> BitmapFileOf(const TResEntry& Bitmap) {
 }
 
 void ResourcesCommand(const String& PackageDir, const std::vector<String>& Args, std::ostream& out, bool json) {
-    const char* const usage = "usage: qunlyx-ide resources PACKAGE [--json] [--extract TYPE/NAME FILE] [--res FILE]";
-    String package, extract, extractTo, resTo;
-    for (size_t i = 0; i < Args.size(); ++i) {
-        const String& a = Args[i];
-        if (a == "--json") {
-            json = true;
-        } else if (a == "--extract") {
-            if (i + 2 >= Args.size()) throw EConvertError(String("--extract needs TYPE/NAME and FILE; ") + usage);
-            extract = Args[++i];
-            extractTo = Args[++i];
-        } else if (a == "--res") {
-            if (i + 1 >= Args.size()) throw EConvertError(String("--res needs FILE; ") + usage);
-            resTo = Args[++i];
-        } else if (a.rfind("--", 0) == 0) {
-            throw EConvertError("Unknown option " + a + "; " + usage);
-        } else if (package.empty()) {
-            package = a;
-        } else {
-            throw EConvertError(usage);
-        }
-    }
-    if (package.empty()) throw EConvertError(usage);
-    const String file = PackageFile(PackageDir, package);
+    const TArguments arguments = ParseArguments(*FindSyntax(CommandLineSyntax(), "resources"), "qunlyx-ide ", Args);
+    const String& package = arguments.Positional[0];
+    const std::vector<String> extract = arguments.Values("--extract");  // TYPE/NAME, FILE
+    const std::optional<String> resTo = arguments.Value("--res");
+    const String file = PackageFileOf(PackageDir, package);
     const auto section = ReadElfSection(file, ResourceSectionName);
     if (!section) throw EPackageError(file + " has no resource section (" + ResourceSectionName + "): it is not a package");
     // Read before anything is written, so that a damaged section writes no file at all.
     const std::vector<TResEntry> entries = ReadResFile(*section, file + ", section " + ResourceSectionName);
     if (!extract.empty()) {
-        const TResEntry& entry = Find(file, entries, extract);
+        const TResEntry& entry = Find(file, entries, extract[0]);
         const bool bitmap = entry.Type.IsId() && entry.Type.Id() == RT_BITMAP;
-        Save(bitmap ? BitmapFileOf(entry) : entry.Data, extractTo);
+        Save(bitmap ? BitmapFileOf(entry) : entry.Data, extract[1]);
         out << "Wrote " << ResourceTypeText(entry.Type) << '/' << entry.Name.Text() << (bitmap ? " as a bitmap file" : "")
-            << " to " << extractTo << '\n';
+            << " to " << extract[1] << '\n';
     }
-    if (!resTo.empty()) {
-        Save(*section, resTo);
-        out << "Wrote the " << entries.size() << " resources of " << file << " to " << resTo << '\n';
+    if (resTo) {
+        Save(*section, *resTo);
+        out << "Wrote the " << entries.size() << " resources of " << file << " to " << *resTo << '\n';
     }
-    if (extract.empty() && resTo.empty()) List(file, entries, out, json);
+    if (extract.empty() && !resTo) List(file, entries, out, json);
 }
 
 } // namespace QunlyxIde

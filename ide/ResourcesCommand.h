@@ -11,7 +11,8 @@
 // or the path of a file (a package, a language resource module). A type is written as the
 // resource compiler names the standard ones (BITMAP, RCDATA, GROUP_ICON, VERSION, ...), else as
 // "#id" or its name; a name as "#id" or its name. --extract takes them the same way, ignoring
-// case, and a plain number as an id. Files are replaced whole or not at all.
+// case, and a plain number as an id. Files are replaced whole or not at all. A call the command
+// does not take (an unknown option, no package, two) is an EUsageError.
 #pragma once
 
 #include "packages/Resources.h"
@@ -31,6 +32,10 @@ TResourceId ParseResourceName(const String& Text);
 // A bitmap resource as the contents of a .bmp file; an EReadError naming the resource when
 // its header and colour table do not fit in its data.
 std::vector<Byte> BitmapFileOf(const TResEntry& Bitmap);
+
+// The file of a package given by its name (lib<name>.so in the package folder, the name
+// lower-cased, as the loader finds it) or as a file.
+String PackageFileOf(const String& PackageDir, const String& Package);
 
 void ResourcesCommand(const String& PackageDir, const std::vector<String>& Args, std::ostream& out, bool json);
 

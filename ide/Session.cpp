@@ -1,11 +1,13 @@
 #include "Session.h"
 
+#include "CommandSyntax.h"
 #include "db/DB.h"
 #include "designintf/ComponentEditors.h"
 #include "InspectorFilter.h"
 #include "Json.h"
 #include "PackageReport.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +28,7 @@ const char* const HelpText =
     "  undo-limit [STEPS]                how many changes undo keeps (100 unless set)\n"
     "  add CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
     "                                    drop a component of a palette class on the form\n"
+    "                                    (--parent: into a control that takes controls)\n"
     "  remove NAME                       delete a component and what it holds\n"
     "  select NAME...                    select components for inspect, set, values and edit\n"
     "  inspect [NAME...] [--values PROP]... [--filter TEXT] [--modified]\n"
@@ -46,46 +49,8 @@ const char* const HelpText =
     "  load PACKAGE, unload PACKAGE      load or unload a design package\n"
     "  echo TEXT                         print the text (for scripts that say what they do)\n"
     "  help                              this text\n"
-    "  quit, exit                        end the session (so does the end of the input, Ctrl-D)\n";
-
-struct TOptions {
-    std::vector<String> Positional;
-    std::vector<String> Values;
-    std::optional<String> Dialog, Name, Parent, At, Filter;
-    bool Pages = false, Modified = false, Replace = false;
-};
-
-TOptions ParseOptions(const std::vector<String>& args, size_t from) {
-    TOptions options;
-    for (size_t i = from; i < args.size(); ++i) {
-        const String& a = args[i];
-        if (a == "--pages") {
-            options.Pages = true;
-        } else if (a == "--modified") {
-            options.Modified = true;
-        } else if (a == "--replace") {
-            options.Replace = true;
-        } else if (a == "--values" || a == "--dialog" || a == "--name" || a == "--parent" || a == "--at" || a == "--filter") {
-            if (i + 1 >= args.size()) throw EUsageError(a + " needs an argument");
-            const String& v = args[++i];
-            if (a == "--values") options.Values.push_back(v);
-            else if (a == "--dialog") options.Dialog = v;
-            else if (a == "--name") options.Name = v;
-            else if (a == "--parent") options.Parent = v;
-            else if (a == "--filter") options.Filter = v;
-            else options.At = v;
-        } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
-            throw EUsageError("Unknown option " + a);
-        } else {
-            options.Positional.push_back(a);
-        }
-    }
-    return options;
-}
-
-void Need(bool ok, const char* usage) {
-    if (!ok) throw EUsageError(String("usage: ") + usage);
-}
+    "  quit, exit                        end the session (so does the end of the input, Ctrl-D)\n"
+    "an argument that starts with -- goes after a -- that ends the options\n";
 
 std::pair<Longint, Longint> ParsePosition(const String& text) {
     const size_t comma = text.find(',');
@@ -142,13 +107,16 @@ std::vector<String> SplitCommandLine(const String& Line) {
     return words;
 }
 
-TSession::TSession(THost& Host, std::ostream& Out, bool Json) : FHost(Host), FOut(Out), FJson(Json) {}
+TSession::TSession(THost& Host, std::ostream& Out, bool Json, TCommandSource Source)
+    : FHost(Host), FOut(Out), FJson(Json), FSource(Source) {}
 
 const std::vector<String>& TSession::CommandNames() {
-    static const std::vector<String> names = {"add",     "dblclick", "edit",    "echo",    "editors", "get",    "help",   "inspect",
-                                              "load",    "new",      "open",    "packages", "palette", "redo",   "remove",
-                                              "save",    "select",   "set",     "settings", "undo",   "undo-limit", "unload", "values",
-                                              "verb",    "verbs"};
+    static const std::vector<String> names = [] {
+        std::vector<String> all;
+        for (const TCommandSyntax& c : ShellSyntax()) all.push_back(c.Name);
+        std::sort(all.begin(), all.end());
+        return all;
+    }();
     return names;
 }
 
@@ -310,16 +278,32 @@ bool TSession::Redo() {
 
 void TSession::Run(const std::vector<String>& Args) {
     const String& command = Args[0];
-    const TOptions o = ParseOptions(Args, 1);
+    const TCommandSyntax* found = FindSyntax(ShellSyntax(), command);
+    if (!found) {
+        // A command of the command line that the shell does not have is no slip of the fingers.
+        if (FindSyntax(CommandLineSyntax(), command))
+            throw EUsageError(QuotedStr(command) + " is not a command of the shell: run qunlyx-ide " + command +
+                              " outside it (help lists the shell's commands)");
+        throw EUsageError(UnknownCommandMessage(command, CommandNames(), "help"));
+    }
+    TCommandSyntax syntax = *found;
+    if (FSource == TCommandSource::CommandLine && syntax.FileUsage) syntax.Usage = syntax.FileUsage;
+    const String prefix = FSource == TCommandSource::Shell ? "" : "qunlyx-ide ";
+    const TArguments o = ParseArguments(syntax, prefix, Args, 1);
     const std::vector<String>& p = o.Positional;
+    // The components named before the command's own arguments; none: the selection, which a
+    // single command never has.
+    if (syntax.NamesOrSelection && p.size() == syntax.MinArguments && FSelection.empty())
+        ThrowUsage(FSource == TCommandSource::Shell ? "nothing is selected: name the components, or select them first"
+                                                    : "",
+                   UsageLine(prefix, syntax));
     const int modifiedBefore = Document() ? Document()->FormDesigner().ModifiedCount() : 0;
     if (command == "help") {
         // A script reads one line per command, so the text goes as one JSON string.
         if (FJson) FOut << "{\"help\": " << JsonQuote(HelpText) << "}\n";
         else FOut << HelpText;
     } else if (command == "palette") {
-        Need(p.empty(), "palette [--pages]");
-        FHost.PrintPalette(FOut, FJson, o.Pages);
+        FHost.PrintPalette(FOut, FJson, o.Has("--pages"));
     } else if (command == "editors") {
         FHost.PrintEditors(FOut, FJson);
     } else if (command == "settings") {
@@ -327,7 +311,6 @@ void TSession::Run(const std::vector<String>& Args) {
     } else if (command == "packages") {
         PrintPackages();
     } else if (command == "load") {
-        Need(p.size() == 1, "load PACKAGE");
         const size_t before = FHost.Packages().Packages().size();
         const TLoadedPackage& package = FHost.Packages().Load(p[0]);
         // What this load brought along: the packages added before the one asked for.
@@ -345,11 +328,9 @@ void TSession::Run(const std::vector<String>& Args) {
             FOut << '\n';
         }
     } else if (command == "unload") {
-        Need(p.size() == 1, "unload PACKAGE");
         Unload(p[0]);
     } else if (command == "new" || command == "open") {
-        Need(p.size() == 1 && (command == "new" || !o.Replace), command == "new" ? "new FILE [--replace]" : "open FILE");
-        if (command == "new" && !o.Replace && std::filesystem::exists(p[0]))
+        if (command == "new" && !o.Has("--replace") && std::filesystem::exists(p[0]))
             throw EInOutError("File " + p[0] + " already exists; open it, choose another name, or replace it with --replace");
         if (command == "open" && !std::filesystem::exists(p[0])) throw EInOutError("File " + p[0] + " does not exist");
         if (command == "new") Create(p[0]);
@@ -375,14 +356,12 @@ void TSession::Run(const std::vector<String>& Args) {
         }
         return;
     } else if (command == "undo" || command == "redo") {
-        Need(p.empty(), command == "undo" ? "undo" : "redo");
         if (!(command == "undo" ? Undo() : Redo()))
             throw EInvalidOperation(command == "undo" ? "Nothing to undo" : "Nothing to redo");
         if (FJson) FOut << "{\"" << (command == "undo" ? "undone" : "redone") << "\": " << JsonQuote(FLastStep) << "}\n";
         else FOut << (command == "undo" ? "Undone: " : "Redone: ") << FLastStep << '\n';
         return;
     } else if (command == "undo-limit") {
-        Need(p.size() <= 1, "undo-limit [STEPS]");
         if (!p.empty()) {
             const Integer steps = StrToInt(p[0]);
             FHistory.SetLimit(steps < 0 ? 0 : static_cast<size_t>(steps));
@@ -391,29 +370,26 @@ void TSession::Run(const std::vector<String>& Args) {
         else FOut << "The history keeps " << FHistory.Limit() << " steps; " << FHistory.UndoCount() << " to undo, " << FHistory.RedoCount() << " to redo\n";
         return;
     } else if (command == "save") {
-        Need(p.size() <= 1, "save [FILE]");
         Form().Save(p.empty() ? String() : p[0]);
         if (FJson) FOut << "{\"saved\": " << JsonQuote(Form().FileName()) << "}\n";
         else FOut << "Saved " << Form().FileName() << '\n';
         return;
     } else if (command == "add") {
-        Need(p.size() == 1, "add CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]");
         const TClass cls = FHost.FindPaletteClass(p[0]);
-        TComponent* parent = o.Parent ? Form().Find(*o.Parent) : nullptr;
+        const std::optional<String> parentName = o.Value("--parent"), position = o.Value("--at");
+        TComponent* parent = parentName ? Form().Find(*parentName) : nullptr;
         const std::optional<std::pair<Longint, Longint>> at =
-            o.At ? std::optional(ParsePosition(*o.At)) : std::nullopt;
-        TComponent* added = Form().Add(cls, o.Name.value_or(""), parent, at);
+            position ? std::optional(ParsePosition(*position)) : std::nullopt;
+        TComponent* added = Form().Add(cls, o.Value("--name").value_or(""), parent, at);
         if (FJson) FOut << "{\"name\": " << JsonQuote(added->Name()) << ", \"class\": " << JsonQuote(added->ClassName()) << "}\n";
         else FOut << "Added " << added->Name() << ": " << added->ClassName() << '\n';
     } else if (command == "remove") {
-        Need(p.size() == 1, "remove NAME");
         const String name = Form().Find(p[0])->Name();
         Form().Remove(name);
         std::erase_if(FSelection, [&](const String& s) { return !Form().Root()->FindComponent(s); });
         if (FJson) FOut << "{\"removed\": " << JsonQuote(name) << "}\n";
         else FOut << "Removed " << name << '\n';
     } else if (command == "select") {
-        Need(!p.empty(), "select NAME...");
         std::vector<String> names;
         for (const String& n : p) names.push_back(Form().Find(n)->Name());
         FSelection = names;
@@ -430,12 +406,11 @@ void TSession::Run(const std::vector<String>& Args) {
         }
     } else if (command == "inspect") {
         const std::vector<TPersistent*> selection = Components(p);
-        std::vector<TPropertyRow> rows = TPropertyGrid(selection, Form().Designer()).Rows(o.Values);
-        if (o.Modified) rows = ModifiedRows(rows, selection, Form().Designer());
-        if (o.Filter) rows = RowsNamed(rows, *o.Filter);
+        std::vector<TPropertyRow> rows = TPropertyGrid(selection, Form().Designer()).Rows(o.Values("--values"));
+        if (o.Has("--modified")) rows = ModifiedRows(rows, selection, Form().Designer());
+        if (const std::optional<String> filter = o.Value("--filter")) rows = RowsNamed(rows, *filter);
         FHost.PrintRows(FOut, FJson, rows);
     } else if (command == "set") {
-        Need(p.size() >= 2, "set [NAME...] PROP TEXT");
         const TPropertyGrid inspector(Components({p.begin(), p.end() - 2}), Form().Designer());
         const String& path = p[p.size() - 2];
         inspector.SetValue(path, p.back());
@@ -447,10 +422,8 @@ void TSession::Run(const std::vector<String>& Args) {
         else FOut << text << '\n';
         return;
     } else if (command == "get") {
-        Need(!p.empty(), "get [NAME...] PROP");
         PrintRowAt(TPropertyGrid(Components({p.begin(), p.end() - 1}), Form().Designer()), p.back());
     } else if (command == "values") {
-        Need(!p.empty(), "values [NAME...] PROP");
         const TPropertyGrid inspector(Components({p.begin(), p.end() - 1}), Form().Designer());
         const std::vector<String> values = inspector.Values(p.back());
         if (FJson) {
@@ -463,18 +436,14 @@ void TSession::Run(const std::vector<String>& Args) {
             for (const String& v : values) FOut << v << '\n';
         }
     } else if (command == "verbs") {
-        Need(p.size() == 1, "verbs NAME");
         FHost.PrintVerbs(FOut, FJson, Form().Find(p[0]), Form().Designer());
     } else if (command == "verb" || command == "edit" || command == "dblclick") {
-        if (command == "verb") Need(p.size() == 2, "verb NAME INDEX [--dialog SCRIPT]");
-        if (command == "edit") Need(!p.empty(), "edit [NAME...] PROP [--dialog SCRIPT]");
-        if (command == "dblclick") Need(p.size() == 1, "dblclick NAME [--dialog SCRIPT]");
         const std::vector<TPersistent*> components =
             Components(command == "edit" ? std::vector<String>(p.begin(), p.end() - 1) : std::vector<String>{p[0]});
         const TFormDesignerRef& designer = Form().Designer();
         const std::vector<TPropertyRow> before = TPropertyGrid(components, designer).Rows();
         const THost::TSettingsState settingsBefore = FHost.SettingsState();
-        WithDialog(o.Dialog, [&] {
+        WithDialog(o.Value("--dialog"), [&] {
             auto* first = static_cast<TComponent*>(components[0]);
             if (command == "verb") ExecuteVerb(first, designer, p[1]);
             else if (command == "edit") TPropertyGrid(components, designer).Edit(p.back());
@@ -482,8 +451,6 @@ void TSession::Run(const std::vector<String>& Args) {
         });
         const bool modified = Form().FormDesigner().ModifiedCount() != modifiedBefore;
         FHost.PrintActed(FOut, FJson, modified, settingsBefore, before, TPropertyGrid(components, designer).Rows());
-    } else {
-        throw EUsageError("Unknown command " + QuotedStr(command) + "; help lists the commands");
     }
     SaveIfChanged(modifiedBefore);
 }

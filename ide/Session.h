@@ -9,7 +9,9 @@
 // changes nothing of the form's file. A change to a form whose file or folder the user may not
 // write is refused before it is made; what a changing command prints is shown only once the
 // form is saved, and a save that fails all the same takes the change back, so that the form in
-// memory stays the one on disk.
+// memory stays the one on disk. A call the command does not take (CommandSyntax: an
+// unknown command or option, arguments missing or left over, no components named and none
+// selected) is an EUsageError that ends with the command's usage line.
 //
 // A command line is split at blanks; an argument with blanks goes in double quotes, and inside
 // them \" is a quote and \\ a backslash.
@@ -20,9 +22,14 @@
 
 namespace QunlyxIde {
 
+// Where a session's commands come from, which decides how a usage error names them: typed in
+// the shell ("usage: set [NAME...] PROP TEXT"), or one single command on a form file from the
+// command line ("usage: qunlyx-ide set FILE NAME... PROP TEXT"), where nothing is ever selected.
+enum class TCommandSource { Shell, CommandLine };
+
 class TSession {
 public:
-    TSession(THost& Host, std::ostream& Out, bool Json);
+    TSession(THost& Host, std::ostream& Out, bool Json, TCommandSource Source = TCommandSource::Shell);
 
     // Runs one command (its name, then its arguments); one that changed the form can be undone.
     void Execute(const std::vector<String>& Args);
@@ -63,6 +70,7 @@ private:
     THost& FHost;
     std::ostream& FOut;
     bool FJson;
+    TCommandSource FSource;
     std::vector<String> FSelection;
     TUndoHistory FHistory;
     String FLastStep;  // the command the last undo or redo went over

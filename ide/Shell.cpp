@@ -1,6 +1,8 @@
 // The shell's loop: a script from a pipe or file, or a person at a terminal.
 #include "Session.h"
 
+#include "CommandSyntax.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,16 +116,9 @@ int Interactive(TSession& session, std::ostream& err, const String& greeting) {
 
 int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istream& In, std::ostream& Out,
              std::ostream& Err) {
-    bool keepGoing = false, echo = false;
-    std::vector<String> files;
-    for (const String& a : Args) {
-        if (a == "--keep-going") keepGoing = true;
-        else if (a == "--echo") echo = true;
-        else if (a.rfind("--", 0) == 0)
-            throw EUsageError("Unknown option " + a + " (shell takes [FILE] [--keep-going] [--echo])");
-        else files.push_back(a);
-    }
-    if (files.size() > 1) throw EUsageError("usage: qunlyx-ide shell [FILE] [--keep-going] [--echo]");
+    const TArguments arguments = ParseArguments(*FindSyntax(CommandLineSyntax(), "shell"), "qunlyx-ide ", Args);
+    const bool keepGoing = arguments.Has("--keep-going"), echo = arguments.Has("--echo");
+    const std::vector<String>& files = arguments.Positional;
     TSession session(Host, Out, Json);
     const bool existed = !files.empty() && std::filesystem::exists(files[0]);
     if (!files.empty()) session.OpenOrCreate(files[0]);

@@ -3,7 +3,8 @@
 //   qunlyx-sqldb SCRIPT.sql OUT.db
 //
 // The script runs in one transaction on a new file beside OUT.db, which then replaces OUT.db:
-// a script with an error leaves no database behind, and never half of one.
+// a script with an error leaves no database behind, and never half of one. The new file's name
+// is the process's own, as two builds of one tree may write the tree's copy at the same time.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
     if (!in) return Fail("cannot read " + script.string());
     std::ostringstream text;
     text << in.rdbuf();
-    const std::filesystem::path temporary = out.string() + ".new";
+    const std::filesystem::path temporary = out.string() + "." + std::to_string(getpid()) + ".new";
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     sqlite3* db = nullptr;

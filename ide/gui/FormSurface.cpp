@@ -214,8 +214,7 @@ TComponent* TFormSurface::ComponentAt(QPoint FormPoint) const {
 TWinControl* TFormSurface::ContainerAt(QPoint at) const {
     TComponent* c = ComponentAt(at);
     for (auto* control = dynamic_cast<TControl*>(c); control; control = control->Parent())
-        if (auto* w = dynamic_cast<TWinControl*>(control); w && w->ControlStyle().Contains(csAcceptsControls) && Shown(w))
-            return w;
+        if (auto* w = dynamic_cast<TWinControl*>(control); w && TakesControls(w) && Shown(w)) return w;
     return FDocument->Root();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <utility>
 
 #include <unicode/utf8.h>
 
@@ -298,7 +299,30 @@ private:
     }
 
     [[noreturn]] void ErrorAt(int line, int column, const String& what) const {
+        // A marker line never parses, so the reader stops at the first one, or at an error before it.
+        if (const auto [markerLine, marker] = ConflictMarker(line); markerLine)
+            throw EParserError("Line " + IntToStr(markerLine) + ": the file holds an unresolved merge conflict (a " +
+                               QuotedStr(marker) + " line); resolve it and remove the marker lines");
         throw EParserError("Line " + IntToStr(line) + ", column " + IntToStr(column) + ": " + what);
+    }
+
+    // The first of the lines up to Last that is a merge-conflict marker, as git and diff3 write
+    // them (seven '<', '|', '=' or '>' alone or before a blank), with its marker; {0, ""} if none.
+    std::pair<int, String> ConflictMarker(int last) const {
+        size_t at = FText.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        for (int line = 1; line <= last && at < FText.size(); ++line) {
+            for (const char c : {'<', '|', '=', '>'}) {
+                const String marker(7, c);
+                const size_t after = at + marker.size();
+                if (FText.compare(at, marker.size(), marker) == 0 &&
+                    (after == FText.size() || FText[after] == ' ' || FText[after] == '\n' || FText[after] == '\r'))
+                    return {line, marker};
+            }
+            at = FText.find('\n', at);
+            if (at == String::npos) break;
+            ++at;
+        }
+        return {0, String()};
     }
     [[noreturn]] void Error(const String& what) const { ErrorAt(FTokenLine, FTokenColumn, what); }
 

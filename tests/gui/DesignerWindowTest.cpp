@@ -85,6 +85,11 @@ TEST_F(Designer, APaletteClassDropsWhereTheFormIsClickedNamedAsTheIdeNamesIt) {
     EXPECT_EQ(Shown("Name"), "QUNCurrEdit2");
     EXPECT_EQ(FileText(), Document().Text()) << "the file is the shell's text of the form";
     EXPECT_NE(FileText().find("object QUNCurrEdit1: TQUNCurrEdit\n    Left = 40\n    Top = 56"), String::npos) << FileText();
+    // Dropped on an edit, which takes no controls, a component goes on the form under it.
+    ClickPalette("TQUNCurrEdit");
+    ClickForm({50, 60});
+    EXPECT_EQ(Control("QUNCurrEdit3").Parent(), Document().Root());
+    EXPECT_EQ(Control("QUNCurrEdit3").Left(), 50);
 }
 
 TEST_F(Designer, ShiftAddsToTheSelectionAndDraggingMovesAllOfIt) {

@@ -60,6 +60,8 @@ TEST_F(Check, ReportsWhatStopsTheReadingAndARootThatIsNoForm) {
     const struct { const char* text; const char* problem; } cases[] = {
         {"object Form1: TForm1\n  Left = \nend\n", ", line 3: "},
         {"object Panel1: TPanel\n  Left = 0\nend\n", ", line 1: the root is a TPanel, which is not a form"},
+        {"object Form1: TForm1\n<<<<<<< ours\n  Left = 1\n=======\n  Left = 2\n>>>>>>> theirs\nend\n",
+         ", line 2: the file holds an unresolved merge conflict (a '<<<<<<<' line); resolve it and remove the marker lines\n"},
         {"object Form1: TForm1\n  object Zone: TQUNTZComboBox\n    KeyName = 'Mars/Olympus'\n  end\nend\n",
          ", line 3: Zone.KeyName: the property's editor (TTZKeyNameProperty) refuses 'Mars/Olympus'"},
     };

@@ -183,4 +183,46 @@ TEST_F(FormFiles, FileCommandsSaveOnlyWhatChanged) {
               "{\"editor\": \"TQUNAboutEditor\", \"verbs\": [\"Abo&ut/Config QUNLYX\"]}\n");
 }
 
+// Only a control that takes controls holds the one added inside it; anything else is refused
+// with both named, and the file stays as it was.
+TEST_F(FormFiles, AddPlacesAComponentOnlyInsideAControlThatTakesControls) {
+    const String form = File("form.dfm");
+    Write(form, "object Form1: TForm1\n"
+                "  object Panel: TPanel\n  end\n"
+                "  object Pages: TPageControl\n    object Sheet: TTabSheet\n    end\n  end\n"
+                "  object Total: TQUNCurrEdit\n  end\n"
+                "  object Title: TQUNLYXLabel\n  end\n"
+                "  object Source: TDataSource\n  end\n"
+                "end\n");
+    const String stored = Bytes(form);
+    const struct {
+        const char* parent;
+        const char* refused;  // nullptr: placed inside it
+    } cases[] = {
+        {"Panel", nullptr},
+        {"Sheet", nullptr},
+        {"Form1", nullptr},
+        {"Total", "Total (TQUNCurrEdit) cannot hold other controls, so Tax (TQUNCurrEdit) cannot go inside it"},
+        // A control, but no windowed one; and a component that is no control.
+        {"Title", "Title (TQUNLYXLabel) cannot hold other controls, so Tax (TQUNCurrEdit) cannot go inside it"},
+        {"Source", "Source (TDataSource) cannot hold other controls, so Tax (TQUNCurrEdit) cannot go inside it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parent);
+        Write(form, stored);
+        const TResult r = Ide({"add", form, "TQUNCurrEdit", "--name", "Tax", "--parent", c.parent});
+        if (c.refused) {
+            EXPECT_EQ(r.Code, 1);
+            EXPECT_EQ(r.Err, "qunlyx-ide: EComponentError: " + String(c.refused) + "; the form is unchanged\n");
+            EXPECT_EQ(Bytes(form), stored);
+            continue;
+        }
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        THost host(DefaultPackageDir());
+        for (const String& package : DefaultDesignPackages()) host.Packages().Load(package);
+        const auto document = TFormDocument::Open(form, host.PaletteClasses());
+        EXPECT_EQ(dynamic_cast<TControl&>(*document->Find("Tax")).Parent(), document->Find(c.parent));
+    }
+}
+
 } // namespace

@@ -1,12 +1,18 @@
 #include "IdeFixture.h"
+#include "Json.h"
 #include "Session.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <fcntl.h>
+#include <pty.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace QunlyxIde;
 
@@ -128,6 +134,132 @@ TEST_F(Format, CheckListsWhatIsNotCanonicalAndChangesNothing) {
     Write(file, crlf);
     EXPECT_EQ(Ide({"format", file.string()}).Code, 0);
     EXPECT_EQ(Bytes(file).find('\r'), String::npos);
+}
+
+// What the reader reads alike but the canonical form does not have is named as such, since no
+// line differs then; format makes the file canonical and says what it changed.
+TEST_F(Format, CheckSaysWhyAFileIsNotCanonical) {
+    const auto file = Folder / "form.dfm";
+    Write(file, Reordered);
+    ASSERT_EQ(Ide({"format", file.string()}).Code, 0);
+    const String canonical = Bytes(file);
+    ASSERT_EQ(std::count(canonical.begin(), canonical.end(), '\n'), 16) << canonical;
+    const auto crlf = [](const String& text, int onlyLine = 0) {
+        String out;
+        int line = 1;
+        for (char c : text) {
+            if (c == '\n' && (onlyLine == 0 || line == onlyLine)) out += '\r';
+            if (c == '\n') ++line;
+            out += c;
+        }
+        return out;
+    };
+    const String f = file.string();
+    const struct {
+        String content, check, formatted;
+    } cases[] = {
+        {crlf(canonical), f + ": line ends are CRLF; the canonical form uses LF\n", "CRLF line ends made LF"},
+        {crlf(canonical, 3), f + ", line 3: line ends are mixed, 1 of 16 are CRLF; the canonical form uses LF\n",
+         "CRLF line ends made LF"},
+        {crlf(Reordered), f + ", line 2: not in the canonical form (also: line ends are CRLF; the canonical form uses LF)\n",
+         "from line 2; CRLF line ends made LF"},
+        {crlf(Reordered, 5), f + ", line 2: not in the canonical form (also: line ends are mixed, 1 of 7 are CRLF, the "
+                                 "first on line 5; the canonical form uses LF)\n",
+         "from line 2; CRLF line ends made LF"},
+        {"\xEF\xBB\xBF" + canonical,
+         f + ", line 1: the file starts with a byte-order mark, which the canonical form leaves out\n",
+         "byte-order mark dropped"},
+        {Reordered, f + ", line 2: not in the canonical form\n", "from line 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.check);
+        Write(file, c.content);
+        const TResult check = Ide({"format", "--check", f});
+        EXPECT_EQ(check.Code, 1);
+        EXPECT_EQ(check.Out, c.check);
+        EXPECT_EQ(Bytes(file), c.content);
+        // The same reason in JSON: the line's text after the file and its line.
+        const size_t reason = c.check.find(": ", f.size()) + 2;
+        const TResult json = Ide({"--json", "format", "--check", f});
+        EXPECT_NE(json.Out.find(", \"reason\": " + JsonQuote(c.check.substr(reason, c.check.size() - reason - 1)) + "}"),
+                  String::npos)
+            << json.Out;
+        const TResult format = Ide({"format", f});
+        EXPECT_EQ(format.Code, 0) << format.Err;
+        EXPECT_EQ(format.Out, "Formatted " + f + " (" + c.formatted + ")\n");
+        EXPECT_EQ(Bytes(file), canonical);
+    }
+}
+
+// The reader's word on a merge left unresolved reaches the user with the file's name.
+TEST_F(Format, AFileWithConflictMarkersIsNamedAsOneAndLeftAlone) {
+    const auto file = Folder / "merged.dfm";
+    const String text = "object Form1: TForm1\n<<<<<<< ours\n  Left = 1\n=======\n  Left = 2\n>>>>>>> theirs\nend\n";
+    Write(file, text);
+    for (const std::vector<String>& args : {std::vector<String>{"format", file.string()}, {"format", "--check", file.string()},
+                                            {"get", file.string(), "Form1", "Left"}}) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        const TResult r = Ide(args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err, "qunlyx-ide: EParserError: " + file.string() +
+                             ", line 2: the file holds an unresolved merge conflict (a '<<<<<<<' line); resolve it and "
+                             "remove the marker lines\n");
+        EXPECT_EQ(Bytes(file), text);
+    }
+}
+
+// A person at a terminal sees that a run that succeeded did its work; a pipe (the other tests)
+// gets nothing but the files' lines. Run as a user runs it, on a pseudo-terminal.
+TEST_F(Format, OnATerminalARunThatSucceededEndsWithOneLine) {
+    const auto canonical = Folder / "a.dfm", reordered = Folder / "b.dfm", broken = Folder / "c.dfm";
+    Write(canonical, Reordered);
+    ASSERT_EQ(Ide({"format", canonical.string()}).Code, 0);
+    const String a = canonical.string(), b = reordered.string(), c = broken.string();
+    Write(reordered, Reordered);
+    Write(broken, "object Form1: TForm1\n  Left = \nend\n");
+    const struct {
+        std::vector<String> args;
+        String out;
+        int code;
+    } cases[] = {
+        {{"format", "--check", a}, "1 form checked, all in the canonical form\n", 0},
+        {{"format", a, b}, "Formatted " + b + " (from line 2)\n1 form already canonical, 1 rewritten\n", 0},
+        {{"format", a, b}, "2 forms already canonical, none rewritten\n", 0},
+        {{"check", a, b}, "2 forms checked, no problems\n", 0},
+        // No word of success after a failure, and none in JSON.
+        {{"format", "--check", a, c}, "", 1},
+        {{"check", c}, c + ", line 3: expected a value but found 'end'\n", 1},
+        {{"--json", "check", a}, "[]\n", 0},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.args[0] + " " + t.args[1]);
+        int master = -1;
+        const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::vector<char*> argv = {const_cast<char*>(QUNLYX_IDE)};
+            for (const String& arg : t.args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            // Errors stay off the terminal, which is standard output's alone here.
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDERR_FILENO);
+            ::execv(QUNLYX_IDE, argv.data());
+            ::_exit(127);
+        }
+        String out;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+        ::close(master);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), t.code);
+        // The terminal ends its lines in CRLF.
+        String lines;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) lines += out[i];
+        EXPECT_EQ(lines, t.out);
+    }
 }
 
 TEST_F(Format, AnUnreadableFileIsReportedAndLeftWhileTheOthersAreDone) {

@@ -1,10 +1,13 @@
+#include "CommandSyntax.h"
 #include "IdeFixture.h"
+#include "Session.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,7 +226,6 @@ TEST_F(HostCommands, ErrorsAreReportedAsTheIdeReportsThem) {
         {{"inspect", "TNoSuchClass"}, "EClassNotFound: Class TNoSuchClass is not on the component palette"},
         {{"inspect", "TQUNCurrEdit", "--set", "Value=12345678901234567890"}, "at most 19 characters"},
         {{"inspect", "TQUNCurrEdit", "--set", "Nothing=1"}, "no property Nothing"},
-        {{"inspect"}, "needs at least one class"},
         {{"--package-dir", "/nonexistent", "palette"}, "EPackageError: Package qunlyxdsgn not found"},
         // The context menu offers only the editor's verbs; another index opens nothing.
         {{"verb", "TQUNCurrEdit", "1", "--dialog", "key Escape"},
@@ -239,7 +241,6 @@ TEST_F(HostCommands, ErrorsAreReportedAsTheIdeReportsThem) {
         EXPECT_NE(r.Err.find(c.message), String::npos) << r.Err;
         EXPECT_TRUE(r.Out.empty()) << r.Out;
     }
-    EXPECT_EQ(Ide({"frobnicate"}).Code, 2);
     EXPECT_EQ(Ide({}).Code, 2);
 }
 
@@ -251,20 +252,180 @@ TEST_F(HostCommands, HelpAndUsageErrors) {
         EXPECT_EQ(r.Out.rfind("usage: qunlyx-ide ", 0), 0u) << r.Out;
         EXPECT_TRUE(r.Err.empty()) << r.Err;
     }
-    // How the host was called, not what a package raised: no class name, and exit code 2.
+}
+
+// How the host was called, not what a package raised: no class name, the command's usage line,
+// exit code 2, and nothing done. Each command with too few arguments, and calls with what the
+// command does not take.
+TEST_F(HostCommands, UsageErrorsGiveTheCommandsUsageLine) {
+    const String form = (Folder / "My.dfm").string();
+    ASSERT_EQ(Ide({"new", form}).Code, 0);
+    ASSERT_EQ(Ide({"add", form, "TQUNCurrEdit"}).Code, 0);
+    std::ifstream in(form, std::ios::binary);
+    const String stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const struct {
         std::vector<String> args;
-        const char* message;
+        String message;
     } cases[] = {
-        {{"verb", "TQUNCurrEdit"}, "qunlyx-ide: usage: qunlyx-ide verb CLASS INDEX [--dialog SCRIPT]\n"},
-        {{"inspect", "TQUNCurrEdit", "--bogus"}, "qunlyx-ide: Unknown option --bogus\n"},
+        // Too few arguments, command by command.
+        {{"inspect"}, "usage: qunlyx-ide inspect CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]"},
+        {{"verbs"}, "usage: qunlyx-ide verbs CLASS [--set PROP=TEXT]..."},
+        {{"verb", "TQUNCurrEdit"}, "usage: qunlyx-ide verb CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]..."},
+        {{"edit", "TQUNFloatEdit"}, "usage: qunlyx-ide edit CLASS PROP [--dialog SCRIPT] [--set PROP=TEXT]..."},
+        {{"dblclick"}, "usage: qunlyx-ide dblclick CLASS [--dialog SCRIPT] [--set PROP=TEXT]..."},
+        {{"show-form"}, "usage: qunlyx-ide show-form CLASS [--tree]"},
+        {{"convert", form}, "usage: qunlyx-ide convert INPUT OUTPUT"},
+        {{"convert", "--to-text"}, "usage: qunlyx-ide convert --to-text FILE"},
+        {{"check"}, "usage: qunlyx-ide check FILE... [--json]"},
+        {{"merge-driver", form, form}, "usage: qunlyx-ide merge-driver BASE OURS THEIRS [PATH]"},
+        {{"format", "--check"}, "usage: qunlyx-ide format FILE... [--check]"},
+        {{"resources"}, "usage: qunlyx-ide resources PACKAGE [--extract TYPE/NAME FILE] [--res FILE]"},
+        {{"package-info"}, "usage: qunlyx-ide package-info PACKAGE"},
+        {{"new"}, "usage: qunlyx-ide new FILE [--replace]"},
+        {{"add", form}, "usage: qunlyx-ide add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]"},
+        {{"remove", form}, "usage: qunlyx-ide remove FILE NAME"},
+        {{"inspect", form}, "usage: qunlyx-ide inspect FILE NAME... [--values PROP]... [--filter TEXT] [--modified]"},
+        // A single command has no selection: the component must be named.
+        {{"set", form, "QUNCurrEdit1", "Value"}, "usage: qunlyx-ide set FILE NAME... PROP TEXT"},
+        {{"set"}, "usage: qunlyx-ide set FILE NAME... PROP TEXT"},
+        {{"get", form, "Value"}, "usage: qunlyx-ide get FILE NAME... PROP"},
+        {{"values", form}, "usage: qunlyx-ide values FILE NAME... PROP"},
+        {{"edit", form, "Value"}, "usage: qunlyx-ide edit FILE NAME... PROP [--dialog SCRIPT]"},
+        {{"verbs", form}, "usage: qunlyx-ide verbs FILE NAME"},
+        {{"verb", form, "QUNCurrEdit1"}, "usage: qunlyx-ide verb FILE NAME INDEX [--dialog SCRIPT]"},
+        {{"dblclick", form}, "usage: qunlyx-ide dblclick FILE NAME [--dialog SCRIPT]"},
+        // Too many.
+        {{"editors", "QUNLYX"}, "too many arguments; usage: qunlyx-ide editors"},
+        {{"shell", form, form}, "too many arguments; usage: qunlyx-ide shell [FILE] [--keep-going] [--echo]"},
+        {{"remove", form, "QUNCurrEdit1", "Form1"}, "too many arguments; usage: qunlyx-ide remove FILE NAME"},
+        // Options the command does not take, or takes otherwise.
+        {{"palette", "--name", "X", "--at", "3,4"}, "palette does not take --name; usage: qunlyx-ide palette [--pages]"},
+        {{"inspect", "TQUNCurrEdit", "--bogus"}, "inspect does not take --bogus; usage: qunlyx-ide inspect CLASS... "
+                                                 "[--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]"},
+        {{"add", form, "TQUNCurrEdit", "--dialog", "key Enter"},
+         "add does not take --dialog; usage: qunlyx-ide add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]"},
+        {{"inspect", form, "QUNCurrEdit1", "--set", "Value=1"},
+         "inspect does not take --set; usage: qunlyx-ide inspect FILE NAME... [--values PROP]... [--filter TEXT] [--modified]"},
+        {{"check", form, "--check"}, "check does not take --check; usage: qunlyx-ide check FILE... [--json]"},
+        {{"show-form", "TDesAboutForm", "--tree", "--tree"}, "--tree is given twice; usage: qunlyx-ide show-form CLASS [--tree]"},
+        {{"verb", "TQUNCurrEdit", "0", "--dialog"},
+         "--dialog needs a value; usage: qunlyx-ide verb CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]..."},
+        {{"resources", "qunlyxdsgn", "--extract", "RCDATA/TDESABOUTFORM"},
+         "--extract needs 2 values; usage: qunlyx-ide resources PACKAGE [--extract TYPE/NAME FILE] [--res FILE]"},
+        {{"resources", "qunlyxdsgn", "--res"},
+         "--res needs a value; usage: qunlyx-ide resources PACKAGE [--extract TYPE/NAME FILE] [--res FILE]"},
+        {{"inspect", "TQUNCurrEdit", "--set", "Value"}, "--set takes PROP=TEXT, not 'Value'; usage: qunlyx-ide inspect "
+                                                        "CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]"},
+        {{"palette", "--package-dir"}, "--package-dir needs a value; usage: qunlyx-ide [--json] [--package-dir DIR] "
+                                       "[--packages LIST] COMMAND ..."},
+        // Told before any package is looked for.
+        {{"--package-dir", "/nonexistent", "palette", "--at", "3,4"}, "palette does not take --at; usage: qunlyx-ide palette [--pages]"},
+        {{"--package-dir", "/nonexistent", "verbs", "TQUNCurrEdit", "--set", "=1"},
+         "--set takes PROP=TEXT, not '=1'; usage: qunlyx-ide verbs CLASS [--set PROP=TEXT]..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         const TResult r = Ide(c.args);
         EXPECT_EQ(r.Code, 2);
-        EXPECT_EQ(r.Err, c.message);
+        EXPECT_EQ(r.Err, "qunlyx-ide: " + c.message + "\n");
+        EXPECT_EQ(r.Out, "");
     }
+    std::ifstream again(form, std::ios::binary);
+    EXPECT_EQ(String((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), stored);
+}
+
+// A -- ends the options: what follows is an argument, even when it starts with --.
+TEST_F(HostCommands, ADoubleDashEndsTheOptions) {
+    const String form = (Folder / "My.dfm").string();
+    ASSERT_EQ(Ide({"new", form}).Code, 0);
+    ASSERT_EQ(Ide({"add", form, "TQUNLYXLabel", "--name", "Title"}).Code, 0);
+    const TResult r = Ide({"set", form, "Title", "Caption", "--", "--json"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Caption = --json\n");
+    // Not the host's --json either: the answer is text, and the caption is stored as typed.
+    std::ifstream in(form, std::ios::binary);
+    EXPECT_NE(String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).find("    Caption = '--json'\n"),
+              String::npos);
+}
+
+// One line with the closest command, as a slip of the fingers is typed, or none when nothing is
+// close; a shell command is said to be one.
+TEST_F(HostCommands, AMisspelledCommandGetsOneLineWithTheClosestCommand) {
+    const struct {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"sett", "unknown command 'sett'; did you mean 'set'? (qunlyx-ide --help lists the commands)"},
+        {"plaette", "unknown command 'plaette'; did you mean 'palette'? (qunlyx-ide --help lists the commands)"},
+        {"INSPECT", "unknown command 'INSPECT'; did you mean 'inspect'? (qunlyx-ide --help lists the commands)"},
+        {"pakage-inf", "unknown command 'pakage-inf'; did you mean 'package-info'? (qunlyx-ide --help lists the commands)"},
+        {"formt", "unknown command 'formt'; did you mean 'format'? (qunlyx-ide --help lists the commands)"},
+        {"xyz", "unknown command 'xyz' (qunlyx-ide --help lists the commands)"},
+        {"frobnicate", "unknown command 'frobnicate' (qunlyx-ide --help lists the commands)"},
+        {"undo", "'undo' is a command of the shell: qunlyx-ide shell FILE starts one on a form "
+                 "(qunlyx-ide --help lists the commands)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // No package is loaded for a command that is not there.
+        const TResult r = Ide({"--package-dir", "/nonexistent", c.command, "My.dfm"});
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Err, "qunlyx-ide: " + String(c.message) + "\n");
+        EXPECT_EQ(r.Out, "");
+    }
+}
+
+// The help texts list every command as it is called, each shell command where the shell is told.
+TEST_F(HostCommands, HelpListsEveryCommandAsItIsCalled) {
+    // At the start of a help line, or after another command on it ("undo, redo"), and ended there.
+    const auto lists = [](const String& text, const String& call) {
+        for (const char* before : {"\n  ", ", "})
+            for (size_t at = text.find(before + call); at != String::npos; at = text.find(before + call, at + 1)) {
+                const char after = text[at + std::strlen(before) + call.size()];
+                if (after == ' ' || after == ',' || after == '\n') return true;
+            }
+        return false;
+    };
+    const auto call = [](const String& name, const String& usage) { return usage.empty() ? name : name + " " + usage; };
+    const String usage = Ide({"--help"}).Out;
+    for (const TCommandSyntax& c : CommandLineSyntax()) EXPECT_TRUE(lists(usage, call(c.Name, c.Usage))) << c.Name << " " << c.Usage;
+    const String shell = TSession::Help();
+    // Where qunlyx-ide --help tells the shell, up to the next paragraph.
+    const size_t from = usage.find("\n  shell ");
+    ASSERT_NE(from, String::npos);
+    const String told = usage.substr(from, usage.find("\nan argument", from) - from);
+    for (const TCommandSyntax& c : ShellSyntax()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_TRUE(lists(shell, call(c.Name, c.Usage))) << shell;
+        if (c.FileUsage) EXPECT_TRUE(lists(usage, call(c.Name, c.FileUsage))) << c.FileUsage;
+        else EXPECT_TRUE(told.find(" " + String(c.Name) + ",") != String::npos || told.find(" " + String(c.Name) + ";") != String::npos)
+            << told;
+    }
+}
+
+// package-info takes a package as resources does: a name, as the loader finds it, or a file.
+TEST_F(HostCommands, PackageInfoTakesANameOrAFile) {
+    const String file = DefaultPackageDir() + "/libqunlyxdsgn.so";
+    const TResult byFile = Ide({"package-info", file});
+    ASSERT_EQ(byFile.Code, 0) << byFile.Err;
+    EXPECT_EQ(byFile.Out.rfind("qunlyxdsgn  " + file + "\n", 0), 0u) << byFile.Out;
+    for (const char* name : {"qunlyxdsgn", "QunlyxDsgn"}) {
+        const TResult byName = Ide({"package-info", name});
+        EXPECT_EQ(byName.Code, 0) << byName.Err;
+        EXPECT_EQ(byName.Out, byFile.Out) << name;
+    }
+    const TResult missing = Ide({"package-info", "qunlyxnone"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_EQ(missing.Err, "qunlyx-ide: EPackageError: Package qunlyxnone not found: no file " + DefaultPackageDir() +
+                               "/libqunlyxnone.so\n");
+}
+
+// A newcomer's first try on the example, where it lies: the build puts its database beside it.
+TEST_F(HostCommands, TheDataAwareExampleWorksWhereItLies) {
+    const String form = String(QUNLYX_SOURCE_DIR) + "/examples/Readings.dfm";
+    const TResult r = Ide({"values", form, "Impedance", "DataFieldReal"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Checked\nCost\nHumidity\nImpedanceIm\nImpedanceRe\nReadingId\nStationId\nTaken\nTemperature\n");
 }
 
 TEST_F(HostCommands, VerbsOfTheComponentEditor) {

@@ -102,8 +102,6 @@ TEST_F(ResourcesCommandTest, ErrorsNameWhatWasWrongAndWriteNothing) {
         {{"resources", "nosuchpackage"}, "Package nosuchpackage not found: no file", {}},
         {{"resources", "../qunlyxdsgn"}, "Cannot open file ../qunlyxdsgn", {}},
         {{"resources", notAPackage.string(), "--res", target.string()}, notAPackage.string() + ": malformed ELF file", target},
-        {{"resources"}, "usage: qunlyx-ide resources PACKAGE", {}},
-        {{"resources", "qunlyxdsgn", "--res"}, "--res needs FILE", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -99,9 +99,56 @@ TEST_F(Shell, ErrorsNameWhatTheUserNamed) {
               "qunlyx-ide: line 2: EPropertyError: 'alBogus' is not a valid value for property Align\n"
               "qunlyx-ide: line 3: ERangeError: Verb 1 is out of range: TQUNAboutEditor has the verbs 0 .. 0\n"
               "qunlyx-ide: line 4: ERangeError: Verb -1 is out of range: TQUNAboutEditor has the verbs 0 .. 0\n"
-              "qunlyx-ide: line 5: Unknown command 'frobnicate'; help lists the commands\n"
+              "qunlyx-ide: line 5: unknown command 'frobnicate' (help lists the commands)\n"
               "qunlyx-ide: line 6: EInvalidOperation: The dialog DesAboutForm (TDesAboutForm, 'About QUNLYX') opened, "
               "but no script was given to answer it; answer it with --dialog SCRIPT\n");
+}
+
+// A line the shell cannot follow says so with the command's usage in the shell's words, and
+// stops a script as any failing line does.
+TEST_F(Shell, UsageErrorsGiveTheShellsUsageLine) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"sett Total Value 1", "unknown command 'sett'; did you mean 'set'? (help lists the commands)"},
+        {"slect Total", "unknown command 'slect'; did you mean 'select'? (help lists the commands)"},
+        {"xyz", "unknown command 'xyz' (help lists the commands)"},
+        {"format form.dfm", "'format' is not a command of the shell: run qunlyx-ide format outside it "
+                            "(help lists the shell's commands)"},
+        {"select Total --replace", "select does not take --replace; usage: select NAME..."},
+        {"palette --name X --at 3,4", "palette does not take --name; usage: palette [--pages]"},
+        {"inspect Total --json", "inspect does not take --json; usage: inspect [NAME...] [--values PROP]... "
+                                 "[--filter TEXT] [--modified]"},
+        {"set Value", "usage: set [NAME...] PROP TEXT"},
+        // With nothing selected, the words are the property and its text, and no component.
+        {"set Total Value", "nothing is selected: name the components, or select them first; usage: set [NAME...] PROP TEXT"},
+        {"inspect", "nothing is selected: name the components, or select them first; usage: inspect [NAME...] "
+                    "[--values PROP]... [--filter TEXT] [--modified]"},
+        {"verb Total", "usage: verb NAME INDEX [--dialog SCRIPT]"},
+        {"edit Total Value --dialog", "--dialog needs a value; usage: edit [NAME...] PROP [--dialog SCRIPT]"},
+        {"undo 2", "too many arguments; usage: undo"},
+        {"help set", "too many arguments; usage: help"},
+        {"remove", "usage: remove NAME"},
+    };
+    std::ofstream(Form) << "object Form1: TForm1\n  object Total: TQUNCurrEdit\n  end\nend\n";
+    const String stored = Saved();
+    String script;
+    for (const auto& c : cases) script += c.line + String("\n");
+    const TResult r = Run(script + "echo --not-an-option \"-- either\"\n", {"--keep-going"});
+    EXPECT_EQ(r.Code, 1);
+    String expected;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        expected += "qunlyx-ide: line " + std::to_string(i + 1) + ": " + cases[i].message + "\n";
+    EXPECT_EQ(r.Err, expected);
+    // Echo's words are its text, options or not.
+    EXPECT_EQ(r.Out, "--not-an-option -- either\n");
+    EXPECT_EQ(Saved(), stored);
+    // Without --keep-going the script stops there, exit 1, as at any other error.
+    const TResult stop = Run("sett Total Value 1\nremove Total\n");
+    EXPECT_EQ(stop.Code, 1);
+    EXPECT_EQ(stop.Err, "qunlyx-ide: line 1: unknown command 'sett'; did you mean 'set'? (help lists the commands)\n");
+    EXPECT_EQ(Saved(), stored);
 }
 
 TEST_F(Shell, AFileThatCannotBeCreatedIsTheOneTheUserNamed) {

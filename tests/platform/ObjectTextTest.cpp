@@ -218,6 +218,42 @@ TEST(ObjectText, BadTextNamesLineColumnAndWhatWasExpected) {
     }
 }
 
+// A merge left unresolved is said to be one, at its first marker line, whatever the parser
+// found there; a marker-like text that is no marker line is an ordinary error.
+TEST(ObjectText, AnUnresolvedMergeConflictIsSaidToBeOne) {
+    const String conflict = "; resolve it and remove the marker lines";
+    const struct {
+        String text;
+        String message;
+    } cases[] = {
+        {"object A: B\n<<<<<<< ours\n  P = 1\n=======\n  P = 2\n>>>>>>> theirs\nend\n",
+         "Line 2: the file holds an unresolved merge conflict (a '<<<<<<<' line)" + conflict},
+        // diff3's base section; git's labels; CRLF line ends; a marker at the very end.
+        {"object A: B\n  P = 1\n||||||| base\n  P = 0\n=======\nend\n",
+         "Line 3: the file holds an unresolved merge conflict (a '|||||||' line)" + conflict},
+        {"object A: B\r\n  P = 1\r\n=======\r\n  P = 2\r\nend\r\n",
+         "Line 3: the file holds an unresolved merge conflict (a '=======' line)" + conflict},
+        {"object A: B\nend\n>>>>>>>", "Line 3: the file holds an unresolved merge conflict (a '>>>>>>>' line)" + conflict},
+        // Inside binary data, where the scanner sees a digit that is not one.
+        {"object A: B\n  P = {\n    0A\n<<<<<<< HEAD\n    0B}\nend\n",
+         "Line 4: the file holds an unresolved merge conflict (a '<<<<<<<' line)" + conflict},
+        // An error before the conflict is that error.
+        {"object A: B\n  P 1\n<<<<<<< ours\nend\n", "Line 2, column 5: expected '=' but found '1'"},
+        // Indented, or eight long: no marker git writes.
+        {"object A: B\n  <<<<<<< ours\nend\n", "Line 2, column 3: expected a property name or 'end' but found '<'"},
+        {"object A: B\n========\nend\n", "Line 2, column 1: expected a property name or 'end' but found '='"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ToBinary(c.text);
+            ADD_FAILURE() << "no exception";
+        } catch (const EParserError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+}
+
 // Its length byte would stand where the flags byte goes, so the form could not be read back.
 TEST(ObjectText, AClassNameTheBinaryFormCannotHoldIsRefusedBothWays) {
     const String longest(239, 'T'), tooLong(240, 'T');

@@ -1,0 +1,191 @@
+#include "CommandSyntax.h"
+
+#include <algorithm>
+
+namespace QunlyxIde {
+
+namespace {
+
+const TOptionSyntax Set{"--set", 1, true}, Values{"--values", 1, true}, Dialog{"--dialog", 1}, Filter{"--filter", 1},
+    Modified{"--modified"};
+
+} // namespace
+
+const std::vector<TCommandSyntax>& CommandLineSyntax() {
+    constexpr size_t Any = TCommandSyntax::Any;
+    static const std::vector<TCommandSyntax> syntax = {
+        {"palette", "[--pages]", {{"--pages"}}},
+        {"editors", ""},
+        {"settings", ""},
+        {"inspect", "CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]",
+         {Set, Values, Filter, Modified}, 1, Any},
+        {"verbs", "CLASS [--set PROP=TEXT]...", {Set}, 1, 1},
+        {"verb", "CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 2, 2},
+        {"edit", "CLASS PROP [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 2, 2},
+        {"dblclick", "CLASS [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 1, 1},
+        {"show-form", "CLASS [--tree]", {{"--tree"}}, 1, 1},
+        {"convert", "INPUT OUTPUT", {}, 2, 2},
+        {"convert", "--to-text FILE", {{"--to-text"}}, 1, 1},
+        {"check", "FILE... [--json]", {}, 1, Any},
+        {"merge-driver", "BASE OURS THEIRS [PATH]", {}, 3, 4},
+        {"format", "FILE... [--check]", {{"--check"}}, 1, Any},
+        {"resources", "PACKAGE [--extract TYPE/NAME FILE] [--res FILE]", {{"--extract", 2}, {"--res", 1}}, 1, 1},
+        {"packages", ""},
+        {"package-info", "PACKAGE", {}, 1, 1},
+        // The window's library reads its own arguments; this entry is what help and usage say.
+        {"gui", "[FILE] [--script SCRIPT] [--screenshot DIR]", {{"--script", 1}, {"--screenshot", 1}}, 0, 1},
+        {"shell", "[FILE] [--keep-going] [--echo]", {{"--keep-going"}, {"--echo"}}, 0, 1},
+    };
+    return syntax;
+}
+
+const std::vector<TCommandSyntax>& ShellSyntax() {
+    constexpr size_t Any = TCommandSyntax::Any;
+    static const std::vector<TCommandSyntax> syntax = {
+        {.Name = "new", .Usage = "FILE [--replace]", .Options = {{"--replace"}}, .MinArguments = 1, .MaxArguments = 1,
+         .FileUsage = "FILE [--replace]"},
+        {.Name = "open", .Usage = "FILE", .MinArguments = 1, .MaxArguments = 1},
+        {.Name = "save", .Usage = "[FILE]", .MaxArguments = 1},
+        {.Name = "undo", .Usage = ""},
+        {.Name = "redo", .Usage = ""},
+        {.Name = "undo-limit", .Usage = "[STEPS]", .MaxArguments = 1},
+        {.Name = "add", .Usage = "CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]",
+         .Options = {{"--name", 1}, {"--parent", 1}, {"--at", 1}}, .MinArguments = 1, .MaxArguments = 1,
+         .FileUsage = "FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]"},
+        {.Name = "remove", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME"},
+        {.Name = "select", .Usage = "NAME...", .MinArguments = 1, .MaxArguments = Any},
+        {.Name = "inspect", .Usage = "[NAME...] [--values PROP]... [--filter TEXT] [--modified]",
+         .Options = {Values, Filter, Modified}, .MaxArguments = Any, .NamesOrSelection = true,
+         .FileUsage = "FILE NAME... [--values PROP]... [--filter TEXT] [--modified]"},
+        {.Name = "set", .Usage = "[NAME...] PROP TEXT", .MinArguments = 2, .MaxArguments = Any,
+         .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP TEXT"},
+        {.Name = "get", .Usage = "[NAME...] PROP", .MinArguments = 1, .MaxArguments = Any, .NamesOrSelection = true,
+         .FileUsage = "FILE NAME... PROP"},
+        {.Name = "values", .Usage = "[NAME...] PROP", .MinArguments = 1, .MaxArguments = Any,
+         .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP"},
+        {.Name = "edit", .Usage = "[NAME...] PROP [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
+         .MaxArguments = Any, .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP [--dialog SCRIPT]"},
+        {.Name = "verbs", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME"},
+        {.Name = "verb", .Usage = "NAME INDEX [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 2,
+         .MaxArguments = 2, .FileUsage = "FILE NAME INDEX [--dialog SCRIPT]"},
+        {.Name = "dblclick", .Usage = "NAME [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
+         .MaxArguments = 1, .FileUsage = "FILE NAME [--dialog SCRIPT]"},
+        {.Name = "palette", .Usage = "[--pages]", .Options = {{"--pages"}}},
+        {.Name = "editors", .Usage = ""},
+        {.Name = "settings", .Usage = ""},
+        {.Name = "packages", .Usage = ""},
+        {.Name = "load", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1},
+        {.Name = "unload", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1},
+        {.Name = "echo", .Usage = "TEXT", .MaxArguments = Any, .Verbatim = true},
+        {.Name = "help", .Usage = ""},
+    };
+    return syntax;
+}
+
+const TCommandSyntax* FindSyntax(const std::vector<TCommandSyntax>& Syntax, const String& Name) {
+    const auto it = std::find_if(Syntax.begin(), Syntax.end(), [&](const TCommandSyntax& s) { return Name == s.Name; });
+    return it == Syntax.end() ? nullptr : &*it;
+}
+
+bool TArguments::Has(const String& Option) const {
+    return std::any_of(FGiven.begin(), FGiven.end(), [&](const auto& given) { return given.first == Option; });
+}
+
+std::optional<String> TArguments::Value(const String& Option) const {
+    for (const auto& [name, words] : FGiven)
+        if (name == Option && !words.empty()) return words.front();
+    return std::nullopt;
+}
+
+std::vector<String> TArguments::Values(const String& Option) const {
+    std::vector<String> values;
+    for (const auto& [name, words] : FGiven)
+        if (name == Option) values.insert(values.end(), words.begin(), words.end());
+    return values;
+}
+
+String UsageLine(const String& Prefix, const String& Name, const String& Usage) {
+    return "usage: " + Prefix + Name + (Usage.empty() ? String() : " " + Usage);
+}
+
+String UsageLine(const String& Prefix, const TCommandSyntax& Syntax) {
+    return UsageLine(Prefix, Syntax.Name, Syntax.Usage);
+}
+
+void ThrowUsage(const String& Reason, const String& UsageLine) {
+    throw EUsageError(Reason.empty() ? UsageLine : Reason + "; " + UsageLine);
+}
+
+TArguments ParseArguments(const TCommandSyntax& Syntax, const String& Prefix, const std::vector<String>& Words,
+                          size_t From) {
+    const String usage = UsageLine(Prefix, Syntax);
+    TArguments arguments;
+    bool options = !Syntax.Verbatim;
+    for (size_t i = From; i < Words.size(); ++i) {
+        const String& word = Words[i];
+        if (options && word == "--") {
+            options = false;
+            continue;
+        }
+        if (!options || word.size() <= 2 || word.rfind("--", 0) != 0) {
+            arguments.Positional.push_back(word);
+            continue;
+        }
+        const auto option = std::find_if(Syntax.Options.begin(), Syntax.Options.end(),
+                                         [&](const TOptionSyntax& o) { return word == o.Name; });
+        if (option == Syntax.Options.end()) ThrowUsage(String(Syntax.Name) + " does not take " + word, usage);
+        if (!option->Repeats && arguments.Has(word)) ThrowUsage(word + " is given twice", usage);
+        const size_t count = static_cast<size_t>(option->Words);
+        if (i + count >= Words.size())
+            ThrowUsage(word + (count == 1 ? " needs a value" : " needs " + IntToStr(option->Words) + " values"), usage);
+        const auto first = Words.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        arguments.FGiven.emplace_back(word, std::vector<String>(first, first + static_cast<std::ptrdiff_t>(count)));
+        i += count;
+    }
+    const size_t count = arguments.Positional.size();
+    if (count < Syntax.MinArguments || count > Syntax.MaxArguments)
+        ThrowUsage(count < Syntax.MinArguments ? "" : "too many arguments", usage);
+    return arguments;
+}
+
+namespace {
+
+// The optimal string alignment distance: insertions, deletions, substitutions and the swap of
+// two neighbours, each one edit.
+size_t EditDistance(const String& a, const String& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+} // namespace
+
+String ClosestWord(const String& Word, const std::vector<String>& Candidates) {
+    const String word = LowerCase(Word);
+    const size_t nearEnough = word.size() <= 4 ? 1 : 2;
+    String closest;
+    size_t best = nearEnough + 1;
+    for (const String& candidate : Candidates) {
+        const size_t distance = EditDistance(word, LowerCase(candidate));
+        if (distance < best) {
+            best = distance;
+            closest = candidate;
+        }
+    }
+    return closest;
+}
+
+String UnknownCommandMessage(const String& Command, const std::vector<String>& Candidates, const String& Help) {
+    const String closest = ClosestWord(Command, Candidates);
+    const String guess = closest.empty() ? String() : "; did you mean " + QuotedStr(closest) + "?";
+    return "unknown command " + QuotedStr(Command) + guess + " (" + Help + " lists the commands)";
+}
+
+} // namespace QunlyxIde
