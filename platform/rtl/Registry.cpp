@@ -605,16 +605,11 @@ String FolderOf(const String& file) {
     return slash == 0 ? String("/") : file.substr(0, slash);
 }
 
-String ReadStoreFile(const String& file) {
-    const TFileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT) return {};
-        throw ERegistryException(SystemError("Cannot read", file, errno));
-    }
+String ReadOpenFile(int fd, const String& file) {
     String text;
     char buffer[16384];
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) return text;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -622,6 +617,15 @@ String ReadStoreFile(const String& file) {
         }
         text.append(buffer, static_cast<size_t>(n));
     }
+}
+
+String ReadStoreFile(const String& file) {
+    const TFileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) return {};
+        throw ERegistryException(SystemError("Cannot read", file, errno));
+    }
+    return ReadOpenFile(fd.Get(), file);
 }
 
 void CreateFolders(const String& folder) {
@@ -753,6 +757,51 @@ void CheckList(TStrings* Strings) {
 
 } // namespace
 
+namespace RegistryDetail {
+
+// The current user's file as one cursor last read it, with the file kept open. While it is open
+// its inode cannot pass to another file, so the same device and inode under the name, with the
+// same size and change times, are the file as it was read: a write here replaces the file, which
+// gives the name a new inode, and a write in place changes the times. (A writer in place that
+// keeps the size within one tick of the file system's clock would go unseen; this registry's
+// writers never write in place.)
+struct TStoreReading {
+    TStoreReading(const TStoreReading&) = delete;
+    TStoreReading& operator=(const TStoreReading&) = delete;
+
+    // Reads the file afresh; a missing file is an empty registry.
+    explicit TStoreReading(const String& file) : File(file), Fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+        String source;
+        if (Fd.Get() < 0) {
+            if (errno != ENOENT) throw ERegistryException(SystemError("Cannot read", file, errno));
+        } else {
+            if (::fstat(Fd.Get(), &Stat) != 0) throw ERegistryException(SystemError("Cannot read", file, errno));
+            source = ReadOpenFile(Fd.Get(), file);
+        }
+        auto text = std::make_shared<TRegText>(RootKeyName(HKEY_CURRENT_USER), file);
+        text->Load(source);
+        Text = std::move(text);
+    }
+
+    // Whether the file named is still the one read, as it was read: one stat.
+    bool Current(const String& file) const {
+        if (file != File) return false;
+        struct stat now;
+        if (::stat(file.c_str(), &now) != 0) return errno == ENOENT && Fd.Get() < 0;
+        return Fd.Get() >= 0 && now.st_dev == Stat.st_dev && now.st_ino == Stat.st_ino &&
+               now.st_size == Stat.st_size && now.st_mtim.tv_sec == Stat.st_mtim.tv_sec &&
+               now.st_mtim.tv_nsec == Stat.st_mtim.tv_nsec && now.st_ctim.tv_sec == Stat.st_ctim.tv_sec &&
+               now.st_ctim.tv_nsec == Stat.st_ctim.tv_nsec;
+    }
+
+    const String File;
+    const TFileHandle Fd;  // below zero when there was no file
+    struct stat Stat {};
+    std::shared_ptr<const TRegText> Text;
+};
+
+} // namespace RegistryDetail
+
 void SetRegistryLockWait(std::chrono::milliseconds Wait) { LockWaitMs = Wait.count(); }
 
 String CurrentUserRegistryFile() {
@@ -778,6 +827,15 @@ String CurrentUserRegistryFile() {
 TRegistry::TRegistry() = default;
 TRegistry::~TRegistry() = default;
 
+std::shared_ptr<const TRegText> TRegistry::Reading(const String& file) {
+    if (FRootKey != HKEY_CURRENT_USER) return LoadStore(FRootKey, file);
+    if (!FReading || !FReading->Current(file)) {
+        FReading.reset();
+        FReading = std::make_unique<TStoreReading>(file);
+    }
+    return FReading->Text;
+}
+
 IMPLEMENT_METACLASS(TRegistry, TObject)
 
 void TRegistry::SetRootKey(HKEY Value) {
@@ -798,7 +856,7 @@ String TRegistry::StoreFile() const { return FRootKey == HKEY_CURRENT_USER ? Cur
 bool TRegistry::Open(const String& Key, bool CanCreate, bool Lazily) {
     const String path = AbsolutePath(Key);
     const String file = StoreFile();
-    std::shared_ptr<const TRegText> text = LoadStore(FRootKey, file);
+    std::shared_ptr<const TRegText> text = Reading(file);
     if (!text->KeyExists(path) && !Lazily) {
         if (!CanCreate) return false;
         text = UpdateStore(FRootKey, file, [&](TRegText& t) { return t.CreateKey(path); });
@@ -827,7 +885,7 @@ bool TRegistry::CreateKey(const String& Key) {
 
 bool TRegistry::KeyExists(const String& Key) {
     const String path = AbsolutePath(Key);
-    return LoadStore(FRootKey, StoreFile())->KeyExists(path);
+    return Reading(StoreFile())->KeyExists(path);
 }
 
 bool TRegistry::DeleteKey(const String& Key) {
