@@ -570,13 +570,17 @@ String SystemError(const String& what, const String& file, int error) {
 // A key path without its leading backslash, checked: every part must be a name that a [key]
 // line can hold.
 String CheckedKeyPath(const String& key, const String& given) {
-    String path = key;
-    if (!path.empty() && path.back() == '\\') path.pop_back();
-    for (const String& part : SplitPath(path)) {
-        if (part.empty() || HasControlBytes(part))
-            throw ERegistryException(Excerpt(given) + " is not a valid key name");
+    size_t size = key.size();
+    if (size > 0 && key[size - 1] == '\\') --size;
+    // Every read checks its key's path, so the parts are checked in place rather than split out.
+    bool partEmpty = true;
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (c == '\\' ? partEmpty : c < 0x20) throw ERegistryException(Excerpt(given) + " is not a valid key name");
+        partEmpty = c == '\\';
     }
-    return path;
+    if (size > 0 && partEmpty) throw ERegistryException(Excerpt(given) + " is not a valid key name");
+    return key.substr(0, size);
 }
 
 void CheckValueName(const String& name) {
@@ -956,8 +960,12 @@ void TRegistry::WriteBool(const String& Name, bool Value) { WriteInteger(Name, V
 Longint TRegistry::ReadInteger(const String& Name) {
     const TRegValue* value = FindValue(Name);
     if (!value) throw ERegistryException("Failed to get data for " + Excerpt(Name));
-    if (value->Type != REG_DWORD) throw InvalidDataType(*FText, *value, "a DWORD");
-    return static_cast<Longint>(DwordOf(value->Data));
+    return IntegerOf(*value);
+}
+
+Longint TRegistry::IntegerOf(const TRegValue& Value) const {
+    if (Value.Type != REG_DWORD) throw InvalidDataType(*FText, Value, "a DWORD");
+    return static_cast<Longint>(DwordOf(Value.Data));
 }
 
 void TRegistry::WriteInteger(const String& Name, Longint Value) {
@@ -966,10 +974,12 @@ void TRegistry::WriteInteger(const String& Name, Longint Value) {
 
 String TRegistry::ReadString(const String& Name) {
     const TRegValue* value = FindValue(Name);
-    if (!value) return {};
-    if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ)
-        throw InvalidDataType(*FText, *value, "a string");
-    return value->Data;
+    return value ? StringOf(*value) : String();
+}
+
+String TRegistry::StringOf(const TRegValue& Value) const {
+    if (Value.Type != REG_SZ && Value.Type != REG_EXPAND_SZ) throw InvalidDataType(*FText, Value, "a string");
+    return Value.Data;
 }
 
 void TRegistry::WriteString(const String& Name, const String& Value) { PutValue(Name, REG_SZ, Value); }
@@ -995,20 +1005,19 @@ void TRegistry::WriteBinaryData(const String& Name, const void* Buffer, int BufS
 
 // ---- TRegistryIniFile
 
-TRegistryIniFile::TRegistryIniFile(const String& FileName) : TCustomIniFile(FileName) {
-    SectionPath("");  // a bad key path fails here, not at the first read
-}
+// A bad key path fails here, not at the first read.
+TRegistryIniFile::TRegistryIniFile(const String& FileName)
+    : TCustomIniFile(FileName),
+      FBase("\\" + CheckedKeyPath(FileName.substr(!FileName.empty() && FileName[0] == '\\' ? 1 : 0), FileName)) {}
 
 TRegistryIniFile::~TRegistryIniFile() = default;
 
 IMPLEMENT_METACLASS(TRegistryIniFile, TCustomIniFile)
 
 String TRegistryIniFile::SectionPath(const String& Section) const {
-    const String& key = FileName();
-    const String base = CheckedKeyPath(!key.empty() && key[0] == '\\' ? key.substr(1) : key, key);
-    if (Section.empty()) return "\\" + base;
+    if (Section.empty()) return FBase;
     CheckedKeyPath(Section, Section);
-    return "\\" + (base.empty() ? Section : base + "\\" + Section);
+    return FBase.size() == 1 ? FBase + Section : FBase + "\\" + Section;
 }
 
 bool TRegistryIniFile::OpenSection(const String& Section) { return FRegistry.Open(SectionPath(Section), false, false); }
@@ -1022,8 +1031,8 @@ bool TRegistryIniFile::ValueExists(const String& Section, const String& Ident) {
 }
 
 String TRegistryIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
-    if (!OpenSection(Section) || !FRegistry.ValueExists(Ident)) return Default;
-    return FRegistry.ReadString(Ident);
+    const TRegValue* value = OpenSection(Section) ? FRegistry.FindValue(Ident) : nullptr;
+    return value ? FRegistry.StringOf(*value) : Default;
 }
 
 void TRegistryIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
@@ -1032,8 +1041,8 @@ void TRegistryIniFile::WriteString(const String& Section, const String& Ident, c
 }
 
 Longint TRegistryIniFile::ReadInteger(const String& Section, const String& Ident, Longint Default) {
-    if (!OpenSection(Section) || !FRegistry.ValueExists(Ident)) return Default;
-    return FRegistry.ReadInteger(Ident);
+    const TRegValue* value = OpenSection(Section) ? FRegistry.FindValue(Ident) : nullptr;
+    return value ? FRegistry.IntegerOf(*value) : Default;
 }
 
 void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, Longint Value) {
@@ -1042,8 +1051,8 @@ void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, 
 }
 
 bool TRegistryIniFile::ReadBool(const String& Section, const String& Ident, bool Default) {
-    if (!OpenSection(Section) || !FRegistry.ValueExists(Ident)) return Default;
-    return FRegistry.ReadBool(Ident);
+    const TRegValue* value = OpenSection(Section) ? FRegistry.FindValue(Ident) : nullptr;
+    return value ? FRegistry.IntegerOf(*value) != 0 : Default;
 }
 
 void TRegistryIniFile::WriteBool(const String& Section, const String& Ident, bool Value) {

@@ -126,6 +126,9 @@ private:
     // afresh.
     std::shared_ptr<const RegistryDetail::TRegText> Reading(const String& file);
     const RegistryDetail::TRegValue* FindValue(const String& Name) const;
+    // A value of the open key's reading as the type asked for; another type is an error naming its line.
+    Longint IntegerOf(const RegistryDetail::TRegValue& Value) const;
+    String StringOf(const RegistryDetail::TRegValue& Value) const;
     void PutValue(const String& Name, Cardinal Type, String Data);
 
     HKEY FRootKey = HKEY_CURRENT_USER;
@@ -172,5 +175,6 @@ private:
     bool OpenSection(const String& Section);
     void OpenSectionForWrite(const String& Section);
 
+    String FBase;  // the key path from the root, checked
     TRegistry FRegistry;
 };

@@ -442,6 +442,40 @@ TEST_F(RegistryTest, AnUnchangedFileIsReadOnceAndEveryChangeIsSeen) {
     EXPECT_EQ(OpenFiles(), filesBefore) << "a store left a file open";
 }
 
+// A [key] line cannot hold an empty part or a control byte, as a key, a section or a path below.
+TEST_F(RegistryTest, AKeyPathWithAnEmptyPartOrAControlByteIsRefused) {
+    const struct {
+        String path;
+        bool valid;
+    } cases[] = {
+        {"Software\\Vandrosk", true},      {"Software\\Vandrosk\\", true},   {"Ölmühle\\Straße", true},
+        {"Software\\\\Vandrosk", false},   {"Software\\Vandrosk\\\\", false}, {"\\Software", false},
+        {"Soft\x01ware\\Vandrosk", false}, {"Software\\Van\tdrosk", false},  {String("Soft\0ware", 9), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        const std::function<void()> uses[] = {
+            [&] { TRegistryIniFile("\\" + c.path).WriteBool(Section, "ThousSep", true); },
+            [&] { TRegistryIniFile(Key).WriteBool(c.path, "ThousSep", true); },
+            [&] { TRegistryIniFile(Key).ReadBool(c.path, "ThousSep", false); },
+            [&] { TRegistry().OpenKey("\\" + c.path, true); },
+        };
+        for (const auto& use : uses) {
+            if (c.valid) {
+                EXPECT_NO_THROW(use());
+                continue;
+            }
+            try {
+                use();
+                ADD_FAILURE() << "no error";
+            } catch (const ERegistryException& e) {
+                EXPECT_NE(e.Message().find("' is not a valid key name"), String::npos) << e.Message();
+            }
+        }
+    }
+    EXPECT_TRUE(TRegistryIniFile("\\Software\\Vandrosk\\").ReadBool("Ölmühle\\Straße", "ThousSep", false));
+}
+
 TEST_F(RegistryTest, AValueOfAnotherTypeIsAnError) {
     WriteText(File(),
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n\"ThousSep\"=\"1\"\n"
