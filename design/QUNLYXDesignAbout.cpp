@@ -18,18 +18,12 @@ namespace {
 const char* const SettingsKey = "\\Software\\Vandrosk";
 const char* const SettingsSection = "QUNLYX";
 
-// The section's key is opened once, so a package load reads the store once for all three
-// settings (the ini file's reads would open it for each). An absent key or value keeps the
-// setting; a value of another type is the store's error, naming its file and line.
+// Each read passes the setting's current value as the default, so an absent value keeps it.
 void LoadDesignSettings() {
-    TRegistry store;
-    if (!store.OpenKey(String(SettingsKey) + "\\" + SettingsSection, false)) return;
-    const auto read = [&store](const char* name, bool& setting) {
-        if (store.ValueExists(name)) setting = store.ReadBool(name);
-    };
-    read("ThousSep", DesignThousandSeparators);
-    read("CurrSymbol", DesignCurrencySymbol);
-    read("CalcInFloats", DesignCalcInFloats);
+    const auto store = std::make_unique<TRegistryIniFile>(SettingsKey);
+    DesignThousandSeparators = store->ReadBool(SettingsSection, "ThousSep", DesignThousandSeparators);
+    DesignCurrencySymbol = store->ReadBool(SettingsSection, "CurrSymbol", DesignCurrencySymbol);
+    DesignCalcInFloats = store->ReadBool(SettingsSection, "CalcInFloats", DesignCalcInFloats);
 }
 
 // All three are written every time, changed or not.

@@ -570,13 +570,17 @@ String SystemError(const String& what, const String& file, int error) {
 // A key path without its leading backslash, checked: every part must be a name that a [key]
 // line can hold.
 String CheckedKeyPath(const String& key, const String& given) {
-    String path = key;
-    if (!path.empty() && path.back() == '\\') path.pop_back();
-    for (const String& part : SplitPath(path)) {
-        if (part.empty() || HasControlBytes(part))
-            throw ERegistryException(Excerpt(given) + " is not a valid key name");
+    size_t size = key.size();
+    if (size > 0 && key[size - 1] == '\\') --size;
+    // Every read checks its key's path, so the parts are checked in place rather than split out.
+    bool partEmpty = true;
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (c == '\\' ? partEmpty : c < 0x20) throw ERegistryException(Excerpt(given) + " is not a valid key name");
+        partEmpty = c == '\\';
     }
-    return path;
+    if (size > 0 && partEmpty) throw ERegistryException(Excerpt(given) + " is not a valid key name");
+    return key.substr(0, size);
 }
 
 void CheckValueName(const String& name) {
@@ -605,16 +609,11 @@ String FolderOf(const String& file) {
     return slash == 0 ? String("/") : file.substr(0, slash);
 }
 
-String ReadStoreFile(const String& file) {
-    const TFileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT) return {};
-        throw ERegistryException(SystemError("Cannot read", file, errno));
-    }
+String ReadOpenFile(int fd, const String& file) {
     String text;
     char buffer[16384];
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) return text;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -622,6 +621,15 @@ String ReadStoreFile(const String& file) {
         }
         text.append(buffer, static_cast<size_t>(n));
     }
+}
+
+String ReadStoreFile(const String& file) {
+    const TFileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) return {};
+        throw ERegistryException(SystemError("Cannot read", file, errno));
+    }
+    return ReadOpenFile(fd.Get(), file);
 }
 
 void CreateFolders(const String& folder) {
@@ -765,6 +773,51 @@ void CheckList(TStrings* Strings) {
 
 } // namespace
 
+namespace RegistryDetail {
+
+// The current user's file as one cursor last read it, with the file kept open. While it is open
+// its inode cannot pass to another file, so the same device and inode under the name, with the
+// same size and change times, are the file as it was read: a write here replaces the file, which
+// gives the name a new inode, and a write in place changes the times. (A writer in place that
+// keeps the size within one tick of the file system's clock would go unseen; this registry's
+// writers never write in place.)
+struct TStoreReading {
+    TStoreReading(const TStoreReading&) = delete;
+    TStoreReading& operator=(const TStoreReading&) = delete;
+
+    // Reads the file afresh; a missing file is an empty registry.
+    explicit TStoreReading(const String& file) : File(file), Fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+        String source;
+        if (Fd.Get() < 0) {
+            if (errno != ENOENT) throw ERegistryException(SystemError("Cannot read", file, errno));
+        } else {
+            if (::fstat(Fd.Get(), &Stat) != 0) throw ERegistryException(SystemError("Cannot read", file, errno));
+            source = ReadOpenFile(Fd.Get(), file);
+        }
+        auto text = std::make_shared<TRegText>(RootKeyName(HKEY_CURRENT_USER), file);
+        text->Load(source);
+        Text = std::move(text);
+    }
+
+    // Whether the file named is still the one read, as it was read: one stat.
+    bool Current(const String& file) const {
+        if (file != File) return false;
+        struct stat now;
+        if (::stat(file.c_str(), &now) != 0) return errno == ENOENT && Fd.Get() < 0;
+        return Fd.Get() >= 0 && now.st_dev == Stat.st_dev && now.st_ino == Stat.st_ino &&
+               now.st_size == Stat.st_size && now.st_mtim.tv_sec == Stat.st_mtim.tv_sec &&
+               now.st_mtim.tv_nsec == Stat.st_mtim.tv_nsec && now.st_ctim.tv_sec == Stat.st_ctim.tv_sec &&
+               now.st_ctim.tv_nsec == Stat.st_ctim.tv_nsec;
+    }
+
+    const String File;
+    const TFileHandle Fd;  // below zero when there was no file
+    struct stat Stat {};
+    std::shared_ptr<const TRegText> Text;
+};
+
+} // namespace RegistryDetail
+
 void SetRegistryLockWait(std::chrono::milliseconds Wait) { LockWaitMs = Wait.count(); }
 
 String CurrentUserRegistryFile() {
@@ -790,6 +843,15 @@ String CurrentUserRegistryFile() {
 TRegistry::TRegistry() = default;
 TRegistry::~TRegistry() = default;
 
+std::shared_ptr<const TRegText> TRegistry::Reading(const String& file) {
+    if (FRootKey != HKEY_CURRENT_USER) return LoadStore(FRootKey, file);
+    if (!FReading || !FReading->Current(file)) {
+        FReading.reset();
+        FReading = std::make_unique<TStoreReading>(file);
+    }
+    return FReading->Text;
+}
+
 IMPLEMENT_METACLASS(TRegistry, TObject)
 
 void TRegistry::SetRootKey(HKEY Value) {
@@ -810,7 +872,7 @@ String TRegistry::StoreFile() const { return FRootKey == HKEY_CURRENT_USER ? Cur
 bool TRegistry::Open(const String& Key, bool CanCreate, bool Lazily) {
     const String path = AbsolutePath(Key);
     const String file = StoreFile();
-    std::shared_ptr<const TRegText> text = LoadStore(FRootKey, file);
+    std::shared_ptr<const TRegText> text = Reading(file);
     if (!text->KeyExists(path) && !Lazily) {
         if (!CanCreate) return false;
         text = UpdateStore(FRootKey, file, [&](TRegText& t) { return t.CreateKey(path); });
@@ -839,7 +901,7 @@ bool TRegistry::CreateKey(const String& Key) {
 
 bool TRegistry::KeyExists(const String& Key) {
     const String path = AbsolutePath(Key);
-    return LoadStore(FRootKey, StoreFile())->KeyExists(path);
+    return Reading(StoreFile())->KeyExists(path);
 }
 
 bool TRegistry::DeleteKey(const String& Key) {
@@ -910,8 +972,12 @@ void TRegistry::WriteBool(const String& Name, bool Value) { WriteInteger(Name, V
 Longint TRegistry::ReadInteger(const String& Name) {
     const TRegValue* value = FindValue(Name);
     if (!value) throw ERegistryException("Failed to get data for " + Excerpt(Name));
-    if (value->Type != REG_DWORD) throw InvalidDataType(*FText, *value, "a DWORD");
-    return static_cast<Longint>(DwordOf(value->Data));
+    return IntegerOf(*value);
+}
+
+Longint TRegistry::IntegerOf(const TRegValue& Value) const {
+    if (Value.Type != REG_DWORD) throw InvalidDataType(*FText, Value, "a DWORD");
+    return static_cast<Longint>(DwordOf(Value.Data));
 }
 
 void TRegistry::WriteInteger(const String& Name, Longint Value) {
@@ -920,10 +986,12 @@ void TRegistry::WriteInteger(const String& Name, Longint Value) {
 
 String TRegistry::ReadString(const String& Name) {
     const TRegValue* value = FindValue(Name);
-    if (!value) return {};
-    if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ)
-        throw InvalidDataType(*FText, *value, "a string");
-    return value->Data;
+    return value ? StringOf(*value) : String();
+}
+
+String TRegistry::StringOf(const TRegValue& Value) const {
+    if (Value.Type != REG_SZ && Value.Type != REG_EXPAND_SZ) throw InvalidDataType(*FText, Value, "a string");
+    return Value.Data;
 }
 
 void TRegistry::WriteString(const String& Name, const String& Value) { PutValue(Name, REG_SZ, Value); }
@@ -949,20 +1017,19 @@ void TRegistry::WriteBinaryData(const String& Name, const void* Buffer, int BufS
 
 // ---- TRegistryIniFile
 
-TRegistryIniFile::TRegistryIniFile(const String& FileName) : TCustomIniFile(FileName) {
-    SectionPath("");  // a bad key path fails here, not at the first read
-}
+// A bad key path fails here, not at the first read.
+TRegistryIniFile::TRegistryIniFile(const String& FileName)
+    : TCustomIniFile(FileName),
+      FBase("\\" + CheckedKeyPath(FileName.substr(!FileName.empty() && FileName[0] == '\\' ? 1 : 0), FileName)) {}
 
 TRegistryIniFile::~TRegistryIniFile() = default;
 
 IMPLEMENT_METACLASS(TRegistryIniFile, TCustomIniFile)
 
 String TRegistryIniFile::SectionPath(const String& Section) const {
-    const String& key = FileName();
-    const String base = CheckedKeyPath(!key.empty() && key[0] == '\\' ? key.substr(1) : key, key);
-    if (Section.empty()) return "\\" + base;
+    if (Section.empty()) return FBase;
     CheckedKeyPath(Section, Section);
-    return "\\" + (base.empty() ? Section : base + "\\" + Section);
+    return FBase.size() == 1 ? FBase + Section : FBase + "\\" + Section;
 }
 
 bool TRegistryIniFile::OpenSection(const String& Section) { return FRegistry.Open(SectionPath(Section), false, false); }
@@ -976,8 +1043,8 @@ bool TRegistryIniFile::ValueExists(const String& Section, const String& Ident) {
 }
 
 String TRegistryIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
-    if (!OpenSection(Section) || !FRegistry.ValueExists(Ident)) return Default;
-    return FRegistry.ReadString(Ident);
+    const TRegValue* value = OpenSection(Section) ? FRegistry.FindValue(Ident) : nullptr;
+    return value ? FRegistry.StringOf(*value) : Default;
 }
 
 void TRegistryIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
@@ -986,8 +1053,8 @@ void TRegistryIniFile::WriteString(const String& Section, const String& Ident, c
 }
 
 Longint TRegistryIniFile::ReadInteger(const String& Section, const String& Ident, Longint Default) {
-    if (!OpenSection(Section) || !FRegistry.ValueExists(Ident)) return Default;
-    return FRegistry.ReadInteger(Ident);
+    const TRegValue* value = OpenSection(Section) ? FRegistry.FindValue(Ident) : nullptr;
+    return value ? FRegistry.IntegerOf(*value) : Default;
 }
 
 void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, Longint Value) {
@@ -996,8 +1063,8 @@ void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, 
 }
 
 bool TRegistryIniFile::ReadBool(const String& Section, const String& Ident, bool Default) {
-    if (!OpenSection(Section) || !FRegistry.ValueExists(Ident)) return Default;
-    return FRegistry.ReadBool(Ident);
+    const TRegValue* value = OpenSection(Section) ? FRegistry.FindValue(Ident) : nullptr;
+    return value ? FRegistry.IntegerOf(*value) != 0 : Default;
 }
 
 void TRegistryIniFile::WriteBool(const String& Section, const String& Ident, bool Value) {

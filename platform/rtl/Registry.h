@@ -12,7 +12,10 @@
 //
 // Reading: opening a key reads the file (a missing file is an empty registry); the values of
 // the open key are then read from that reading plus this object's own writes, so a TRegistry
-// sees another process's later writes from its next OpenKey on.
+// sees another process's later writes from its next OpenKey on. A cursor keeps the file it
+// last read open, and reads it again only when one stat shows that the name now leads to
+// another file or the file changed (its size or times); so opening keys one after another costs
+// one reading of an unchanged file, and a stat for each further open.
 //
 // Writing: every change takes an exclusive lock (flock) on HKEY_CURRENT_USER.reg.lock beside
 // the file, whose text is then the holder's process id, reads the file again, changes the one
@@ -51,6 +54,7 @@ enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 namespace RegistryDetail {
 class TRegText;
 struct TRegValue;
+struct TStoreReading;
 } // namespace RegistryDetail
 
 // Where the current user's registry file is now, after the environment.
@@ -120,7 +124,13 @@ private:
     bool Open(const String& Key, bool CanCreate, bool Lazily);
     String AbsolutePath(const String& Key) const;
     String StoreFile() const;
+    // The store as it is now: the cursor's last reading while the file is unchanged, else read
+    // afresh.
+    std::shared_ptr<const RegistryDetail::TRegText> Reading(const String& file);
     const RegistryDetail::TRegValue* FindValue(const String& Name) const;
+    // A value of the open key's reading as the type asked for; another type is an error naming its line.
+    Longint IntegerOf(const RegistryDetail::TRegValue& Value) const;
+    String StringOf(const RegistryDetail::TRegValue& Value) const;
     void PutValue(const String& Name, Cardinal Type, String Data);
 
     HKEY FRootKey = HKEY_CURRENT_USER;
@@ -128,12 +138,16 @@ private:
     String FCurrentPath;
     String FStoreFile;
     std::shared_ptr<const RegistryDetail::TRegText> FText;
+    std::unique_ptr<RegistryDetail::TStoreReading> FReading;
 };
 
 // An ini file in the registry: FileName is a key path, placed under HKEY_CURRENT_USER, and a
 // section is a subkey of that key. Integers and Booleans are DWORDs, strings are strings; a
 // value of another type than the one asked for is an ERegistryException ("FILE, line 4: Invalid
-// data type for 'ThousSep': expected a DWORD, found a string"). Creating the object touches nothing: keys appear with their first value.
+// data type for 'ThousSep': expected a DWORD, found a string"). Creating the object touches
+// nothing: keys appear with their first value. Each read opens its section's key on the
+// object's one cursor, so reads one after another read an unchanged file once and see
+// another process's later writes all the same (see Reading above).
 class TRegistryIniFile : public TCustomIniFile {
 public:
     explicit TRegistryIniFile(const String& FileName);
@@ -163,5 +177,6 @@ private:
     bool OpenSection(const String& Section);
     void OpenSectionForWrite(const String& Section);
 
+    String FBase;  // the key path from the root, checked
     TRegistry FRegistry;
 };

@@ -47,6 +47,16 @@ TEST_F(Settings, StoredValuesAreRead) {
     EXPECT_FALSE(DesignCalcInFloats);
 }
 
+// The three are read one after another in their order: a value the store cannot give stops the
+// load there, after the settings before it were read and before the ones after it.
+TEST_F(Settings, AReadThatFailsLeavesTheLaterSettingsUnread) {
+    WriteRegistry("\"ThousSep\"=dword:00000001\r\n\"CurrSymbol\"=\"no\"\r\n\"CalcInFloats\"=dword:00000000\r\n");
+    EXPECT_THROW(QUNLYXDesignAbout::Initialization(), ERegistryException);
+    EXPECT_TRUE(DesignThousandSeparators);
+    EXPECT_TRUE(DesignCurrencySymbol);
+    EXPECT_TRUE(DesignCalcInFloats);
+}
+
 TEST_F(Settings, ASecondInitialisationDoesNotReadAgain) {
     Load();
     WriteRegistry("\"ThousSep\"=dword:00000001\r\n");

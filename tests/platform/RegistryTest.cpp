@@ -363,6 +363,119 @@ TEST_F(RegistryTest, KeepsWhatAnotherProcessWroteMeanwhile) {
     EXPECT_TRUE(store.ReadBool(Section, "ThousSep", false));
 }
 
+// What the kernel counts of this process's reads, in bytes: a reading of the store shows in it
+// whatever path the store takes to the file.
+long long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (String name; io >> name;) {
+        long long value = 0;
+        io >> value;
+        if (name == "rchar:") return value;
+    }
+    ADD_FAILURE() << "/proc/self/io has no rchar";
+    return -1;
+}
+
+size_t OpenFiles() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// The settings are read three at a time: an unchanged file is read once for all of them, and a
+// long-lived store still sees whatever happened to the file since its last read.
+TEST_F(RegistryTest, AnUnchangedFileIsReadOnceAndEveryChangeIsSeen) {
+    const String header = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n";
+    // Large enough that one more reading of it stands out of the counter's own noise.
+    const String padding =
+        "\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\Other]\n\"Padding\"=\"" + String(200'000, 'x') + "\"\n";
+    const auto write = [&](const String& values) { WriteText(File(), header + values + padding); };
+    write("\"ThousSep\"=dword:00000001\n");
+    const long long size = static_cast<long long>(fs::file_size(File()));
+    const size_t filesBefore = OpenFiles();
+    {
+        TRegistryIniFile store(Key);
+        const long long start = BytesRead();
+        EXPECT_TRUE(store.ReadBool(Section, "ThousSep", false));
+        const long long first = BytesRead();
+        EXPECT_FALSE(store.ReadBool(Section, "CurrSymbol", false));
+        EXPECT_TRUE(store.ReadBool(Section, "CalcInFloats", true));
+        EXPECT_TRUE(store.ValueExists(Section, "ThousSep"));
+        EXPECT_TRUE(store.SectionExists(Section));
+        EXPECT_EQ(store.ReadString("Other", "Padding", "").size(), 200'000u);
+        const long long rest = BytesRead();
+        EXPECT_GE(first - start, size);
+        EXPECT_LT(rest - first, size / 4) << "an unchanged file was read again";
+
+        const struct {
+            const char* what;
+            std::function<void()> change;
+            Longint expected;  // -1: the default, as nothing is stored
+        } cases[] = {
+            // The same size, a replaced file: another host's save.
+            {"another store's write", [] { TRegistryIniFile(Key).WriteInteger(Section, "ThousSep", 2); }, 2},
+            {"a write of its own", [&] { store.WriteInteger(Section, "ThousSep", 3); }, 3},
+            {"an edit in place", [&] { write("\"ThousSep\"=dword:00000004\n\"CurrSymbol\"=dword:00000001\n"); }, 4},
+            {"the file removed", [&] { fs::remove(File()); }, -1},
+            {"the file made again", [&] { write("\"ThousSep\"=dword:00000005\n"); }, 5},
+            {"the section erased by another store", [] { TRegistryIniFile(Key).EraseSection(Section); }, -1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.change();
+            EXPECT_EQ(store.ReadInteger(Section, "ThousSep", -1), c.expected);
+        }
+
+        // A file that breaks after a reading is reported, not answered from the old reading, and
+        // is left as it is; mended, it is read again.
+        write("ThousSep=1\n");
+        const String broken = ReadText(File());
+        try {
+            store.ReadBool(Section, "ThousSep", false);
+            ADD_FAILURE() << "no error";
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.Message().substr(0, File().size() + 9), File() + ", line 4:");
+        }
+        EXPECT_THROW(store.WriteBool(Section, "ThousSep", false), ERegistryException);
+        EXPECT_EQ(ReadText(File()), broken);
+        write("\"ThousSep\"=dword:00000001\n");
+        EXPECT_TRUE(store.ReadBool(Section, "ThousSep", false));
+    }
+    EXPECT_EQ(OpenFiles(), filesBefore) << "a store left a file open";
+}
+
+// A [key] line cannot hold an empty part or a control byte, as a key, a section or a path below.
+TEST_F(RegistryTest, AKeyPathWithAnEmptyPartOrAControlByteIsRefused) {
+    const struct {
+        String path;
+        bool valid;
+    } cases[] = {
+        {"Software\\Vandrosk", true},      {"Software\\Vandrosk\\", true},   {"Ölmühle\\Straße", true},
+        {"Software\\\\Vandrosk", false},   {"Software\\Vandrosk\\\\", false}, {"\\Software", false},
+        {"Soft\x01ware\\Vandrosk", false}, {"Software\\Van\tdrosk", false},  {String("Soft\0ware", 9), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        const std::function<void()> uses[] = {
+            [&] { TRegistryIniFile("\\" + c.path).WriteBool(Section, "ThousSep", true); },
+            [&] { TRegistryIniFile(Key).WriteBool(c.path, "ThousSep", true); },
+            [&] { TRegistryIniFile(Key).ReadBool(c.path, "ThousSep", false); },
+            [&] { TRegistry().OpenKey("\\" + c.path, true); },
+        };
+        for (const auto& use : uses) {
+            if (c.valid) {
+                EXPECT_NO_THROW(use());
+                continue;
+            }
+            try {
+                use();
+                ADD_FAILURE() << "no error";
+            } catch (const ERegistryException& e) {
+                EXPECT_NE(e.Message().find("' is not a valid key name"), String::npos) << e.Message();
+            }
+        }
+    }
+    EXPECT_TRUE(TRegistryIniFile("\\Software\\Vandrosk\\").ReadBool("Ölmühle\\Straße", "ThousSep", false));
+}
+
 TEST_F(RegistryTest, AValueOfAnotherTypeIsAnError) {
     WriteText(File(),
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vandrosk\\QUNLYX]\n\"ThousSep\"=\"1\"\n"
