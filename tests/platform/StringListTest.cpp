@@ -189,6 +189,56 @@ TEST_F(StringList, SwitchingSortedOnSortsWhatIsThere) {
     EXPECT_EQ(Contents(target), (std::vector<String>{"cherry", "Date", "Fig", "kiwi", "pear", "zzz"}));
 }
 
+// Whatever order the strings start in, the sort leaves strings that compare equal in the order
+// they had: a list already in order, equal pairs and all, is left exactly as it was.
+TEST_F(StringList, SortingIsStableWhateverTheStart) {
+    const struct {
+        std::vector<String> start, sorted;
+    } cases[] = {
+        {{"apple", "Date", "fig", "Fig", "pear"}, {"apple", "Date", "fig", "Fig", "pear"}},
+        {{"apple", "Date", "Fig", "fig", "pear"}, {"apple", "Date", "Fig", "fig", "pear"}},
+        {{"apple", "Date", "fig", "pear", "Fig"}, {"apple", "Date", "fig", "Fig", "pear"}},
+        {{"pear", "apple", "Date", "fig", "Fig"}, {"apple", "Date", "fig", "Fig", "pear"}},
+        {{"pear", "Fig", "fig", "Date", "apple"}, {"apple", "Date", "Fig", "fig", "pear"}},
+        {{"öl", "zebra"}, {"öl", "zebra"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.start));
+        TStringList list;
+        for (const String& s : c.start) list.Add(s);
+        list.SetSorted(true);
+        EXPECT_EQ(Contents(list), c.sorted);
+    }
+}
+
+// A run of strings goes in as Add would take them one by one, into room taken once.
+TEST_F(StringList, AddsARunOfStrings) {
+    const String run[] = {"kiwi", "Apple", "apple", "fig", "Banana"};
+    TStringList unsorted;
+    Fill(unsorted, {"zzz"});
+    unsorted.AddStrings(run, 4);
+    EXPECT_EQ(Contents(unsorted), (std::vector<String>{"zzz", "kiwi", "Apple", "apple", "fig", "Banana"}));
+    EXPECT_EQ(unsorted.Capacity(), 6);
+    unsorted.AddStrings(run, -1);
+    EXPECT_EQ(unsorted.Count(), 6);
+
+    TStringList sorted;
+    sorted.SetSorted(true);
+    Fill(sorted, {"date"});
+    sorted.AddStrings(run, 4);
+    EXPECT_EQ(Contents(sorted), (std::vector<String>{"Apple", "Banana", "date", "fig", "kiwi"}));
+
+    // Room asked for ahead is kept; less than the list holds is not taken.
+    TStringList reserved;
+    reserved.SetCapacity(64);
+    EXPECT_GE(reserved.Capacity(), 64);
+    reserved.AddStrings(run, 4);
+    EXPECT_GE(reserved.Capacity(), 64);
+    reserved.SetCapacity(1);
+    EXPECT_EQ(reserved.Count(), 5);
+}
+
 TEST_F(StringList, IndexOutsideTheListNamesTheIndex) {
     TStringList list;
     Fill(list, {"a", "b"});
