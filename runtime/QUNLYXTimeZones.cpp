@@ -397,7 +397,7 @@ struct TTable {
     String Dir, Locale;
     std::array<String, TKeyVariables::LocaleCount> LocaleVariables;  // what Locale was made of
     Int64 Day = 0;
-    Int64 Collation = 0;  // the platform collation that ordered the zones of one offset
+    Int64 Collation = 0;  // the platform collation that ordered the zones of one offset and the lists
     String Mark;  // what ReleaseMark named when the table was read
     TFileStamp MarkStamp;
     std::shared_ptr<const TServed> Served;  // shared with calls that still add from it

@@ -343,8 +343,8 @@ TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenANewReleaseOrTheLocaleChanges) 
     EXPECT_EQ(german.back().DaylightName, "Ostaustralische Sommerzeit");
 }
 
-// What a caller that keeps names relies on: the version stays while the table is served again
-// and moves whenever it is read again, for each thing that makes it read again.
+// The table is read again exactly when it must be: its version stays while it is served from
+// memory and moves, for each thing that makes it read again, once.
 TEST_F(FixtureDatabase, TableVersionMovesExactlyWhenTheTableIsReadAgain) {
     WriteFile(FDir / "tzdata.zi", "# version 2025a\n");
     Int64 version = GetTimeZoneTableVersion();
