@@ -117,7 +117,9 @@ void TStringList::CheckIndex(int Index) const {
     if (Index < 0 || Index >= Count()) throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
 }
 
-String TStringList::Get(int Index) const {
+String TStringList::Get(int Index) const { return Strings(Index); }
+
+const String& TStringList::Strings(int Index) const {
     CheckIndex(Index);
     return FList[static_cast<size_t>(Index)];
 }

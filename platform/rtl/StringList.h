@@ -53,6 +53,9 @@ public:
 
     int Count() const override { return static_cast<int>(FList.size()); }
     String Get(int Index) const override;
+    // The string itself, not a copy: a caller that copies it into a text of its own reuses that
+    // text's room. It stays valid until the list changes.
+    const String& Strings(int Index) const;
     void Put(int Index, const String& S) override;
     int Add(const String& S) override;
     void Insert(int Index, const String& S) override;

@@ -212,6 +212,20 @@ TEST_F(StringList, SortingIsStableWhateverTheStart) {
     }
 }
 
+// A string list hands out its own string, which a caller's text copies into room it has, and
+// the abstract list's accessors still hand out copies that outlive the list's changes.
+TEST_F(StringList, HandsOutItsOwnStrings) {
+    TStringList list;
+    Fill(list, {"alpha", "a string too long to be kept inside its own object"});
+    EXPECT_EQ(&list.Strings(1), &list.Strings(1));
+    const TStrings& strings = list;
+    const String copy = strings.Strings(1);
+    list.Delete(1);
+    EXPECT_EQ(copy, "a string too long to be kept inside its own object");
+    EXPECT_THROW(list.Strings(1), EStringListError);
+    EXPECT_THROW(list.Strings(-1), EStringListError);
+}
+
 // A run of strings goes in as Add would take them one by one, into room taken once.
 TEST_F(StringList, AddsARunOfStrings) {
     const String run[] = {"kiwi", "Apple", "apple", "fig", "Banana"};
