@@ -38,6 +38,10 @@ using TProcessFigureFn = std::function<std::vector<std::pair<TFigure, TSamples>>
 // The group's name is what --benchmark_filter is matched against.
 void AddProcessFigures(const std::string& group, TProcessFigureFn measure);
 
+// Runs the program (argv[0] a path) to its end and returns what it printed; a program that
+// cannot start or does not exit with 0 is an error.
+std::string RunProgram(const std::vector<std::string>& argv);
+
 // Where the benchmark finds the programs and packages built beside it.
 std::string BinDir();
 std::string LibDir();

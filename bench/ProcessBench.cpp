@@ -16,16 +16,9 @@
 
 extern char** environ;
 
-namespace {
+namespace QunlyxBench {
 
-using namespace QunlyxBench;
-
-struct TFinished {
-    std::string Output;
-};
-
-// Runs the program to its end; what it prints is kept, its errors go where ours go.
-TFinished Run(const std::vector<std::string>& argv) {
+std::string RunProgram(const std::vector<std::string>& argv) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -42,15 +35,21 @@ TFinished Run(const std::vector<std::string>& argv) {
         close(out[0]);
         throw std::runtime_error("cannot start " + argv[0]);
     }
-    TFinished done;
+    std::string output;
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) done.Output.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-    return done;
+    return output;
 }
+
+} // namespace QunlyxBench
+
+namespace {
+
+using namespace QunlyxBench;
 
 // Whole processes on a shared machine: a figure is the median of this many interleaved pairs.
 // A first load varies by a fifth from one process to the next: of 401 pairs, four runs in a row
@@ -65,11 +64,11 @@ std::vector<std::pair<TFigure, TSamples>> PackageLoad() {
     const std::string load = BinDir() + "/qunlyx-bench-load";
     TSamples first;
     for (int i = 0; i < FirstLoadPairs; ++i) {
-        first.Ours.push_back(std::stod(Run({load, "first", "ours"}).Output));
-        first.Base.push_back(std::stod(Run({load, "first", "base"}).Output));
+        first.Ours.push_back(std::stod(RunProgram({load, "first", "ours"})));
+        first.Base.push_back(std::stod(RunProgram({load, "first", "base"})));
     }
     TSamples reload;
-    std::istringstream lines(Run({load, "reload", std::to_string(ReloadCycles)}).Output);
+    std::istringstream lines(RunProgram({load, "reload", std::to_string(ReloadCycles)}));
     for (double ours, base; lines >> ours >> base;) {
         reload.Ours.push_back(ours);
         reload.Base.push_back(base);
@@ -109,12 +108,12 @@ std::vector<std::pair<TFigure, TSamples>> HostStart() {
     const std::string run = BinDir() + "/qunlyx-bench-run";
     const std::vector<std::string> host = {run, BinDir() + "/qunlyx-ide", "palette"};
     const std::vector<std::string> hello = {run, BinDir() + "/qunlyx-bench-hello"};
-    Run(host);
-    Run(hello);
+    RunProgram(host);
+    RunProgram(hello);
     TSamples time, memory;
     for (int i = 0; i < HostStartPairs; ++i) {
         for (const auto* command : {&host, &hello}) {
-            std::istringstream figures(Run(*command).Output);
+            std::istringstream figures(RunProgram(*command));
             double wall = 0, peak = 0;
             figures >> wall >> peak;
             (command == &host ? time.Ours : time.Base).push_back(wall);

@@ -30,7 +30,7 @@ void BM_TimeZoneArray_Read(benchmark::State& state) {
 BENCHMARK(BM_TimeZoneArray_Read)->Unit(benchmark::kMillisecond);
 
 // The usual drop-down: nothing changed, so the watch of the database has counted nothing, the
-// cache leaves the version file alone and hands out a copy of the table.
+// cache leaves the version file alone and hands out the table it keeps, shared.
 void BM_TimeZoneArray_Unchanged(benchmark::State& state) {
     setenv("TZDIR", SystemDatabase, 1);
     GetTimeZoneArray();
@@ -50,8 +50,8 @@ void BM_TimeZoneArray_UnchangedUnwatched(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeZoneArray_UnchangedUnwatched)->Unit(benchmark::kMicrosecond);
 
-// What TTZStandardNameProperty does when it builds its list (once per table the runtime serves):
-// the names into a list, then sorted.
+// What TTZStandardNameProperty asks of the runtime and the string list on every drop-down: the
+// names into a fresh list, then sorted (which finds them in order).
 void BM_StandardNames_Sorted(benchmark::State& state) {
     setenv("TZDIR", SystemDatabase, 1);
     for (auto _ : state) {
@@ -74,14 +74,12 @@ BENCHMARK(BM_ReadTZif);
 
 } // namespace
 
-// ---- Figures: the time-zone editors' drop-downs against handing out the same names -----------
+// ---- Figures: the time-zone editors' drop-downs against the plain path they follow ---------
 
 #include "Figures.h"
 #include "QUNLYXDesignTZ.h"
 
-#include <fcntl.h>
-#include <sstream>
-#include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -97,14 +95,31 @@ struct TSink {
     }
 };
 
-template <class Editor>
-std::vector<String> NamesOf() {
-    Editor editor(nullptr, 1);
+// The names as the runtime adds them to a list, in its order, taken once before any timing.
+std::vector<String> NamesOf(void (*fill)(TStrings*)) {
+    TStringList list;
+    fill(&list);
     std::vector<String> names;
-    editor.GetValues([&](const String& s) { names.push_back(s); });
+    for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
     return names;
 }
 
+void FillDisplayStrings(TStrings* strings) { GetTimeZoneDisplayStrings(GetTimeZoneArray(), strings); }
+
+struct TEditorFigure {
+    const char* Name;
+    void (*Fill)(TStrings*);  // what the editor has the runtime do
+    bool Sorted;              // whether the editor sorts the names
+};
+
+const TEditorFigure EditorFigures[] = {
+    {"KeyName", &GetTimeZoneStrings, true},
+    {"Display", &FillDisplayStrings, false},
+    {"Standard", &GetTimeZoneStandardStrings, true},
+    {"Daylight", &GetTimeZoneDaylightStrings, true},
+};
+
+// Warm: the runtime has read its table before, and the database does not change meanwhile.
 template <class Editor>
 void WarmOurs(benchmark::State& state) {
     setenv("TZDIR", SystemDatabase, 1);
@@ -117,79 +132,53 @@ void WarmOurs(benchmark::State& state) {
     unsetenv("TZDIR");
 }
 
-// Cold: the table read afresh on every call, as the first call of a process reads it; two
-// spellings of the database's folder are two keys of the cache.
-template <class Editor>
-void ColdOurs(benchmark::State& state) {
-    const String spellings[] = {SystemDatabase, String(SystemDatabase) + "/"};
-    size_t turn = 0;
-    Editor editor(nullptr, 1);
+// The path the editor follows with a runtime that costs nothing: a fresh list filled with the
+// same names in the runtime's order, one Add each, sorted where the editor sorts, every name
+// handed to the same callback, the list freed.
+void PlainPath(benchmark::State& state, const TEditorFigure& figure) {
+    setenv("TZDIR", SystemDatabase, 1);
+    const std::vector<String> names = NamesOf(figure.Fill);
+    unsetenv("TZDIR");
     TSink sink;
     const TGetStrProc proc = sink.Proc();
     for (auto _ : state) {
-        setenv("TZDIR", spellings[turn++ % 2].c_str(), 1);
-        editor.GetValues(proc);
+        const auto list = std::make_unique<TStringList>();
+        for (const String& name : names) list->Add(name);
+        if (figure.Sorted) list->SetSorted(true);
+        const int count = list->Count();
+        for (int i = 0; i < count; ++i) proc(list->Strings(i));
     }
     benchmark::DoNotOptimize(sink.Length);
-    unsetenv("TZDIR");
 }
 
 template <class Editor>
-void PlainLoop(benchmark::State& state) {
-    setenv("TZDIR", SystemDatabase, 1);
-    const std::vector<String> names = NamesOf<Editor>();
-    unsetenv("TZDIR");
-    TSink sink;
-    const TGetStrProc proc = sink.Proc();
-    for (auto _ : state)
-        for (const String& name : names) proc(name);
-    benchmark::DoNotOptimize(sink.Length);
+void AddEditor(const TEditorFigure& figure) {
+    AddPair({"P4-" + std::string(figure.Name), 1.25}, WarmOurs<Editor>,
+            [&figure](benchmark::State& state) { PlainPath(state, figure); })
+        .Ours->Unit(benchmark::kMicrosecond);
 }
 
-// The files a table is read from, as the runtime finds them: zone.tab, each zone it lists, Etc/UTC.
-std::vector<String> DatabaseFiles() {
-    const String dir = SystemDatabase;
-    std::vector<String> files{dir + "/zone.tab"};
-    std::ifstream zoneTab(files.front());
-    for (String line; std::getline(zoneTab, line);) {
-        if (line.empty() || line.front() == '#') continue;
-        std::istringstream fields(line);
-        String country, coordinates, key;
-        if (std::getline(fields, country, '\t') && std::getline(fields, coordinates, '\t') &&
-            std::getline(fields, key, '\t'))
-            files.push_back(dir + "/" + key);
+// Cold: the editor's first call in a process of its own (qunlyx-bench-tz), against reading
+// every file the table is read from in a process of its own. Each pair is run in turn.
+constexpr int FirstCallPairs = 101;
+
+std::vector<std::pair<TFigure, TSamples>> FirstCall(const TEditorFigure& figure) {
+    const std::string program = BinDir() + "/qunlyx-bench-tz";
+    TSamples samples;
+    for (int i = 0; i < FirstCallPairs; ++i) {
+        samples.Ours.push_back(std::stod(RunProgram({program, figure.Name, "ours"})));
+        samples.Base.push_back(std::stod(RunProgram({program, figure.Name, "base"})));
     }
-    files.push_back(dir + "/Etc/UTC");
-    return files;
-}
-
-// What a cold call cannot do without: every one of those files opened and read whole. What it
-// adds to that is parsing them and naming the zones through ICU.
-void ReadDatabaseFiles(benchmark::State& state) {
-    const std::vector<String> files = DatabaseFiles();
-    std::vector<char> buffer(1 << 16);
-    size_t bytes = 0;
-    for (auto _ : state)
-        for (const String& path : files) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue;
-            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += size_t(n);
-            ::close(fd);
-        }
-    benchmark::DoNotOptimize(bytes);
-}
-
-template <class Editor>
-void AddEditor(const std::string& name) {
-    AddPair({"P4-" + name, 10}, WarmOurs<Editor>, PlainLoop<Editor>).Ours->Unit(benchmark::kMicrosecond);
-    AddPair({"P4-" + name + "-cold", 0}, ColdOurs<Editor>, ReadDatabaseFiles).Ours->Unit(benchmark::kMillisecond);
+    return {{{"P4-" + std::string(figure.Name) + "-cold", 0}, samples}};
 }
 
 const bool Registered = [] {
-    AddEditor<TTZKeyNameProperty>("KeyName");
-    AddEditor<TTZDisplayNameProperty>("Display");
-    AddEditor<TTZStandardNameProperty>("Standard");
-    AddEditor<TTZDaylightNameProperty>("Daylight");
+    AddEditor<TTZKeyNameProperty>(EditorFigures[0]);
+    AddEditor<TTZDisplayNameProperty>(EditorFigures[1]);
+    AddEditor<TTZStandardNameProperty>(EditorFigures[2]);
+    AddEditor<TTZDaylightNameProperty>(EditorFigures[3]);
+    for (const TEditorFigure& figure : EditorFigures)
+        AddProcessFigures("P4-" + std::string(figure.Name) + "-cold", [&figure] { return FirstCall(figure); });
     return true;
 }();
 

@@ -1,11 +1,11 @@
 // QUNLYXDesignTZ: drop-down lists of time-zone names for text properties.
 //
-// Each editor offers one kind of name from the runtime's time-zone routines: key, standard-time
-// and daylight-saving-time names sorted in the platform's collation, display names in the
-// runtime's own order. A list is built once per table the runtime serves and per collation, and
-// handed out again while both stay; so every drop-down shows the runtime's names of that moment,
-// at the cost of the runtime's one check of its database. The text itself is edited as any
-// string; a name that is not in the list is stored as typed.
+// Each editor offers one kind of name from the runtime's time-zone routines, fetched anew for
+// every drop-down: key, standard-time and daylight-saving-time names sorted in the platform's
+// collation, display names in the runtime's own order. The editors keep nothing between calls,
+// so a drop-down always shows the runtime's names of that moment; what makes a drop-down cheap
+// is the runtime's and the string list's. The text itself is edited as any string; a name that
+// is not in the list is stored as typed.
 #pragma once
 
 #include "designintf/PropertyEditors.h"

@@ -1,4 +1,5 @@
 #include "QUNLYXTimeZones.h"
+#include "QUNLYXTimeZoneTable.h"
 
 #include "rtl/Locale.h"
 #include "QUNLYXTimeZoneFile.h"
@@ -364,14 +365,42 @@ String ReleaseMark(const String& dir) {
     return dir;
 }
 
+// The distinct non-empty values of one field of the zones, each once, in the zones' order.
+std::vector<String> Distinct(const TQUNTimeZoneArray& zones, String TQUNTimeZoneInfo::*field) {
+    std::vector<String> names;
+    std::unordered_set<String> added;
+    for (const TQUNTimeZoneInfo& zone : zones) {
+        const String& name = zone.*field;
+        if (!name.empty() && added.insert(name).second) names.push_back(name);
+    }
+    return names;
+}
+
+// Sorted as TStringList sorts (TStringList::Sort: stable, by CompareStrings), from the order a
+// list would have been given them in, so that the caller's sort finds them where it would put
+// them: the same comparison from the same start gives the same order, ties included.
+std::vector<String> InCollationOrder(std::vector<String> names) {
+    std::stable_sort(names.begin(), names.end(),
+                     [](const String& a, const String& b) { return TStringList::CompareStrings(a, b) < 0; });
+    return names;
+}
+
+// What the routines hand out of one table, prepared once when it is read: the Object Inspector
+// asks for a list on every drop-down, and a list filled from a ready run is a copy of strings.
+struct TServed {
+    TQUNTimeZoneArray Zones;
+    std::vector<String> Keys, Standards, Daylights;  // in the collation's order
+    std::vector<String> Displays;                    // in the table's order
+};
+
 struct TTable {
     String Dir, Locale;
     std::array<String, TKeyVariables::LocaleCount> LocaleVariables;  // what Locale was made of
     Int64 Day = 0;
-    Int64 Collation = 0;  // the platform collation that ordered the zones of one offset
+    Int64 Collation = 0;  // the platform collation that ordered the zones of one offset and the lists
     String Mark;  // what ReleaseMark named when the table was read
     TFileStamp MarkStamp;
-    std::shared_ptr<const TQUNTimeZoneArray> Zones;
+    std::shared_ptr<const TServed> Served;  // shared with calls that still add from it
     Int64 Version = 0;  // which table of the process this is, counted from 1
     bool Watched = false;  // the watch was pointed at this table's folder, and at no other since
     std::uint64_t Seen = 0;  // the watch's token when the stamp was last found unchanged
@@ -382,7 +411,7 @@ struct TTable {
     // changes its stamp. The token is taken before the stat, so that an event during the stat
     // has the next call stat again.
     bool Serves(const TKeyVariables& variables, Int64 day, Int64 collation, const TZoneWatch& watch) {
-        if (!Zones || Dir != variables.DatabaseDir() || day != Day || collation != Collation) return false;
+        if (!Served || Dir != variables.DatabaseDir() || day != Day || collation != Collation) return false;
         if (!SameLocaleVariables(variables)) {
             // Other variables may still name the same locale ("de_DE.UTF-8", "de_DE@euro").
             if (UserLocaleName(TLocaleCategory::Messages) != Locale) return false;
@@ -442,10 +471,16 @@ TTable ReadTable(const String& dir, const String& locale, Int64 now, Int64 colla
         const int byName = TStringList::CompareStrings(a.Info.DisplayName, b.Info.DisplayName);
         return byName != 0 ? byName < 0 : a.Info.KeyName < b.Info.KeyName;
     });
-    auto zones = std::make_shared<TQUNTimeZoneArray>();
-    zones->reserve(entries.size());
-    for (TZoneEntry& e : entries) zones->push_back(std::move(e.Info));
-    table.Zones = std::move(zones);
+    std::vector<TQUNTimeZoneInfo> zones;
+    zones.reserve(entries.size());
+    for (TZoneEntry& e : entries) zones.push_back(std::move(e.Info));
+    auto served = std::make_shared<TServed>();
+    served->Zones = TQUNTimeZoneArray(std::move(zones));
+    served->Keys = InCollationOrder(Distinct(served->Zones, &TQUNTimeZoneInfo::KeyName));
+    served->Standards = InCollationOrder(Distinct(served->Zones, &TQUNTimeZoneInfo::StandardName));
+    served->Daylights = InCollationOrder(Distinct(served->Zones, &TQUNTimeZoneInfo::DaylightName));
+    served->Displays = Distinct(served->Zones, &TQUNTimeZoneInfo::DisplayName);
+    table.Served = std::move(served);
     return table;
 }
 
@@ -497,39 +532,47 @@ auto WithCurrentTable(TUse use) {
     return use(std::as_const(table));
 }
 
-std::shared_ptr<const TQUNTimeZoneArray> CurrentZones() {
-    return WithCurrentTable([](const TTable& table) { return table.Zones; });
+std::shared_ptr<const TServed> CurrentServed() {
+    return WithCurrentTable([](const TTable& table) { return table.Served; });
 }
 
-// Adds each distinct non-empty field of the zones once, in the zones' order.
-void AddDistinct(const TQUNTimeZoneArray& zones, String TQUNTimeZoneInfo::*field, TStrings* strings) {
-    std::unordered_set<String> added;
-    for (const TQUNTimeZoneInfo& zone : zones) {
-        const String& name = zone.*field;
-        if (!name.empty() && added.insert(name).second) strings->Add(name);
-    }
+// What the table last read serves, without asking whether it is still current: the display
+// names of an array it handed out are those it prepared, whatever was read since.
+std::shared_ptr<const TServed> LastServed() {
+    TTableCache& tables = TableCache();
+    const std::lock_guard<std::mutex> guard(tables.Lock);
+    return tables.Table.Served;
+}
+
+// Outside the cache's lock: a list may be any TStrings, whose Add may ask the runtime again.
+void AddRun(const std::vector<String>& names, TStrings* strings) {
+    if (!names.empty()) strings->AddStrings(names.data(), static_cast<int>(names.size()) - 1);
 }
 
 } // namespace
 
-void GetTimeZoneStrings(TStrings* Strings) { AddDistinct(*CurrentZones(), &TQUNTimeZoneInfo::KeyName, Strings); }
+void GetTimeZoneStrings(TStrings* Strings) { AddRun(CurrentServed()->Keys, Strings); }
 
-void GetTimeZoneStandardStrings(TStrings* Strings) {
-    AddDistinct(*CurrentZones(), &TQUNTimeZoneInfo::StandardName, Strings);
-}
+void GetTimeZoneStandardStrings(TStrings* Strings) { AddRun(CurrentServed()->Standards, Strings); }
 
-void GetTimeZoneDaylightStrings(TStrings* Strings) {
-    AddDistinct(*CurrentZones(), &TQUNTimeZoneInfo::DaylightName, Strings);
-}
+void GetTimeZoneDaylightStrings(TStrings* Strings) { AddRun(CurrentServed()->Daylights, Strings); }
 
-TQUNTimeZoneArray GetTimeZoneArray() { return *CurrentZones(); }
+TQUNTimeZoneArray GetTimeZoneArray() { return CurrentServed()->Zones; }
 
 Int64 GetTimeZoneTableVersion() {
     return WithCurrentTable([](const TTable& table) { return table.Version; });
 }
 
+// An array that shares its elements with the table's is the table as it was read (a caller's
+// write would have copied it first), so its display names are the prepared run; any other array
+// is read through.
 void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings) {
-    AddDistinct(Zones, &TQUNTimeZoneInfo::DisplayName, Strings);
+    const std::shared_ptr<const TServed> served = LastServed();
+    if (served && !Zones.empty() && served->Zones.SharesWith(Zones)) {
+        AddRun(served->Displays, Strings);
+        return;
+    }
+    for (const String& name : Distinct(Zones, &TQUNTimeZoneInfo::DisplayName)) Strings->Add(name);
 }
 
 namespace {

@@ -19,23 +19,28 @@
 // still clash their key name. The table runs west to east by standard offset, then by display
 // name in the platform's collation.
 //
-// Each routine that fills a list adds to it, in the table's order, and adds no name twice; a
-// zone without daylight-saving time adds no daylight name. The table is read again whenever
-// TZDIR, the language, the date or the platform collation (ResetStringCollation) has changed, or
-// the database has: its version file (tzdata.zi or +VERSION), or the folder itself where it has
-// none, is no longer the file it was, as when a new release is installed. It is served from
-// memory otherwise: a zone file edited alone, with the version file left as it was, is seen with
-// the next release. A background thread watches the database's folder (inotify), so that the
-// version file is looked at only after something happened there; a change is therefore seen a
-// few microseconds after it was made, as soon as that thread has taken the kernel's event.
-// Where the folder cannot be watched (no inotify, a relative path or one through a symbolic
-// link), every call looks at the version file, and sees a change at once. A missing or unreadable database, or a malformed zone list, is an
-// EInOutError naming the path; a zone whose file is missing or malformed is left out.
+// Each routine that fills a list adds to it and adds no name twice; a zone without
+// daylight-saving time adds no daylight name. Key, standard-time and daylight-saving-time names
+// are added in the platform collation's ascending order (TStringList::CompareStrings; names it
+// holds equal keep the table's order), exactly as sorting them would leave them, so a sorted
+// list finds nothing to move; display names in the order of the array given.
+//
+// The table is read again whenever TZDIR, the language, the date or the platform collation
+// (ResetStringCollation) has changed, or the database has: its version file (tzdata.zi or
+// +VERSION), or the folder itself where it has none, is no longer the file it was, as when a new
+// release is installed. It is served from memory otherwise, with its lists prepared when it was
+// read: a zone file edited alone, with the version file left as it was, is seen with the next
+// release. A background thread watches the database's folder (inotify), so that the version file
+// is looked at only after something happened there; a change is therefore seen a few
+// microseconds after it was made, as soon as that thread has taken the kernel's event. Where the
+// folder cannot be watched (no inotify, a relative path or one through a symbolic link), every
+// call looks at the version file, and sees a change at once. A missing or unreadable database,
+// or a malformed zone list, is an EInOutError naming the path; a zone whose file is missing or
+// malformed is left out.
 #pragma once
 
+#include "rtl/DynArray.h"
 #include "rtl/StringList.h"
-
-#include <vector>
 
 namespace QUNLYXTimeZones {
 
@@ -48,19 +53,16 @@ struct TQUNTimeZoneInfo {
     Longint DaylightBias = 0;  // minutes added to Bias while daylight-saving time is in force: -60, or 0 without
 };
 
-using TQUNTimeZoneArray = std::vector<TQUNTimeZoneInfo>;
+// A dynamic array: a copy shares the elements until one of them is written (DynArray.h).
+using TQUNTimeZoneArray = TDynArray<TQUNTimeZoneInfo>;
 
 void GetTimeZoneStrings(TStrings* Strings);
 void GetTimeZoneStandardStrings(TStrings* Strings);
 void GetTimeZoneDaylightStrings(TStrings* Strings);
-// The table of every zone, west to east as above; the caller owns it.
+// The table of every zone, west to east as above; the caller owns it. It is the table the runtime
+// keeps, shared: handing it out costs a count, and the caller's first write copies it.
 TQUNTimeZoneArray GetTimeZoneArray();
 void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings);
-// Which table the routines above serve: the same number for as long as they would hand out the
-// same names in the same order, another once the table is read again. A caller that keeps names
-// it was given checks this instead of asking for them again; it costs what the routines' own
-// check costs: a look at the watch's counter, or one stat of the version file.
-Int64 GetTimeZoneTableVersion();
 
 // The unit's entries, which the package runs: the finalisation ends the watching thread.
 void Initialization();

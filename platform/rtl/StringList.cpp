@@ -31,6 +31,11 @@ void TStrings::AddStrings(const TStrings& Other) {
     for (int i = 0; i < Other.Count(); ++i) Add(Other.Get(i));
 }
 
+void TStrings::AddStrings(const String* Strings, int Strings_High) {
+    SetCapacity(Count() + Strings_High + 1);
+    for (int i = 0; i <= Strings_High; ++i) Add(Strings[i]);
+}
+
 String TStrings::Text() const {
     String text;
     for (int i = 0; i < Count(); ++i) text += Get(i) + "\r\n";
@@ -112,7 +117,9 @@ void TStringList::CheckIndex(int Index) const {
     if (Index < 0 || Index >= Count()) throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")");
 }
 
-String TStringList::Get(int Index) const {
+String TStringList::Get(int Index) const { return Strings(Index); }
+
+const String& TStringList::Strings(int Index) const {
     CheckIndex(Index);
     return FList[static_cast<size_t>(Index)];
 }
@@ -149,6 +156,20 @@ void TStringList::Delete(int Index) {
     FList.erase(FList.begin() + Index);
 }
 
+void TStringList::AddStrings(const String* Strings, int Strings_High) {
+    if (Strings_High < 0) return;
+    if (FSorted) {
+        TStrings::AddStrings(Strings, Strings_High);
+        return;
+    }
+    SetCapacity(Count() + Strings_High + 1);
+    FList.insert(FList.end(), Strings, Strings + Strings_High + 1);
+}
+
+void TStringList::SetCapacity(int NewCapacity) {
+    if (NewCapacity > Count()) FList.reserve(static_cast<size_t>(NewCapacity));
+}
+
 int TStringList::IndexOf(const String& S) const {
     if (!FSorted) return TStrings::IndexOf(S);
     int index = 0;
@@ -162,8 +183,10 @@ void TStringList::SetSorted(bool Value) {
 }
 
 void TStringList::Sort() {
-    std::stable_sort(FList.begin(), FList.end(),
-                     [](const String& a, const String& b) { return CompareStrings(a, b) < 0; });
+    const auto before = [](const String& a, const String& b) { return CompareStrings(a, b) < 0; };
+    // A list that already stands in order is left after one pass: the sort would move nothing.
+    if (std::is_sorted(FList.begin(), FList.end(), before)) return;
+    std::stable_sort(FList.begin(), FList.end(), before);
 }
 
 bool TStringList::Find(const String& S, int& Index) const {

@@ -5,6 +5,10 @@
 // collation, the user's locale compared ignoring case, as the class library sorts; Add then
 // inserts in order, and with Duplicates dupIgnore (the default) a string already present is not
 // added again. An index outside the list is an EStringListError naming the index.
+//
+// Switching a list to sorted costs one pass of comparisons when its strings already stand in
+// order, so a routine that fills a list in the collation's order spares its caller the sort. A
+// run of strings added at once (AddStrings of an open array) is copied into room taken once.
 #pragma once
 
 #include "rtl/Classes.h"
@@ -27,6 +31,11 @@ public:
     String Strings(int Index) const { return Get(Index); }
     String operator[](int Index) const { return Get(Index); }
     void AddStrings(const TStrings& Other);
+    // Adds Strings[0..Strings_High] in order, as Add would one by one.
+    virtual void AddStrings(const String* Strings, int Strings_High);
+    // Room for that many strings without growing again; never less than Count.
+    virtual int Capacity() const { return Count(); }
+    virtual void SetCapacity(int NewCapacity) { (void)NewCapacity; }
     // The strings joined by line breaks (CR LF), each followed by one.
     String Text() const;
 
@@ -44,15 +53,23 @@ public:
 
     int Count() const override { return static_cast<int>(FList.size()); }
     String Get(int Index) const override;
+    // The string itself, not a copy: a caller that copies it into a text of its own reuses that
+    // text's room. It stays valid until the list changes.
+    const String& Strings(int Index) const;
     void Put(int Index, const String& S) override;
     int Add(const String& S) override;
     void Insert(int Index, const String& S) override;
     void Delete(int Index) override;
     void Clear() override { FList.clear(); }
     int IndexOf(const String& S) const override;
+    using TStrings::AddStrings;
+    void AddStrings(const String* Strings, int Strings_High) override;
+    int Capacity() const override { return static_cast<int>(FList.capacity()); }
+    void SetCapacity(int NewCapacity) override;
 
     bool Sorted() const { return FSorted; }
-    // Switching on sorts the strings at once (duplicates already in the list stay).
+    // Switching on sorts the strings at once (duplicates already in the list stay), stably:
+    // strings the collation holds equal keep their order.
     void SetSorted(bool Value);
     TDuplicates Duplicates() const { return FDuplicates; }
     void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }

@@ -3,6 +3,7 @@
 #include "rtl/StringList.h"
 
 #include <cstdlib>
+#include <functional>
 
 using namespace QUNLYXDesignTZ;
 using namespace QUNLYXCombos;
@@ -60,72 +61,97 @@ TEST_F(TimeZoneEditors, DisplayNamesKeepTheRuntimesOrder) {
 
 TEST_F(TimeZoneEditors, NoNamesNoCalls) {
     FakeRuntime::Reset();
-    EXPECT_TRUE(Values<TTZKeyNameProperty>("KeyName").empty());
-    EXPECT_TRUE(Values<TTZDisplayNameProperty>("DisplayName").empty());
+    int calls = 0;
+    const auto count = [&calls](const String&) { ++calls; };
+    EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues(count);
+    EditorFor<TTZDisplayNameProperty>({Combo}, "DisplayName")->GetValues(count);
+    EditorFor<TTZStandardNameProperty>({Combo}, "StandardName")->GetValues(count);
+    EditorFor<TTZDaylightNameProperty>({Combo}, "DaylightName")->GetValues(count);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(FakeRuntime::State().TimeZoneListsFilled, 4) << "each editor still asked the runtime";
 }
 
-// A failure halfway hands out nothing more; the sanitizer run checks that the list, the text
-// and the table are released on the way out.
-TEST_F(TimeZoneEditors, ACallbackFailureStopsTheList) {
-    std::vector<String> seen;
-    const auto failOnSecond = [&seen](const String& s) {
-        seen.push_back(s);
-        if (seen.size() == 2) throw EAbort("developer closed the list");
-    };
-    EXPECT_THROW(EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues(failOnSecond), EAbort);
-    EXPECT_EQ(seen.size(), 2u);
-    seen.clear();
-    EXPECT_THROW(EditorFor<TTZDisplayNameProperty>({Combo}, "DisplayName")->GetValues(failOnSecond), EAbort);
-    EXPECT_EQ(seen.size(), 2u);
-    FakeRuntime::State().TimeZoneRoutineRaises = true;
-    EXPECT_THROW(EditorFor<TTZStandardNameProperty>({Combo}, "StandardName")->GetValues(failOnSecond), EInOutError);
-}
-
-// The Object Inspector asks on every drop-down: while the runtime serves the same table, the list
-// built the first time is handed out again without asking the runtime for the names.
-TEST_F(TimeZoneEditors, ListsAreBuiltOncePerTableTheRuntimeServes) {
+// Each editor asks the runtime for its names on every call: whatever the runtime says now is
+// what the drop-down shows, even when it changed while another drop-down was being handed out.
+// That one finishes the list it was given.
+TEST_F(TimeZoneEditors, EveryCallShowsTheRuntimesNamesOfThatMoment) {
     auto& s = FakeRuntime::State();
-    s.TimeZoneVersion = 1;
     const std::vector<String> keys{"america/Chicago", "Asia/Kolkata", "Australia/Sydney", "Europe/Berlin"};
-    const std::vector<String> displays{"(UTC+05:30) Kolkata", "(UTC+01:00) Berlin", "(UTC-06:00) Chicago"};
     EXPECT_EQ(Values<TTZKeyNameProperty>("KeyName"), keys);
-    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName"), displays);
-    EXPECT_EQ(s.TimeZoneListsFilled, 2);
-
     s.KeyNames.push_back("Africa/Abidjan");
+    EXPECT_EQ(Values<TTZKeyNameProperty>("KeyName").front(), "Africa/Abidjan");
     s.Zones.push_back({"Africa/Abidjan", "(UTC+00:00) Abidjan", "", "", 0, 0});
-    EXPECT_EQ(Values<TTZKeyNameProperty>("KeyName"), keys);
-    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName"), displays);
-    EXPECT_EQ(s.TimeZoneListsFilled, 2);
+    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName").back(), "(UTC+00:00) Abidjan");
+    s.StandardNames = {"Greenwich Mean Time"};
+    EXPECT_EQ(Values<TTZStandardNameProperty>("StandardName"), (std::vector<String>{"Greenwich Mean Time"}));
+    s.DaylightNames.clear();
+    EXPECT_TRUE(Values<TTZDaylightNameProperty>("DaylightName").empty());
+    EXPECT_EQ(s.TimeZoneListsFilled, 5);
     EXPECT_EQ(s.ArraysHandedOut, 1);
 
-    s.TimeZoneVersion = 2;
-    EXPECT_EQ(Values<TTZKeyNameProperty>("KeyName"),
-              (std::vector<String>{"Africa/Abidjan", "america/Chicago", "Asia/Kolkata", "Australia/Sydney",
-                                   "Europe/Berlin"}));
-    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName").back(), "(UTC+00:00) Abidjan");
-    EXPECT_EQ(Values<TTZStandardNameProperty>("StandardName").size(), 3u);
-    EXPECT_EQ(s.TimeZoneListsFilled, 5);
+    s.KeyNames = keys;
+    std::vector<String> outer, inner;
+    const auto openAgain = [&](const String& name) {
+        outer.push_back(name);
+        if (outer.size() != 1) return;
+        s.KeyNames = {"Pacific/Auckland"};
+        EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues([&](const String& n) { inner.push_back(n); });
+    };
+    EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues(openAgain);
+    EXPECT_EQ(outer, keys);
+    EXPECT_EQ(inner, (std::vector<String>{"Pacific/Auckland"}));
 }
 
-// A runtime loaded again numbers its tables from the start again: what the unit kept goes when
-// the unit is finalised.
-TEST_F(TimeZoneEditors, FinalisingTheUnitDropsTheKeptLists) {
+// The display editor holds the runtime's table for the call and no longer: while names are
+// handed out someone holds it besides the runtime, afterwards only the runtime does.
+TEST_F(TimeZoneEditors, TheTableIsHeldForTheCallOnly) {
     auto& s = FakeRuntime::State();
-    s.TimeZoneVersion = 1;
-    Initialization();
-    EXPECT_EQ(Values<TTZDaylightNameProperty>("DaylightName").size(), 2u);
-    Finalization();
-    s.DaylightNames = {"Eastern Daylight Time"};
-    Initialization();
-    EXPECT_EQ(Values<TTZDaylightNameProperty>("DaylightName"), (std::vector<String>{"Eastern Daylight Time"}));
-    Finalization();
+    std::vector<long> holders;
+    EditorFor<TTZDisplayNameProperty>({Combo}, "DisplayName")->GetValues([&](const String&) {
+        holders.push_back(s.Zones.RefCount());
+    });
+    EXPECT_EQ(holders, (std::vector<long>{2, 2, 2}));
+    EXPECT_EQ(s.Zones.RefCount(), 1);
 }
 
-// The same table in another collation is another order: a kept sorted list is sorted again.
+// A failure halfway, from the callback or from the runtime while it fills the list, hands out
+// nothing more and leaves the table to the runtime alone; the sanitizer run checks that the
+// list and the text are released on the way out as well.
+TEST_F(TimeZoneEditors, AFailureStopsTheListAndReleasesWhatTheCallHeld) {
+    auto& s = FakeRuntime::State();
+    std::vector<String> seen;
+    const TGetStrProc failOnSecond = [&seen](const String& name) {
+        seen.push_back(name);
+        if (seen.size() == 2) throw EAbort("developer closed the list");
+    };
+    const struct {
+        const char* prop;
+        std::function<void()> call;
+    } editors[] = {
+        {"KeyName", [&] { EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues(failOnSecond); }},
+        {"DisplayName", [&] { EditorFor<TTZDisplayNameProperty>({Combo}, "DisplayName")->GetValues(failOnSecond); }},
+        {"StandardName", [&] { EditorFor<TTZStandardNameProperty>({Combo}, "StandardName")->GetValues(failOnSecond); }},
+        {"DaylightName", [&] { EditorFor<TTZDaylightNameProperty>({Combo}, "DaylightName")->GetValues(failOnSecond); }},
+    };
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.prop);
+        s.TimeZoneRoutineRaises = false;
+        seen.clear();
+        EXPECT_THROW(editor.call(), EAbort);
+        EXPECT_EQ(seen.size(), 2u);
+        EXPECT_EQ(s.Zones.RefCount(), 1);
+
+        s.TimeZoneRoutineRaises = true;
+        seen.clear();
+        EXPECT_THROW(editor.call(), EInOutError);
+        EXPECT_TRUE(seen.empty()) << "nothing is handed out of a list the runtime did not finish";
+        EXPECT_EQ(s.Zones.RefCount(), 1);
+    }
+}
+
+// The sort is the platform's collation of the moment: another collation is another order.
 TEST_F(TimeZoneEditors, SortedListsFollowTheCollation) {
     auto& s = FakeRuntime::State();
-    s.TimeZoneVersion = 1;
     s.StandardNames = {"Zulu Time", "Östlich Time", "Apia Time"};
     EXPECT_EQ(Values<TTZStandardNameProperty>("StandardName"),
               (std::vector<String>{"Apia Time", "Östlich Time", "Zulu Time"}));
@@ -133,37 +159,6 @@ TEST_F(TimeZoneEditors, SortedListsFollowTheCollation) {
     ResetStringCollation();
     EXPECT_EQ(Values<TTZStandardNameProperty>("StandardName"),
               (std::vector<String>{"Apia Time", "Zulu Time", "Östlich Time"}));
-}
-
-// A callback that opens another drop-down after the table changed replaces the kept list while
-// the first call still hands it out: that call finishes its own list (the sanitizer run sees
-// any use of a freed one).
-TEST_F(TimeZoneEditors, AListBeingHandedOutOutlivesItsReplacement) {
-    auto& s = FakeRuntime::State();
-    s.TimeZoneVersion = 1;
-    std::vector<String> outer, inner;
-    const auto openAgain = [&](const String& name) {
-        outer.push_back(name);
-        if (outer.size() != 1) return;
-        s.KeyNames = {"Pacific/Auckland"};
-        s.TimeZoneVersion = 2;
-        EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues([&](const String& n) { inner.push_back(n); });
-    };
-    EditorFor<TTZKeyNameProperty>({Combo}, "KeyName")->GetValues(openAgain);
-    EXPECT_EQ(outer, (std::vector<String>{"america/Chicago", "Asia/Kolkata", "Australia/Sydney", "Europe/Berlin"}));
-    EXPECT_EQ(inner, (std::vector<String>{"Pacific/Auckland"}));
-}
-
-// A runtime failure while the list is built leaves nothing kept: the next call asks again.
-TEST_F(TimeZoneEditors, AFailedListIsNotKept) {
-    auto& s = FakeRuntime::State();
-    s.TimeZoneVersion = 1;
-    s.TimeZoneRoutineRaises = true;
-    EXPECT_THROW(Values<TTZDaylightNameProperty>("DaylightName"), EInOutError);
-    EXPECT_THROW(Values<TTZDisplayNameProperty>("DisplayName"), EInOutError);
-    s.TimeZoneRoutineRaises = false;
-    EXPECT_EQ(Values<TTZDaylightNameProperty>("DaylightName").size(), 2u);
-    EXPECT_EQ(Values<TTZDisplayNameProperty>("DisplayName").size(), 3u);
 }
 
 TEST_F(TimeZoneEditors, TypedNamesAreStoredAsTyped) {

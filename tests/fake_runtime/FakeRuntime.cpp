@@ -12,22 +12,7 @@ TState& State() {
     return state;
 }
 
-namespace {
-
-Int64 Resets = 0;
-
-// A test's versions are its own: what another test's editors kept is never served to it.
-Int64 TimeZoneVersionNow() {
-    static Int64 changes = 0;
-    return State().TimeZoneVersion == 0 ? -++changes : (Resets << 32) + State().TimeZoneVersion;
-}
-
-} // namespace
-
-void Reset() {
-    State() = TState();
-    ++Resets;
-}
+void Reset() { State() = TState(); }
 
 } // namespace FakeRuntime
 
@@ -75,12 +60,15 @@ template <> const TTypeInfo* TypeInfo<QUNLYXCurr::TQUNCurrency>() {
 namespace QUNLYXTimeZones {
 
 namespace {
+// A failing routine fails halfway: the list it was given holds a name when the error leaves.
+void Add(const String& name, TStrings* Strings) {
+    Strings->Add(name);
+    if (State().TimeZoneRoutineRaises) throw EInOutError("time-zone database unreadable");
+}
+
 void Add(const std::vector<String>& names, TStrings* Strings) {
     ++State().TimeZoneListsFilled;
-    for (const String& name : names) {
-        if (State().TimeZoneRoutineRaises) throw EInOutError("time-zone database unreadable");
-        Strings->Add(name);
-    }
+    for (const String& name : names) Add(name, Strings);
 }
 } // namespace
 
@@ -93,14 +81,9 @@ TQUNTimeZoneArray GetTimeZoneArray() {
     return State().Zones;
 }
 
-Int64 GetTimeZoneTableVersion() { return FakeRuntime::TimeZoneVersionNow(); }
-
 void GetTimeZoneDisplayStrings(const TQUNTimeZoneArray& Zones, TStrings* Strings) {
     ++State().TimeZoneListsFilled;
-    for (const TQUNTimeZoneInfo& zone : Zones) {
-        if (State().TimeZoneRoutineRaises) throw EInOutError("time-zone database unreadable");
-        Strings->Add(zone.DisplayName);
-    }
+    for (const TQUNTimeZoneInfo& zone : Zones) Add(zone.DisplayName, Strings);
 }
 
 } // namespace QUNLYXTimeZones

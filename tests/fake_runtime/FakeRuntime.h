@@ -5,9 +5,9 @@
 // TQUNCurrency) followed by "$" when QUNUseCurrencySymbol is true during the call;
 // Str2QUNCurrency reads a plain integer as that many cents, Str2Currency reads the platform's
 // decimal text, and both raise EConvertError for anything else. The time-zone
-// routines add the names the test put in FakeRuntime::Zones, and their table's version is the
-// test's TimeZoneVersion, distinct from every other test's; DisplayCalc answers as the test
-// says. The component classes are real but small: those that the design registrations name
+// routines add the names the test put in the state, in the test's order, at the moment they are
+// called; GetTimeZoneArray hands out the state's own Zones, so the test sees by its count
+// whether the caller still holds it. DisplayCalc answers as the test says. The component classes are real but small: those that the design registrations name
 // carry the properties the tests need.
 #pragma once
 
@@ -31,13 +31,12 @@ struct TState {
     bool FormatterRaises = false;
 
     std::vector<String> KeyNames, StandardNames, DaylightNames;
-    QUNLYXTimeZones::TQUNTimeZoneArray Zones;  // what GetTimeZoneArray hands out
-    bool TimeZoneRoutineRaises = false;
+    // What GetTimeZoneArray hands out: a reference to this array, so Zones.RefCount() above 1
+    // means a caller still holds the table.
+    QUNLYXTimeZones::TQUNTimeZoneArray Zones;
+    bool TimeZoneRoutineRaises = false;  // each filling routine raises after its first name
     int ArraysHandedOut = 0;
     int TimeZoneListsFilled = 0;  // calls of the routines that fill a list
-    // What GetTimeZoneTableVersion answers (within this test); 0, as though every call found the
-    // database changed, a new number each time.
-    Int64 TimeZoneVersion = 0;
 
     // DisplayCalc: what it saw and how it answers.
     int CalcCalls = 0;

@@ -189,6 +189,70 @@ TEST_F(StringList, SwitchingSortedOnSortsWhatIsThere) {
     EXPECT_EQ(Contents(target), (std::vector<String>{"cherry", "Date", "Fig", "kiwi", "pear", "zzz"}));
 }
 
+// Whatever order the strings start in, the sort leaves strings that compare equal in the order
+// they had: a list already in order, equal pairs and all, is left exactly as it was.
+TEST_F(StringList, SortingIsStableWhateverTheStart) {
+    const struct {
+        std::vector<String> start, sorted;
+    } cases[] = {
+        {{"apple", "Date", "fig", "Fig", "pear"}, {"apple", "Date", "fig", "Fig", "pear"}},
+        {{"apple", "Date", "Fig", "fig", "pear"}, {"apple", "Date", "Fig", "fig", "pear"}},
+        {{"apple", "Date", "fig", "pear", "Fig"}, {"apple", "Date", "fig", "Fig", "pear"}},
+        {{"pear", "apple", "Date", "fig", "Fig"}, {"apple", "Date", "fig", "Fig", "pear"}},
+        {{"pear", "Fig", "fig", "Date", "apple"}, {"apple", "Date", "Fig", "fig", "pear"}},
+        {{"öl", "zebra"}, {"öl", "zebra"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.start));
+        TStringList list;
+        for (const String& s : c.start) list.Add(s);
+        list.SetSorted(true);
+        EXPECT_EQ(Contents(list), c.sorted);
+    }
+}
+
+// A string list hands out its own string, which a caller's text copies into room it has, and
+// the abstract list's accessors still hand out copies that outlive the list's changes.
+TEST_F(StringList, HandsOutItsOwnStrings) {
+    TStringList list;
+    Fill(list, {"alpha", "a string too long to be kept inside its own object"});
+    EXPECT_EQ(&list.Strings(1), &list.Strings(1));
+    const TStrings& strings = list;
+    const String copy = strings.Strings(1);
+    list.Delete(1);
+    EXPECT_EQ(copy, "a string too long to be kept inside its own object");
+    EXPECT_THROW(list.Strings(1), EStringListError);
+    EXPECT_THROW(list.Strings(-1), EStringListError);
+}
+
+// A run of strings goes in as Add would take them one by one, into room taken once.
+TEST_F(StringList, AddsARunOfStrings) {
+    const String run[] = {"kiwi", "Apple", "apple", "fig", "Banana"};
+    TStringList unsorted;
+    Fill(unsorted, {"zzz"});
+    unsorted.AddStrings(run, 4);
+    EXPECT_EQ(Contents(unsorted), (std::vector<String>{"zzz", "kiwi", "Apple", "apple", "fig", "Banana"}));
+    EXPECT_EQ(unsorted.Capacity(), 6);
+    unsorted.AddStrings(run, -1);
+    EXPECT_EQ(unsorted.Count(), 6);
+
+    TStringList sorted;
+    sorted.SetSorted(true);
+    Fill(sorted, {"date"});
+    sorted.AddStrings(run, 4);
+    EXPECT_EQ(Contents(sorted), (std::vector<String>{"Apple", "Banana", "date", "fig", "kiwi"}));
+
+    // Room asked for ahead is kept; less than the list holds is not taken.
+    TStringList reserved;
+    reserved.SetCapacity(64);
+    EXPECT_GE(reserved.Capacity(), 64);
+    reserved.AddStrings(run, 4);
+    EXPECT_GE(reserved.Capacity(), 64);
+    reserved.SetCapacity(1);
+    EXPECT_EQ(reserved.Count(), 5);
+}
+
 TEST_F(StringList, IndexOutsideTheListNamesTheIndex) {
     TStringList list;
     Fill(list, {"a", "b"});

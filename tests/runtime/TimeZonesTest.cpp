@@ -1,4 +1,5 @@
 #include "QUNLYXTimeZoneFile.h"
+#include "QUNLYXTimeZoneTable.h"
 #include "QUNLYXTimeZones.h"
 #include "TimeZonesTestSupport.h"
 
@@ -184,18 +185,45 @@ protected:
     TEnvironment FEnv;
 };
 
-TEST_F(FixtureDatabase, FillsEachListWithDistinctNamesInTheTablesOrder) {
+// Key, standard and daylight names come in the collation's order, so that the editors' sort
+// finds nothing to move; and in exactly the order that sorting them gives, from the table's
+// order, in every collation.
+TEST_F(FixtureDatabase, FillsEachListWithDistinctNamesInTheCollationsOrder) {
     EXPECT_EQ(Names(&GetTimeZoneStrings),
-              (std::vector<String>{"Fixture/Indianapolis", "America/Indiana/Indianapolis", "Etc/UTC", "Europe/Dublin",
-                                   "Asia/Kolkata", "Asia/Kathmandu", "Asia/Tokyo", "Australia/Brisbane",
-                                   "Australia/Melbourne", "Australia/Sydney"}));
+              (std::vector<String>{"America/Indiana/Indianapolis", "Asia/Kathmandu", "Asia/Kolkata", "Asia/Tokyo",
+                                   "Australia/Brisbane", "Australia/Melbourne", "Australia/Sydney", "Etc/UTC",
+                                   "Europe/Dublin", "Fixture/Indianapolis"}));
     EXPECT_EQ(Names(&GetTimeZoneStandardStrings),
-              (std::vector<String>{"UTC-05:00", "Eastern Standard Time", "Coordinated Universal Time",
-                                   "Greenwich Mean Time", "India Standard Time", "Nepal Time", "UTC+08:00",
-                                   "Australian Eastern Standard Time"}));
+              (std::vector<String>{"Australian Eastern Standard Time", "Coordinated Universal Time",
+                                   "Eastern Standard Time", "Greenwich Mean Time", "India Standard Time", "Nepal Time",
+                                   "UTC-05:00", "UTC+08:00"}));
     EXPECT_EQ(Names(&GetTimeZoneDaylightStrings),
-              (std::vector<String>{"Eastern Daylight Time", "Irish Standard Time",
-                                   "Australian Eastern Daylight Time"}));
+              (std::vector<String>{"Australian Eastern Daylight Time", "Eastern Daylight Time",
+                                   "Irish Standard Time"}));
+
+    const struct {
+        const char* kind;
+        void (*routine)(TStrings*);
+        String TQUNTimeZoneInfo::*field;
+    } lists[] = {{"key names", &GetTimeZoneStrings, &TQUNTimeZoneInfo::KeyName},
+                 {"standard names", &GetTimeZoneStandardStrings, &TQUNTimeZoneInfo::StandardName},
+                 {"daylight names", &GetTimeZoneDaylightStrings, &TQUNTimeZoneInfo::DaylightName}};
+    // Swedish puts the names that begin with Ö after Z.
+    for (const char* locale : {"en_US.UTF-8", "sv_SE.UTF-8", "de_DE.UTF-8"}) {
+        FEnv.Set("LC_ALL", locale);
+        ResetStringCollation();
+        for (const auto& list : lists) {
+            SCOPED_TRACE(testing::Message() << locale << ", " << list.kind);
+            TStringList sorted;
+            std::set<String> seen;
+            for (const TQUNTimeZoneInfo& zone : GetTimeZoneArray())
+                if (!(zone.*list.field).empty() && seen.insert(zone.*list.field).second) sorted.Add(zone.*list.field);
+            sorted.SetSorted(true);
+            std::vector<String> expected;
+            for (int i = 0; i < sorted.Count(); ++i) expected.push_back(sorted[i]);
+            EXPECT_EQ(Names(list.routine), expected);
+        }
+    }
 }
 
 TEST_F(FixtureDatabase, TableRunsWestToEastThenByDisplayName) {
@@ -244,7 +272,7 @@ TEST_F(FixtureDatabase, AddsToTheListItIsGivenAndClearsNothing) {
     GetTimeZoneStrings(&list);
     ASSERT_EQ(list.Count(), 11);
     EXPECT_EQ(list[0], "Mars/Olympus_Mons");
-    EXPECT_EQ(list[1], "Fixture/Indianapolis");
+    EXPECT_EQ(list[1], "America/Indiana/Indianapolis");
 
     // A table the caller made may repeat a display name; the list still gets it once.
     TQUNTimeZoneArray zones(3);
@@ -255,6 +283,26 @@ TEST_F(FixtureDatabase, AddsToTheListItIsGivenAndClearsNothing) {
     display.Add("kept");
     GetTimeZoneDisplayStrings(zones, &display);
     EXPECT_EQ(display.Text(), "kept\r\n(UTC+01:00) Here\r\n(UTC-01:00) There\r\n");
+}
+
+// The table is handed out shared: a caller that writes to its copy changes neither the runtime's
+// table nor another caller's, and the display names of a written copy are the copy's own.
+TEST_F(FixtureDatabase, AHandedOutTableIsSharedUntilWrittenTo) {
+    const TQUNTimeZoneArray first = GetTimeZoneArray();
+    TQUNTimeZoneArray mine = GetTimeZoneArray();
+    EXPECT_TRUE(mine.SharesWith(first));
+    mine[0].DisplayName = "(UTC-05:00) Mine";
+    EXPECT_FALSE(mine.SharesWith(first));
+    EXPECT_EQ(first[0].DisplayName, "(UTC-05:00) Indianapolis, Fixture");
+    EXPECT_EQ(GetTimeZoneArray()[0].DisplayName, "(UTC-05:00) Indianapolis, Fixture");
+
+    const auto displays = [](const TQUNTimeZoneArray& zones) {
+        TStringList list;
+        GetTimeZoneDisplayStrings(zones, &list);
+        return list.Count() > 0 ? list[0] : String();
+    };
+    EXPECT_EQ(displays(first), "(UTC-05:00) Indianapolis, Fixture");
+    EXPECT_EQ(displays(mine), "(UTC-05:00) Mine");
 }
 
 // A release replaces the zone files and the version file beside them; a database without a
@@ -295,8 +343,8 @@ TEST_F(FixtureDatabase, ReadsTheDatabaseAgainWhenANewReleaseOrTheLocaleChanges) 
     EXPECT_EQ(german.back().DaylightName, "Ostaustralische Sommerzeit");
 }
 
-// What a caller that keeps names relies on: the version stays while the table is served again
-// and moves whenever it is read again, for each thing that makes it read again.
+// The table is read again exactly when it must be: its version stays while it is served from
+// memory and moves, for each thing that makes it read again, once.
 TEST_F(FixtureDatabase, TableVersionMovesExactlyWhenTheTableIsReadAgain) {
     WriteFile(FDir / "tzdata.zi", "# version 2025a\n");
     Int64 version = GetTimeZoneTableVersion();
