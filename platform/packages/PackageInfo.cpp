@@ -299,7 +299,7 @@ namespace {
 
 // The loaded library that the file, loaded by its path, would put a second copy of; see
 // ReadPackageFileToLoad.
-void CheckOneCopy(const TPackageFileInfo& file, const TFileVersion& version) {
+[[gnu::hot]] void CheckOneCopy(const TPackageFileInfo& file, const TFileVersion& version) {
     const String name = file.SoName.empty() ? file.FileName.substr(file.FileName.rfind('/') + 1) : file.SoName;
     const String loaded = LoadedLibraryFileName(name);
     if (loaded.empty() || loaded == file.FileName) return;

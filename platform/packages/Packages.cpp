@@ -56,7 +56,7 @@ TPackageProc PackageProc(HMODULE module, const char* name) {
 
 // The name by which the dynamic linker binds a requirement to a loaded object: the soname its
 // dynamic section gives, or the name of its file when it gives none.
-const char* BindingName(const dl_phdr_info& info) {
+[[gnu::hot]] const char* BindingName(const dl_phdr_info& info) {
     const char* path = info.dlpi_name;
     const char* slash = std::strrchr(path, '/');
     const char* file = slash ? slash + 1 : path;
@@ -94,7 +94,7 @@ struct TWalk {
     bool First = true;
 };
 
-int Collect(dl_phdr_info* info, size_t size, void* data) {
+[[gnu::hot]] int Collect(dl_phdr_info* info, size_t size, void* data) {
     auto& walk = *static_cast<TWalk*>(data);
     TLoadedObjects& loaded = walk.Loaded;
     if (walk.First) {
@@ -112,7 +112,7 @@ int Collect(dl_phdr_info* info, size_t size, void* data) {
 
 } // namespace
 
-String LoadedLibraryFileName(const String& LibraryName) {
+[[gnu::hot]] String LoadedLibraryFileName(const String& LibraryName) {
     static TLoadedObjects loaded;
     TWalk walk{loaded};
     dl_iterate_phdr(&Collect, &walk);

@@ -747,7 +747,7 @@ private:
 
 // The name the file's dynamic section gives the library (DT_SONAME), read from the string table
 // the dynamic section links to; empty when it gives none.
-String ReadSoName(const TFileReader& file, const Elf64_Shdr* sections, uint64_t count, uint64_t dynamicIndex, uint64_t shoff) {
+[[gnu::hot]] String ReadSoName(const TFileReader& file, const Elf64_Shdr* sections, uint64_t count, uint64_t dynamicIndex, uint64_t shoff) {
     const Elf64_Shdr& dynamic = sections[dynamicIndex];
     const uint64_t at = shoff + dynamicIndex * sizeof(Elf64_Shdr);
     if (dynamic.sh_size > file.Size()) file.Fail(at, "the dynamic section is larger than the file");
@@ -805,8 +805,15 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
     }
     if (count > file.Size() / sizeof(Elf64_Shdr))
         file.Fail(offsetof(Elf64_Ehdr, e_shnum), "section count " + IntToStr(static_cast<Int64>(count)) + " cannot fit in the file");
-    TFileTable<Elf64_Shdr, 64> sections(count);
-    file.Read(header.e_shoff, count * sizeof(Elf64_Shdr), sections.data(), "the section header table");
+    file.CheckRange(header.e_shoff, count * sizeof(Elf64_Shdr), "the section header table");
+    // The GNU linker writes the section name table just before the section headers, so the read
+    // of the headers takes the stretch before them too, and the names come with it.
+    constexpr uint64_t leadEntries = 16;
+    const uint64_t lead = header.e_shoff >= leadEntries * sizeof(Elf64_Shdr) ? leadEntries : 0;
+    const uint64_t leadStart = header.e_shoff - lead * sizeof(Elf64_Shdr);
+    TFileTable<Elf64_Shdr, 64 + leadEntries> block(count + lead);
+    file.Read(leadStart, (count + lead) * sizeof(Elf64_Shdr), block.data(), "the section header table");
+    const Elf64_Shdr* sections = block.data() + lead;
     if (names >= count)
         file.Fail(offsetof(Elf64_Ehdr, e_shstrndx), "section name table index " + IntToStr(static_cast<Int64>(names)) +
                                                           " is not below the section count " + IntToStr(static_cast<Int64>(count)));
@@ -814,8 +821,13 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
     const uint64_t nameTableAt = header.e_shoff + names * sizeof(Elf64_Shdr);
     if (nameTable.sh_type != SHT_STRTAB) file.Fail(nameTableAt, "the section name table is not a string table");
     if (nameTable.sh_size > file.Size()) file.Fail(nameTableAt, "the section name table is larger than the file");
-    TFileTable<char, 1024> nameBytes(nameTable.sh_size);
-    file.Read(nameTable.sh_offset, nameTable.sh_size, nameBytes.data(), "the section name table");
+    const bool namesInLead = nameTable.sh_offset >= leadStart && nameTable.sh_offset <= header.e_shoff &&
+                             nameTable.sh_size <= header.e_shoff - nameTable.sh_offset;
+    TFileTable<char, 1024> nameCopy(namesInLead ? 0 : nameTable.sh_size);
+    if (!namesInLead) file.Read(nameTable.sh_offset, nameTable.sh_size, nameCopy.data(), "the section name table");
+    const std::string_view nameBytes(
+        namesInLead ? reinterpret_cast<const char*>(block.data()) + (nameTable.sh_offset - leadStart) : nameCopy.data(),
+        nameTable.sh_size);
 
     std::optional<Elf64_Shdr> found;
     std::optional<uint64_t> dynamic;
@@ -833,7 +845,7 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
         if (section.sh_size > file.Size()) file.Fail(at, "section " + Name + " is larger than the file");
         found = section;
     }
-    if (soName && dynamic) *soName = ReadSoName(file, sections.data(), count, *dynamic, header.e_shoff);
+    if (soName && dynamic) *soName = ReadSoName(file, sections, count, *dynamic, header.e_shoff);
     return found;
 }
 
