@@ -80,7 +80,9 @@ String LoadedLibraryFileName(const String& LibraryName);
 
 // Loads the package file and runs its initialisations; a file without its own package entry
 // points, or whose initialisation raises, is unloaded again and reported as an EPackageError
-// naming the file. The caller has read the file's PACKAGEINFO first (PackageInfo.h).
+// naming the file. The caller has read the file's PACKAGEINFO first (ReadPackageFileToLoad in
+// PackageInfo.h), which also refuses a file that would be a second copy of a loaded library:
+// dlopen of a path gives no such refusal.
 HMODULE LoadPackage(const String& FileName);
 // Runs the package's finalisations and unloads it.
 void UnloadPackage(HMODULE Module);

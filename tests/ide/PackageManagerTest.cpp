@@ -249,10 +249,13 @@ TEST_F(PackageManagerOnCopies, AFileThatWouldBeASecondCopyOfALoadedLibraryIsRefu
     EXPECT_TRUE(copied.Packages().empty());
     EXPECT_EQ(Loaded("libfixture_renamed.so"), 0);
     EXPECT_EQ(PackageLog(), (TLog{"init BetaUnit", "register BetaUnit"}));
-    // Once beta is gone the renamed file is the one copy of the library, and loads.
+    // Once beta is gone the renamed file is the one copy of the library, and loads; it is found
+    // by its soname, not by its file's name.
     Manager.Unload("fixture_beta");
     copied.Load("fixture_renamed");
     EXPECT_EQ(PackageLog().back(), "register BetaUnit");
+    EXPECT_EQ(LoadedLibraryFileName("libfixture_beta.so"), (Folder / "libfixture_renamed.so").string());
+    EXPECT_EQ(LoadedLibraryFileName("libfixture_renamed.so"), "");
 }
 
 } // namespace
