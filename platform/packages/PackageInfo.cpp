@@ -297,8 +297,8 @@ TPackageFileInfo ReadPackageFile(const String& FileName) {
 
 namespace {
 
-// The loaded library that the file, loaded by its path, would put a second copy of; see
-// ReadPackageFileToLoad.
+// Refuses the file when, loaded by its path, it would be a second copy of a library the process
+// has loaded from another file; see ReadPackageFileToLoad.
 [[gnu::hot]] void CheckOneCopy(const TPackageFileInfo& file, const TFileVersion& version) {
     const String name = file.SoName.empty() ? file.FileName.substr(file.FileName.rfind('/') + 1) : file.SoName;
     const String loaded = LoadedLibraryFileName(name);
