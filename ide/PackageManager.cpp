@@ -64,10 +64,23 @@ void TPackageManager::Plan(const String& Name, std::vector<String>& chain, std::
         throw EPackageError("Can't load package " + chain.front() + ": its packages require each other in a cycle: " + ChainText(chain));
     // How the loader came here, for a message only.
     const auto via = [&chain] { return chain.size() > 1 ? " (" + ChainText(chain) + ")" : String(); };
-    const String fileName = FileNameOf(Name);
+    String fileName = FileNameOf(Name);
     struct stat st {};
-    const bool found = ::stat(fileName.c_str(), &st) == 0;
-    if (!found && (errno == ENOENT || errno == ENOTDIR))
+    bool found = ::stat(fileName.c_str(), &st) == 0;
+    const int error = errno;
+    // Requirements bind by name, as the dynamic linker binds a package file's: a library of the
+    // package's name that the process has loaded (the host links the class library itself) is
+    // the package, whatever the folder holds; loading the folder's file as well would put a
+    // second copy of it into the process.
+    if (const String loaded = LoadedLibraryFileName("lib" + LowerCase(Name) + ".so"); !loaded.empty() && loaded != fileName) {
+        struct stat was {};
+        if (::stat(loaded.c_str(), &was) == 0 && !(found && was.st_dev == st.st_dev && was.st_ino == st.st_ino)) {
+            fileName = loaded;
+            st = was;
+            found = true;
+        }
+    }
+    if (!found && (error == ENOENT || error == ENOTDIR))
         throw EPackageError(chain.size() > 1 ? "Can't load package " + chain.front() + ": required package " + Name +
                                                    " not found: no file " + fileName + via()
                                              : "Package " + Name + " not found: no file " + fileName);

@@ -2,7 +2,7 @@
 //
 // Installing a package (Load) reads its PACKAGEINFO from the file before anything is loaded,
 // and so, depth first, that of every package it requires, found as lib<name>.so in the package
-// folder. A missing package or a cycle is reported with the chain of requirements that led to
+// folder, or, for a library of that name the process has loaded already, that library's file. A missing package or a cycle is reported with the chain of requirements that led to
 // it before any file is loaded. Then the packages are loaded in that order, each once, each
 // running its units' initialisations (counted per unit across packages), and finally the
 // installed package's units' Register procedures are called, with the IDE's registry tagged
@@ -35,7 +35,9 @@ struct TLoadedPackage {
 
 class TPackageManager {
 public:
-    // Packages are looked up as lib<name>.so, the name lower-cased, in the folder.
+    // Packages are looked up as lib<name>.so, the name lower-cased, in the folder, unless the
+    // process has loaded a library of that name already (LoadedLibraryFileName): that one is the
+    // package then, wherever it was loaded from, so the process has one copy of each.
     TPackageManager(TDesignRegistry& Registry, String PackageDir);
     ~TPackageManager();
     TPackageManager(const TPackageManager&) = delete;

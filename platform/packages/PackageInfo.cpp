@@ -277,10 +277,13 @@ TFileVersion CheckPackageFile(const String& FileName) {
 // copied out. The palette's bitmaps and the forms are most of its resources, and neither a load
 // nor a report reads them.
 TPackageFileInfo ReadPackageDescription(const String& FileName) {
+    String soName;
     const std::optional<std::vector<TResEntry>> resources =
-        ReadPackageResources(FileName, {&DescribesPackageType, &DescribesPackage}, &CheckSharedObjectHead);
+        ReadPackageResources(FileName, {&DescribesPackageType, &DescribesPackage}, &CheckSharedObjectHead, &soName);
     if (!resources) throw EPackageError(FileName + " is not a package: it has no resource section " + ResourceSectionName);
-    return ReadPackageFileInfo(*resources, FileName);
+    TPackageFileInfo file = ReadPackageFileInfo(*resources, FileName);
+    file.SoName = std::move(soName);
+    return file;
 }
 
 } // namespace
@@ -294,11 +297,24 @@ TPackageFileInfo ReadPackageFile(const String& FileName) {
 
 namespace {
 
+// Refuses the file when, loaded by its path, it would be a second copy of a library the process
+// has loaded from another file; see ReadPackageFileToLoad.
+[[gnu::hot]] void CheckOneCopy(const TPackageFileInfo& file, const TFileVersion& version) {
+    const String name = file.SoName.empty() ? file.FileName.substr(file.FileName.rfind('/') + 1) : file.SoName;
+    const String loaded = LoadedLibraryFileName(name);
+    if (loaded.empty() || loaded == file.FileName) return;
+    struct stat st {};
+    if (::stat(loaded.c_str(), &st) == 0 && st.st_dev == version.Device && st.st_ino == version.Inode) return;
+    throw EPackageError(file.FileName + " is another copy of " + name + ", which this process has loaded from " + loaded +
+                        "; a process holds one copy of each library");
+}
+
 // Read once per version of the file; what could not be read is read, and reported, again.
 const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, TFileVersion version) {
     static std::map<TFileVersion, const TPackageFileInfo> read;
     auto found = read.find(version);
     if (found == read.end()) found = read.emplace(std::move(version), ReadPackageDescription(FileName)).first;
+    CheckOneCopy(found->second, found->first);
     return found->second;
 }
 

@@ -55,6 +55,9 @@ struct TPackageFileInfo {
     std::optional<std::vector<Byte>> VersionResource;
     // The file this was read from, as messages name it.
     String FileName;
+    // The name the file's dynamic section gives the library (its soname), by which the dynamic
+    // linker binds other files' requirements to it; empty when it gives none.
+    String SoName;
 
     // The version information of VersionResource, when there is one; an EReadError naming the
     // file when it is malformed.
@@ -71,6 +74,10 @@ TPackageFileInfo ReadPackageFile(const String& FileName);
 // unloads it. What is returned is the kept reading, valid for the life of the process. The
 // version information is left to be parsed when a report asks for it: a package whose version
 // information is malformed loads, and the report names the fault.
+// A process holds one copy of each library, and the dynamic linker, which loads a path it has
+// not loaded yet even when a library of the same name is loaded, would not keep to that: a file
+// whose library name (its soname, else its file's name) is that of a library loaded from
+// another file is refused, with an EPackageError naming both files.
 const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName);
 // The same, with the status of the file the caller has just read (stat).
 const TPackageFileInfo& ReadPackageFileToLoad(const String& FileName, const struct stat& Status);

@@ -71,9 +71,18 @@ constexpr Cardinal pfVersion4Produced = 0x0C000000;  // producer 3: the version-
 constexpr Cardinal pfPackageModule = 0x40000000;
 constexpr Cardinal pfLibraryModule = 0x80000000;
 
+// The file of the loaded library to which the dynamic linker binds a requirement of that name
+// ("libvcl40.so"): the first, in load order, whose soname it is (or whose file has that name,
+// for a library without a soname); empty when none is loaded. The program itself is never it.
+// A requirement that names a loaded library is bound to it wherever the requiring file lies,
+// so this is how a package's requirements resolve too: by name, to what is loaded.
+String LoadedLibraryFileName(const String& LibraryName);
+
 // Loads the package file and runs its initialisations; a file without its own package entry
 // points, or whose initialisation raises, is unloaded again and reported as an EPackageError
-// naming the file. The caller has read the file's PACKAGEINFO first (PackageInfo.h).
+// naming the file. The caller has read the file's PACKAGEINFO first (ReadPackageFileToLoad in
+// PackageInfo.h), which also refuses a file that would be a second copy of a loaded library:
+// dlopen of a path gives no such refusal.
 HMODULE LoadPackage(const String& FileName);
 // Runs the package's finalisations and unloads it.
 void UnloadPackage(HMODULE Module);

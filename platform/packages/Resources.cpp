@@ -745,8 +745,40 @@ private:
     size_t FCount;
 };
 
-// The header of the section Name, its place checked against the file; nothing when the file has none.
-std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& Name, TElfHeaderCheck check = nullptr) {
+// The name the file's dynamic section gives the library (DT_SONAME), read from the string table
+// the dynamic section links to; empty when it gives none.
+[[gnu::hot]] String ReadSoName(const TFileReader& file, const Elf64_Shdr* sections, uint64_t count, uint64_t dynamicIndex, uint64_t shoff) {
+    const Elf64_Shdr& dynamic = sections[dynamicIndex];
+    const uint64_t at = shoff + dynamicIndex * sizeof(Elf64_Shdr);
+    if (dynamic.sh_size > file.Size()) file.Fail(at, "the dynamic section is larger than the file");
+    TFileTable<Elf64_Dyn, 64> entries(dynamic.sh_size / sizeof(Elf64_Dyn));
+    file.Read(dynamic.sh_offset, entries.size() * sizeof(Elf64_Dyn), entries.data(), "the dynamic section");
+    const Elf64_Dyn* soName = nullptr;
+    for (size_t i = 0; i < entries.size() && entries[i].d_tag != DT_NULL; ++i)
+        if (entries[i].d_tag == DT_SONAME) soName = &entries[i];
+    if (!soName) return {};
+    if (dynamic.sh_link >= count || sections[dynamic.sh_link].sh_type != SHT_STRTAB)
+        file.Fail(at, "the dynamic section does not link to a string table");
+    const Elf64_Shdr& strings = sections[dynamic.sh_link];
+    const uint64_t offset = soName->d_un.d_val;
+    if (offset >= strings.sh_size) file.Fail(at, "the library's name (DT_SONAME) lies outside its string table");
+    // A library's name is short; a longer one is read again whole.
+    std::array<char, 256> near;
+    const uint64_t left = strings.sh_size - offset;
+    file.Read(strings.sh_offset + offset, std::min<uint64_t>(left, near.size()), near.data(), "the library's name");
+    if (const void* end = std::memchr(near.data(), 0, std::min<uint64_t>(left, near.size())))
+        return String(near.data(), static_cast<size_t>(static_cast<const char*>(end) - near.data()));
+    std::vector<char> whole(std::min<uint64_t>(left, 4096));
+    file.Read(strings.sh_offset + offset, whole.size(), whole.data(), "the library's name");
+    const void* end = std::memchr(whole.data(), 0, whole.size());
+    if (!end) file.Fail(strings.sh_offset + offset, "the library's name (DT_SONAME) is not terminated");
+    return String(whole.data(), static_cast<size_t>(static_cast<const char*>(end) - whole.data()));
+}
+
+// The header of the section Name, its place checked against the file; nothing when the file has
+// none. With soName, also the name the file's dynamic section gives the library.
+std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& Name, TElfHeaderCheck check = nullptr,
+                                         String* soName = nullptr) {
     Elf64_Ehdr header{};
     const uint64_t got = std::min<uint64_t>(file.Size(), sizeof header);
     file.Read(0, got, &header, "the ELF header");
@@ -773,8 +805,15 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
     }
     if (count > file.Size() / sizeof(Elf64_Shdr))
         file.Fail(offsetof(Elf64_Ehdr, e_shnum), "section count " + IntToStr(static_cast<Int64>(count)) + " cannot fit in the file");
-    TFileTable<Elf64_Shdr, 64> sections(count);
-    file.Read(header.e_shoff, count * sizeof(Elf64_Shdr), sections.data(), "the section header table");
+    file.CheckRange(header.e_shoff, count * sizeof(Elf64_Shdr), "the section header table");
+    // The GNU linker writes the section name table just before the section headers, so the read
+    // of the headers takes the stretch before them too, and the names come with it.
+    constexpr uint64_t leadEntries = 16;
+    const uint64_t lead = header.e_shoff >= leadEntries * sizeof(Elf64_Shdr) ? leadEntries : 0;
+    const uint64_t leadStart = header.e_shoff - lead * sizeof(Elf64_Shdr);
+    TFileTable<Elf64_Shdr, 64 + leadEntries> block(count + lead);
+    file.Read(leadStart, (count + lead) * sizeof(Elf64_Shdr), block.data(), "the section header table");
+    const Elf64_Shdr* sections = block.data() + lead;
     if (names >= count)
         file.Fail(offsetof(Elf64_Ehdr, e_shstrndx), "section name table index " + IntToStr(static_cast<Int64>(names)) +
                                                           " is not below the section count " + IntToStr(static_cast<Int64>(count)));
@@ -782,12 +821,21 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
     const uint64_t nameTableAt = header.e_shoff + names * sizeof(Elf64_Shdr);
     if (nameTable.sh_type != SHT_STRTAB) file.Fail(nameTableAt, "the section name table is not a string table");
     if (nameTable.sh_size > file.Size()) file.Fail(nameTableAt, "the section name table is larger than the file");
-    TFileTable<char, 1024> nameBytes(nameTable.sh_size);
-    file.Read(nameTable.sh_offset, nameTable.sh_size, nameBytes.data(), "the section name table");
+    const bool namesInLead = nameTable.sh_offset >= leadStart && nameTable.sh_offset <= header.e_shoff &&
+                             nameTable.sh_size <= header.e_shoff - nameTable.sh_offset;
+    TFileTable<char, 1024> nameCopy(namesInLead ? 0 : nameTable.sh_size);
+    if (!namesInLead) file.Read(nameTable.sh_offset, nameTable.sh_size, nameCopy.data(), "the section name table");
+    const std::string_view nameBytes(
+        namesInLead ? reinterpret_cast<const char*>(block.data()) + (nameTable.sh_offset - leadStart) : nameCopy.data(),
+        nameTable.sh_size);
 
-    for (uint64_t i = 0; i < count; ++i) {
+    std::optional<Elf64_Shdr> found;
+    std::optional<uint64_t> dynamic;
+    for (uint64_t i = 0; i < count && !(found && (dynamic || !soName)); ++i) {
         const Elf64_Shdr& section = sections[i];
         const uint64_t at = header.e_shoff + i * sizeof(Elf64_Shdr);
+        if (section.sh_type == SHT_DYNAMIC && !dynamic) dynamic = i;
+        if (found) continue;
         if (section.sh_name >= nameBytes.size()) file.Fail(at, "section name offset " + IntToStr(section.sh_name) + " is outside the name table");
         const char* begin = nameBytes.data() + section.sh_name;
         const void* end = std::memchr(begin, 0, nameBytes.size() - section.sh_name);
@@ -795,9 +843,10 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
         if (Name != std::string_view(begin, static_cast<const char*>(end))) continue;
         if (section.sh_type == SHT_NOBITS) file.Fail(at, "section " + Name + " has no contents in the file");
         if (section.sh_size > file.Size()) file.Fail(at, "section " + Name + " is larger than the file");
-        return section;
+        found = section;
     }
-    return std::nullopt;
+    if (soName && dynamic) *soName = ReadSoName(file, sections, count, *dynamic, header.e_shoff);
+    return found;
 }
 
 } // namespace
@@ -817,9 +866,10 @@ std::vector<TResEntry> ReadPackageResources(const String& FileName) {
     return ReadResFile(*section, FileName + ", section " + ResourceSectionName);
 }
 
-std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, const TResFilter& Filter, TElfHeaderCheck Check) {
+std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, const TResFilter& Filter, TElfHeaderCheck Check,
+                                                           String* SoName) {
     const TFileReader file(FileName);
-    const std::optional<Elf64_Shdr> section = FindElfSection(file, ResourceSectionName, Check);
+    const std::optional<Elf64_Shdr> section = FindElfSection(file, ResourceSectionName, Check, SoName);
     if (!section) return std::nullopt;
     const String name = String("section ") + ResourceSectionName;
     // A window on the stack: the runtime's and the class library's sections fit in it whole, and

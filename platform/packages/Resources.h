@@ -141,9 +141,11 @@ struct TResFilter {
 using TElfHeaderCheck = void (*)(std::span<const Byte> Head, const String& FileName);
 // Of those, the entries Filter picks, the section read a window at a time: every entry's header
 // is checked as ReadResFile checks it, only the picked entries' names and data are copied.
-// Nothing when the file has no resource section.
+// Nothing when the file has no resource section. With SoName, also the name the file's dynamic
+// section gives the library (DT_SONAME; empty when it gives none), by which the dynamic linker
+// binds other libraries' requirements to it.
 std::optional<std::vector<TResEntry>> ReadPackageResources(const String& FileName, const TResFilter& Filter,
-                                                           TElfHeaderCheck Check = nullptr);
+                                                           TElfHeaderCheck Check = nullptr, String* SoName = nullptr);
 
 // What a file held when it was read: a rebuilt file has another version.
 struct TFileVersion {

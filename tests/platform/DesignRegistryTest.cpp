@@ -155,13 +155,30 @@ std::vector<bool> ProceduresListened() {
     return listened;
 }
 
+// Whether each registration procedure variable is set, in the order of ProceduresListened.
+std::vector<bool> ProceduresSet() {
+    return {RegisterComponentsProc != nullptr, RegisterPropertyEditorProc != nullptr, RegisterComponentEditorProc != nullptr};
+}
+
 TEST(DesignRegistry, DestroyingTheCurrentRegistryLeavesNoneCurrentAndNoneListening) {
+    const std::vector<bool> none{false, false, false};
+    {
+        auto registry = std::make_unique<TDesignRegistry>();
+        registry->MakeCurrent();
+        const auto installed = registry->Install(nullptr);  // as the IDE has it while a package loads
+        ASSERT_EQ(ProceduresSet(), (std::vector<bool>{true, true, true}));
+        registry.reset();
+        EXPECT_EQ(TDesignRegistry::Current(), nullptr);
+        EXPECT_EQ(ProceduresSet(), none);
+        EXPECT_EQ(ProceduresListened(), none);
+    }
+    EXPECT_EQ(ProceduresSet(), none);  // its installation's end brings nothing back
+    // Current without ever being installed: the procedures were never set and stay unset.
     auto registry = std::make_unique<TDesignRegistry>();
     registry->MakeCurrent();
-    const auto installed = registry->Install(nullptr);  // as the IDE has it while a package loads
     registry.reset();
     EXPECT_EQ(TDesignRegistry::Current(), nullptr);
-    EXPECT_EQ(ProceduresListened(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(ProceduresSet(), none);
 }
 
 TEST(DesignRegistry, AnInstallationAboveADestroyedRegistryEndsWithNoneListening) {
@@ -173,6 +190,7 @@ TEST(DesignRegistry, AnInstallationAboveADestroyedRegistryEndsWithNoneListening)
         below.reset();
         EXPECT_EQ(ProceduresListened(), (std::vector<bool>{true, true, true}));
     }
+    EXPECT_EQ(ProceduresSet(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(ProceduresListened(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(above.PaletteRegistrations().size(), 1u);
 }

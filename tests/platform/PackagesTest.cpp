@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 std::vector<String> Log;
@@ -62,6 +64,15 @@ TEST(Packages, LoadingSomethingThatIsNotAPackageSaysSo) {
     } catch (const EPackageError& e) {
         EXPECT_NE(e.Message().find("not a package"), String::npos) << e.Message();
     }
+}
+
+TEST(Packages, ALoadedLibraryIsFoundByTheNameARequirementGives) {
+    Dl_info self{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&LoadedLibraryFileName), &self), 0);
+    EXPECT_EQ(LoadedLibraryFileName("libvcl40.so"), self.dli_fname);
+    EXPECT_EQ(LoadedLibraryFileName("libvcl40"), "");
+    EXPECT_EQ(LoadedLibraryFileName("libnothing.so"), "");
+    EXPECT_EQ(LoadedLibraryFileName(""), "");  // the program, whose name is empty, is never a library
 }
 
 } // namespace
