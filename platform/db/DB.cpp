@@ -26,6 +26,39 @@ String FieldTypeName(TFieldType Value) { return GetEnumName(TypeInfo<TFieldType>
 
 namespace {
 
+TDataSetLimits& CurrentDesignLimits() {
+    static TDataSetLimits limits{.Milliseconds = 2000, .Rows = 100000, .Bytes = Int64(64) << 20};
+    return limits;
+}
+
+// The tools' scopes may nest (a merge formats what it merged); the innermost is not the last.
+thread_local int KeptClosedScopes = 0;
+
+} // namespace
+
+const TDataSetLimits& DesignLimits() { return CurrentDesignLimits(); }
+void SetDesignLimits(const TDataSetLimits& Value) { CurrentDesignLimits() = Value; }
+
+String LimitText(const TDataSetLimits& Limits, TDataSetLimit Limit) {
+    switch (Limit) {
+    case dlTime:
+        return Limits.Milliseconds % 1000 == 0 ? IntToStr(static_cast<Int64>(Limits.Milliseconds / 1000)) + " s"
+                                               : IntToStr(static_cast<Int64>(Limits.Milliseconds)) + " ms";
+    case dlRows: return IntToStr(Limits.Rows) + " rows";
+    case dlBytes:
+        if (Limits.Bytes % (Int64(1) << 20) == 0) return IntToStr(Limits.Bytes >> 20) + " MiB";
+        if (Limits.Bytes % 1024 == 0) return IntToStr(Limits.Bytes >> 10) + " KiB";
+        return IntToStr(Limits.Bytes) + " bytes";
+    }
+    return {};
+}
+
+TKeepDataSetsClosed::TKeepDataSetsClosed() { ++KeptClosedScopes; }
+TKeepDataSetsClosed::~TKeepDataSetsClosed() { --KeptClosedScopes; }
+bool TKeepDataSetsClosed::Active() { return KeptClosedScopes > 0; }
+
+namespace {
+
 const TFieldValue NullValue;
 
 String DataSetName(const TDataSet* DataSet) {
@@ -487,10 +520,18 @@ void TDataSet::SetActive(bool Value) {
         FStreamedActive = Value;
         return;
     }
-    if (!Value) FLoadError.clear();
+    if (!Value) {
+        FLoadError.clear();
+        FKeptClosed = false;
+    }
     if (Value == FActive) return;
-    if (Value) DoOpen();
-    else DoClose();
+    if (!Value) {
+        DoClose();
+    } else if (TKeepDataSetsClosed::Active()) {
+        FKeptClosed = true;
+    } else {
+        DoOpen();
+    }
 }
 
 void TDataSet::CheckInactive() const {
@@ -502,17 +543,29 @@ void TDataSet::SourceChanged() { FFieldDefs->SetUpdated(false); }
 void TDataSet::DoOpen() {
     FFieldDefs->Update();
     const bool defaults = FFields->Count() == 0;
-    try {
-        if (defaults) CreateDefaultFields();
-        BindFields();
-        FRows = InternalReadRows();
-    } catch (...) {
+    const auto undo = [&] {
         FRows.clear();
         for (TField* f : FFields->FList) f->FFieldNo = -1;
         if (defaults) {
             const std::vector<TField*> fields = FFields->FList;
             for (TField* f : fields) delete f;
         }
+    };
+    // The designer shows a dataset's rows to help lay out the form; a statement that would keep
+    // it from answering is stopped, and the form runs it in full.
+    const bool designing = ComponentState().Contains(csDesigning);
+    const TDataSetLimits limits = designing ? DesignLimits() : TDataSetLimits{};
+    try {
+        if (defaults) CreateDefaultFields();
+        BindFields();
+        FRows = InternalReadRows(limits);
+    } catch (const EDatabaseLimit& e) {
+        undo();
+        throw EDatabaseLimit(e.Limit(), DataSetName(this) + ": opening stopped at the designer's limit of " +
+                                            LimitText(limits, e.Limit()) + " (" + e.Message() +
+                                            "); the dataset stays closed");
+    } catch (...) {
+        undo();
         throw;
     }
     FDefaultFields = defaults;
@@ -521,6 +574,7 @@ void TDataSet::DoOpen() {
     FBof = true;
     FEof = FRows.empty();
     FLoadError.clear();
+    FKeptClosed = false;
     NotifyActiveChanged();
 }
 
