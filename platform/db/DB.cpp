@@ -31,7 +31,7 @@ TDataSetLimits& CurrentDesignLimits() {
     return limits;
 }
 
-// The tools' scopes may nest (a merge formats what it merged); the innermost is not the last.
+// Counted, as scopes nest: a command keeps datasets closed, and so does each form tool it calls.
 thread_local int KeptClosedScopes = 0;
 
 } // namespace
