@@ -50,11 +50,19 @@ struct TDataSetLimits {
     Int64 Bytes = 0;
     friend bool operator==(const TDataSetLimits&, const TDataSetLimits&) = default;
 };
-// The limits a designing dataset opens with, process-wide: unless set, 2 s, 100,000 rows and
-// 64 MiB, enough for the rows a designer shows and short enough to keep the designer answering.
-// A dataset that is not designing (a form running) reads all its rows.
-const TDataSetLimits& DesignLimits();
+// The limits a designing dataset opens with, process-wide: 2 s, 100,000 rows and 64 MiB, enough
+// for the rows a designer shows and short enough to keep the designer answering. The user sets
+// them in the environment, each part optional and 0 for no limit:
+//   VCLDB40_DESIGN_LIMITS="time=10s,rows=1000000,memory=1GiB"
+// (time in s or ms, memory in bytes, KiB, MiB or GiB); a value that says anything else is an
+// EDatabaseError naming the variable and the part, so a designing dataset does not open. What
+// SetDesignLimits sets holds over both until ResetDesignLimits. A dataset that is not designing
+// (a form running) reads all its rows.
+TDataSetLimits DesignLimits();
 void SetDesignLimits(const TDataSetLimits& Value);
+void ResetDesignLimits();
+// The limits the text gives (as the variable above) over the defaults; EDatabaseError if it does not.
+TDataSetLimits ParseDesignLimits(const String& Text);
 // One of the limits as a person reads it: "2 s", "100000 rows", "64 MiB".
 String LimitText(const TDataSetLimits& Limits, TDataSetLimit Limit);
 

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         SetDbDriver(nullptr);
-        SetDesignLimits(Saved);
+        ResetDesignLimits();
         IdeTest::TearDown();
     }
 
@@ -95,7 +95,6 @@ protected:
                           "    DataSource = EndlessSource\n"
                           "  end\n"
                           "end\n";
-    const TDataSetLimits Saved = DesignLimits();
     TCountingDriver Driver;
     String Database, Form;
 };
@@ -138,7 +137,7 @@ TEST_F(HostileDatabase, TheDesignersOpeningStopsAtItsLimitsAndTheFormStaysStored
     for (const auto& [name, read] : {std::pair<String, String>{"Endless", ""}, {"Forever", "table 'endless' in "}})
         EXPECT_NE(opened.Out.find("  " + name + " does not open and stays stored active: " + name +
                                   ": opening stopped at the designer's limit of 10 rows (" + read + "database '" +
-                                  Database + "'); the dataset stays closed\n"),
+                                  Database + "'); the dataset stays closed; VCLDB40_DESIGN_LIMITS sets the designer's limits\n"),
                   String::npos)
             << opened.Out;
     // The field names come from the statement's columns, without running it.

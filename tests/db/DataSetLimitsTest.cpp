@@ -58,12 +58,13 @@ String ActiveForm(const String& database, const std::vector<String>& sql, const 
            "end\n";
 }
 
-class DesignLimits : public DbTest {
+class DataSetLimits : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
         RegisterClass(&TLimitsForm::Class());
         SetDatabaseFolder(Folder.string());
+        unsetenv("VCLDB40_DESIGN_LIMITS");
         Database = MakeDatabase("hostile.db",
                                 String("CREATE VIEW endless AS ") + Endless + "SELECT x FROM c;"
                                 "CREATE TABLE wide (b BLOB);"
@@ -72,17 +73,17 @@ protected:
                                 "INSERT INTO people VALUES (1, 'Ada');");
     }
     void TearDown() override {
-        SetDesignLimits(Saved);
+        ResetDesignLimits();
+        unsetenv("VCLDB40_DESIGN_LIMITS");
         UnRegisterClass(&TLimitsForm::Class());
         DbTest::TearDown();
     }
-    const TDataSetLimits Saved = ::DesignLimits();
     String Database;
 };
 
 } // namespace
 
-TEST_F(DesignLimits, ADesigningDataSetStopsAtTheLimitItReachesAndStaysClosed) {
+TEST_F(DataSetLimits, ADesigningDataSetStopsAtTheLimitItReachesAndStaysClosed) {
     constexpr Int64 MiB = Int64(1) << 20;
     const struct {
         TDataSetLimits Limits;
@@ -141,7 +142,7 @@ TEST_F(DesignLimits, ADesigningDataSetStopsAtTheLimitItReachesAndStaysClosed) {
     }
 }
 
-TEST_F(DesignLimits, RowsUpToTheLimitOpenAndAFormThatRunsReadsThemAll) {
+TEST_F(DataSetLimits, RowsUpToTheLimitOpenAndAFormThatRunsReadsThemAll) {
     SetDesignLimits({60000, 10, Int64(1) << 20});
     for (bool designing : {true, false}) {
         SCOPED_TRACE(designing ? "designing" : "running");
@@ -156,7 +157,7 @@ TEST_F(DesignLimits, RowsUpToTheLimitOpenAndAFormThatRunsReadsThemAll) {
     }
 }
 
-TEST_F(DesignLimits, AStoredActiveDataSetPastALimitStaysClosedInTheDesignerAndStoredActive) {
+TEST_F(DataSetLimits, AStoredActiveDataSetPastALimitStaysClosedInTheDesignerAndStoredActive) {
     SetDesignLimits({60000, 10, 0});
     const String recursive = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c)";
     const String text = ActiveForm("hostile.db", {recursive, "SELECT x FROM c"}, "endless");
@@ -174,7 +175,7 @@ TEST_F(DesignLimits, AStoredActiveDataSetPastALimitStaysClosedInTheDesignerAndSt
     EXPECT_EQ(FromText(finite, false)->Query1->RecordCount(), 50);
 }
 
-TEST_F(DesignLimits, WhileDataSetsAreKeptClosedNoneOpensOrConnectsAndAFormKeepsWhatItStores) {
+TEST_F(DataSetLimits, WhileDataSetsAreKeptClosedNoneOpensOrConnectsAndAFormKeepsWhatItStores) {
     // A database that opens at once: only keeping closed explains a closed dataset.
     const String text = ActiveForm("hostile.db", {"SELECT name FROM people"}, "people");
     for (bool designing : {true, false}) {
@@ -221,4 +222,58 @@ TEST_F(DesignLimits, WhileDataSetsAreKeptClosedNoneOpensOrConnectsAndAFormKeepsW
     form->Query1->Open();
     EXPECT_TRUE(form->Query1->Active());
     EXPECT_EQ(form->Query1->FieldByName("name")->AsString(), "Ada");
+}
+
+TEST_F(DataSetLimits, TheUserSetsTheLimitsInTheEnvironmentAndAValueThatSaysNothingClearIsRefused) {
+    constexpr Int64 KiB = 1024, MiB = KiB * 1024, GiB = MiB * 1024;
+    const struct {
+        const char* Text;
+        TDataSetLimits Limits;
+    } good[] = {
+        {"", {2000, 100000, 64 * MiB}},
+        {"rows=500", {2000, 500, 64 * MiB}},
+        {" time = 10s , memory = 1GiB ", {10000, 100000, GiB}},
+        {"time=250ms,rows=0,memory=0,", {250, 0, 0}},
+        {"TIME=0,Memory=512kib", {0, 100000, 512 * KiB}},
+        {"memory=4096", {2000, 100000, 4096}},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(ParseDesignLimits(c.Text), c.Limits);
+    }
+    for (const char* text : {"rows=lots", "time=2", "time=1.5s", "memory=64MB", "speed=1", "rows", "rows=-1",
+                             "time=5000000s", "rows=10,time=1h"}) {
+        SCOPED_TRACE(text);
+        try {
+            ParseDesignLimits(text);
+            ADD_FAILURE() << "taken";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message().rfind("VCLDB40_DESIGN_LIMITS: '", 0), 0) << e.Message();
+            EXPECT_NE(e.Message().find("' is none of time=N (s, ms), rows=N, memory=N (KiB, MiB, GiB), 0 for no limit"),
+                      String::npos)
+                << e.Message();
+        }
+    }
+    setenv("VCLDB40_DESIGN_LIMITS", "rows=3", 1);
+    TQuery query(nullptr);
+    query.SetName("Hostile");
+    query.SetDatabaseName("hostile.db");
+    query.SQL()->Add(String(Endless) + "SELECT x FROM c");
+    query.SetDesigning(true);
+    try {
+        query.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EDatabaseLimit& e) {
+        EXPECT_NE(e.Message().find("limit of 3 rows"), String::npos) << e.Message();
+        EXPECT_NE(e.Message().find("; VCLDB40_DESIGN_LIMITS sets the designer's limits"), String::npos) << e.Message();
+    }
+    // What the program sets holds over the environment until it lets go.
+    SetDesignLimits({60000, 5, 0});
+    EXPECT_EQ(DesignLimits().Rows, 5);
+    ResetDesignLimits();
+    EXPECT_EQ(DesignLimits().Rows, 3);
+    // A value that says nothing clear opens no designing dataset, and says why.
+    setenv("VCLDB40_DESIGN_LIMITS", "rows=many", 1);
+    EXPECT_THROW(query.Open(), EDatabaseError);
+    EXPECT_FALSE(query.Active());
 }
