@@ -1,4 +1,5 @@
 #include "CommandSyntax.h"
+#include "db/DB.h"
 #include "designintf/ComponentEditors.h"
 #include "FormCheck.h"
 #include "FormatCommand.h"
@@ -349,6 +350,10 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         THost host(packageDir);
         for (const String& name : install) host.Packages().Load(name);
         const bool terminal = &out == &std::cout && isatty(STDOUT_FILENO);
+        // The form tools read a form's text and write it again; whatever statement a dataset of
+        // the form holds, they run none, so they finish however hostile the database.
+        std::optional<TKeepDataSetsClosed> closed;
+        if (command == "format" || command == "check" || command == "convert" || command == "merge-driver") closed.emplace();
         if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
         if (command == "format") return FormatCommand(host, commandArgs, out, err, json, terminal);
         if (command == "check") return CheckCommand(host, commandArgs, out, json, terminal);

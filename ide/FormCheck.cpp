@@ -163,8 +163,8 @@ private:
         const TFormDesignerRef designer = std::make_shared<TFormDesigner>(form.get());
         const TPropertyGrid inspector({instance}, designer);
         const std::vector<TPropertyRow> rows = inspector.Rows();
-        // A dataset's Active is not typed again: that would open its database, and whether it
-        // opens depends on where the form is checked, not on the file.
+        // A dataset's Active is not typed again: whether a dataset opens depends on where the
+        // form is checked, not on the file, and the check opens none.
         const bool dataSet = dynamic_cast<const TDataSet*>(instance) != nullptr;
         for (const TStoredProperty* prop : typed) {
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const TPropertyRow& r) { return SameText(r.Name, prop->Name); });
@@ -224,6 +224,8 @@ private:
 } // namespace
 
 std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content) {
+    // A stored value is tried on a scratch component, Active = True too: no statement runs.
+    const TKeepDataSetsClosed closed;
     TMemoryStream input(Content);
     std::vector<Byte> text = Content;
     TMemoryStream binary;

@@ -2,6 +2,7 @@
 
 #include "CommandSyntax.h"
 #include "Json.h"
+#include "db/DB.h"
 #include "rtl/ObjectText.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ namespace QunlyxIde {
 
 std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>& Content,
                                 const std::vector<TClass>& Classes) {
+    // The form's text is all that is formatted: its datasets run no statement, whatever it holds.
+    const TKeepDataSetsClosed closed;
     TMemoryStream probe(Content);
     const bool binary = IsBinaryForm(probe);
     std::vector<Byte> text = Content;

@@ -21,8 +21,8 @@
 namespace QunlyxIde {
 
 // The canonical bytes of a form file's content; Classes are the classes the form may name.
-// A content that cannot be read raises, naming FileName and the line. A dataset whose database
-// is not beside the form keeps what it stores (TDataSet::MeantActive).
+// A content that cannot be read raises, naming FileName and the line. No dataset opens or reaches
+// its database (TKeepDataSetsClosed), and one stored active stays so (TDataSet::MeantActive).
 std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>& Content,
                                 const std::vector<TClass>& Classes);
 

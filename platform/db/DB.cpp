@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 template <> const TTypeInfo* TypeInfo<TFieldType>() {
     static const TTypeInfo t = EnumTypeInfo(
@@ -23,6 +25,104 @@ template <> const TTypeInfo* TypeInfo<TDataSetState>() {
 }
 
 String FieldTypeName(TFieldType Value) { return GetEnumName(TypeInfo<TFieldType>(), Value); }
+
+namespace {
+
+constexpr TDataSetLimits DefaultDesignLimits{.Milliseconds = 2000, .Rows = 100000, .Bytes = Int64(64) << 20};
+const char* const LimitsVariable = "VCLDB40_DESIGN_LIMITS";
+
+std::optional<TDataSetLimits>& SetLimits() {
+    static std::optional<TDataSetLimits> limits;
+    return limits;
+}
+
+// "10s" in ms, "64MiB" in bytes: the number, then one of the units (an empty one for a bare
+// number); 0 needs none. False for anything else.
+bool ParseAmount(const String& text, std::initializer_list<std::pair<const char*, Int64>> units, Int64 max, Int64& out) {
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 18) return false;
+    const Int64 number = std::stoll(text.substr(0, digits));
+    const String unit = Trim(text.substr(digits));
+    if (number == 0 && unit.empty()) {
+        out = 0;
+        return true;
+    }
+    for (const auto& [name, scale] : units) {
+        if (!SameText(unit, name)) continue;
+        if (number > max / scale) return false;
+        out = number * scale;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TDataSetLimits ParseDesignLimits(const String& Text) {
+    TDataSetLimits limits = DefaultDesignLimits;
+    for (size_t start = 0; start <= Text.size();) {
+        const size_t comma = Text.find(',', start);
+        const size_t end = comma == String::npos ? Text.size() : comma;
+        const String part = Trim(Text.substr(start, end - start));
+        start = end + 1;
+        if (part.empty()) continue;  // "rows=10," says no more than "rows=10"
+        const size_t equals = part.find('=');
+        const String key = equals == String::npos ? part : LowerCase(Trim(part.substr(0, equals)));
+        const String value = equals == String::npos ? String() : Trim(part.substr(equals + 1));
+        Int64 amount = 0;
+        bool ok = false;
+        if (key == "time") {
+            ok = ParseAmount(value, {{"ms", 1}, {"s", 1000}}, UINT32_MAX, amount);
+            if (ok) limits.Milliseconds = static_cast<Cardinal>(amount);
+        } else if (key == "rows") {
+            ok = ParseAmount(value, {{"", 1}}, INT64_MAX, amount);
+            if (ok) limits.Rows = amount;
+        } else if (key == "memory") {
+            ok = ParseAmount(value, {{"", 1}, {"B", 1}, {"KiB", Int64(1) << 10}, {"MiB", Int64(1) << 20}, {"GiB", Int64(1) << 30}},
+                             INT64_MAX, amount);
+            if (ok) limits.Bytes = amount;
+        }
+        if (!ok)
+            throw EDatabaseError(String(LimitsVariable) + ": " + QuotedStr(part) +
+                                 " is none of time=N (s, ms), rows=N, memory=N (KiB, MiB, GiB), 0 for no limit");
+    }
+    return limits;
+}
+
+TDataSetLimits DesignLimits() {
+    if (SetLimits()) return *SetLimits();
+    const char* text = std::getenv(LimitsVariable);
+    return text && *text ? ParseDesignLimits(text) : DefaultDesignLimits;
+}
+
+void SetDesignLimits(const TDataSetLimits& Value) { SetLimits() = Value; }
+void ResetDesignLimits() { SetLimits().reset(); }
+
+namespace {
+
+// Counted, as scopes nest: a command keeps datasets closed, and so does each form tool it calls.
+thread_local int KeptClosedScopes = 0;
+
+} // namespace
+
+String LimitText(const TDataSetLimits& Limits, TDataSetLimit Limit) {
+    switch (Limit) {
+    case dlTime:
+        return Limits.Milliseconds % 1000 == 0 ? IntToStr(static_cast<Int64>(Limits.Milliseconds / 1000)) + " s"
+                                               : IntToStr(static_cast<Int64>(Limits.Milliseconds)) + " ms";
+    case dlRows: return IntToStr(Limits.Rows) + " rows";
+    case dlBytes:
+        if (Limits.Bytes % (Int64(1) << 20) == 0) return IntToStr(Limits.Bytes >> 20) + " MiB";
+        if (Limits.Bytes % 1024 == 0) return IntToStr(Limits.Bytes >> 10) + " KiB";
+        return IntToStr(Limits.Bytes) + " bytes";
+    }
+    return {};
+}
+
+TKeepDataSetsClosed::TKeepDataSetsClosed() { ++KeptClosedScopes; }
+TKeepDataSetsClosed::~TKeepDataSetsClosed() { --KeptClosedScopes; }
+bool TKeepDataSetsClosed::Active() { return KeptClosedScopes > 0; }
 
 namespace {
 
@@ -487,10 +587,18 @@ void TDataSet::SetActive(bool Value) {
         FStreamedActive = Value;
         return;
     }
-    if (!Value) FLoadError.clear();
+    if (!Value) {
+        FLoadError.clear();
+        FKeptClosed = false;
+    }
     if (Value == FActive) return;
-    if (Value) DoOpen();
-    else DoClose();
+    if (!Value) {
+        DoClose();
+    } else if (TKeepDataSetsClosed::Active()) {
+        FKeptClosed = true;
+    } else {
+        DoOpen();
+    }
 }
 
 void TDataSet::CheckInactive() const {
@@ -502,17 +610,29 @@ void TDataSet::SourceChanged() { FFieldDefs->SetUpdated(false); }
 void TDataSet::DoOpen() {
     FFieldDefs->Update();
     const bool defaults = FFields->Count() == 0;
-    try {
-        if (defaults) CreateDefaultFields();
-        BindFields();
-        FRows = InternalReadRows();
-    } catch (...) {
+    const auto undo = [&] {
         FRows.clear();
         for (TField* f : FFields->FList) f->FFieldNo = -1;
         if (defaults) {
             const std::vector<TField*> fields = FFields->FList;
             for (TField* f : fields) delete f;
         }
+    };
+    // The designer shows a dataset's rows to help lay out the form; a statement that would keep
+    // it from answering is stopped, and the form runs it in full.
+    const bool designing = ComponentState().Contains(csDesigning);
+    const TDataSetLimits limits = designing ? DesignLimits() : TDataSetLimits{};
+    try {
+        if (defaults) CreateDefaultFields();
+        BindFields();
+        FRows = InternalReadRows(limits);
+    } catch (const EDatabaseLimit& e) {
+        undo();
+        throw EDatabaseLimit(e.Limit(), DataSetName(this) + ": opening stopped at the designer's limit of " +
+                                            LimitText(limits, e.Limit()) + " (" + e.Message() +
+                                            "); the dataset stays closed; " + LimitsVariable + " sets the designer's limits");
+    } catch (...) {
+        undo();
         throw;
     }
     FDefaultFields = defaults;
@@ -521,6 +641,7 @@ void TDataSet::DoOpen() {
     FBof = true;
     FEof = FRows.empty();
     FLoadError.clear();
+    FKeptClosed = false;
     NotifyActiveChanged();
 }
 

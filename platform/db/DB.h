@@ -12,6 +12,13 @@
 //
 // A dataset tells its data sources, and they their data links, when it opens, closes or moves
 // to another record, so a control bound to a field can show the current value.
+//
+// A form's SQL is input like any other, and a statement can run for ever (a recursive CTE with no
+// end) or give more rows than memory holds. So a designing dataset opens within limits
+// (DesignLimits: time, rows, memory), and one that reaches a limit stays closed with an
+// EDatabaseLimit that names the dataset and the limit; a dataset stored active keeps that as its
+// LoadError and is still stored active. Tools that only read and write a form's text open no
+// dataset at all while a TKeepDataSetsClosed lives.
 #pragma once
 
 #include "rtl/Classes.h"
@@ -22,6 +29,56 @@
 #include <vector>
 
 class EDatabaseError : public Exception { public: using Exception::Exception; };
+// The limit of a dataset's read (TDataSetLimits) that a read reached.
+enum TDataSetLimit { dlTime, dlRows, dlBytes };
+// Reading a dataset's rows reached one of the limits it opened with; the message names which.
+class EDatabaseLimit : public EDatabaseError {
+public:
+    EDatabaseLimit(TDataSetLimit Limit, String Message) : EDatabaseError(std::move(Message)), FLimit(Limit) {}
+    TDataSetLimit Limit() const { return FLimit; }
+
+private:
+    TDataSetLimit FLimit;
+};
+
+// How much a dataset may spend on reading its rows when it opens; 0 is no limit. Milliseconds
+// count from the start of the read, Rows the rows read, Bytes the memory the rows take once read,
+// and as much again the engine's own while it reads (a sort, the queue of a recursive query).
+struct TDataSetLimits {
+    Cardinal Milliseconds = 0;
+    Int64 Rows = 0;
+    Int64 Bytes = 0;
+    friend bool operator==(const TDataSetLimits&, const TDataSetLimits&) = default;
+};
+// The limits a designing dataset opens with, process-wide: 2 s, 100,000 rows and 64 MiB, enough
+// for the rows a designer shows and short enough to keep the designer answering. The user sets
+// them in the environment, each part optional and 0 for no limit:
+//   VCLDB40_DESIGN_LIMITS="time=10s,rows=1000000,memory=1GiB"
+// (time in s or ms, memory in bytes, KiB, MiB or GiB); a value that says anything else is an
+// EDatabaseError naming the variable and the part, so a designing dataset does not open. What
+// SetDesignLimits sets holds over both until ResetDesignLimits. A dataset that is not designing
+// (a form running) reads all its rows.
+TDataSetLimits DesignLimits();
+void SetDesignLimits(const TDataSetLimits& Value);
+void ResetDesignLimits();
+// The limits the text gives (as the variable above) over the defaults; EDatabaseError if it does not.
+TDataSetLimits ParseDesignLimits(const String& Text);
+// One of the limits as a person reads it: "2 s", "100000 rows", "64 MiB".
+String LimitText(const TDataSetLimits& Limits, TDataSetLimit Limit);
+
+// While one lives (on this thread), no dataset opens and no dataset connects to its database: a
+// dataset asked to open, by the form being read or by a setter, is only meant to be open
+// (TDataSet::MeantActive), so a form read and written again keeps Active = True. For the tools
+// that read a form to check, format, convert or merge it, which must not run its statements.
+class TKeepDataSetsClosed {
+public:
+    TKeepDataSetsClosed();
+    ~TKeepDataSetsClosed();
+    TKeepDataSetsClosed(const TKeepDataSetsClosed&) = delete;
+    TKeepDataSetsClosed& operator=(const TKeepDataSetsClosed&) = delete;
+    // Whether one lives on this thread.
+    static bool Active();
+};
 
 enum TFieldType {
     ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
@@ -345,11 +402,12 @@ public:
 
     bool Active() const { return FActive; }
     // What the Object Inspector shows and the form stores: a dataset stored active that the
-    // designer could not open is still meant to be open, so saving the form, or formatting it
-    // where its database is not, keeps Active = True until the user closes it.
-    bool MeantActive() const { return FActive || !FLoadError.empty(); }
-    // Opens or closes. While the form is being read the value is kept until Loaded. Closing
-    // also drops a LoadError: the user no longer means the dataset to be open.
+    // designer could not open (or did not try to, under TKeepDataSetsClosed) is still meant to be
+    // open, so saving the form, or formatting it, keeps Active = True until the user closes it.
+    bool MeantActive() const { return FActive || FKeptClosed || !FLoadError.empty(); }
+    // Opens or closes. While the form is being read the value is kept until Loaded; under
+    // TKeepDataSetsClosed opening is only remembered. Closing also drops a LoadError: the user no
+    // longer means the dataset to be open. A designing dataset opens within DesignLimits.
     void SetActive(bool Value);
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
@@ -389,7 +447,8 @@ protected:
     // What a dataset class does to reach its data: the definitions of its columns, read from
     // the database without reading a row, and its rows.
     virtual void InternalInitFieldDefs() = 0;
-    virtual std::vector<std::vector<TFieldValue>> InternalReadRows() = 0;
+    // Reading past one of the limits is an EDatabaseLimit.
+    virtual std::vector<std::vector<TFieldValue>> InternalReadRows(const TDataSetLimits& Limits) = 0;
     // Whether the dataset names where its data comes from (a file and a table, or a statement).
     virtual bool HasSource() const { return true; }
     // Raises an EDatabaseError naming the dataset when it is open.
@@ -423,6 +482,7 @@ private:
     String FLoadError;
     bool FActive = false;
     bool FStreamedActive = false;
+    bool FKeptClosed = false;
     bool FDefaultFields = false;
 };
 

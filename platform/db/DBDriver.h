@@ -41,11 +41,13 @@ public:
     // The columns the statement would give, learned without running it; a statement that does
     // not compile is an EDatabaseError with the engine's message.
     virtual std::vector<TDbColumn> QueryColumns(const String& Sql) = 0;
-    // Every row of the table, columns in column order.
-    virtual TDbRows TableRows(const String& Table) = 0;
-    // Every row the statement gives; a statement that would write is refused with an
-    // EDatabaseError before it runs.
-    virtual TDbRows QueryRows(const String& Sql) = 0;
+    // Every row of the table, columns in column order. A read that reaches one of the limits
+    // (time, rows, memory; see TDataSetLimits) stops there with an EDatabaseLimit saying which,
+    // whose message names the file; no rows are returned then.
+    virtual TDbRows TableRows(const String& Table, const TDataSetLimits& Limits) = 0;
+    // Every row the statement gives, within the limits as TableRows; a statement that would
+    // write is refused with an EDatabaseError before it runs.
+    virtual TDbRows QueryRows(const String& Sql, const TDataSetLimits& Limits) = 0;
 };
 
 class TDbDriver {

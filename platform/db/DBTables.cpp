@@ -43,7 +43,12 @@ String TDBDataSet::DatabaseFileName() const {
     return (std::filesystem::path(FBaseFolder) / name).string();
 }
 
-std::unique_ptr<TDbConnection> TDBDataSet::Connect() const { return DbDriver().Connect(DatabaseFileName()); }
+std::unique_ptr<TDbConnection> TDBDataSet::Connect() const {
+    if (TKeepDataSetsClosed::Active())
+        throw EDatabaseError(ErrorPrefix() + "the database is not opened while the form is only read to be checked, "
+                                             "formatted, converted or merged");
+    return DbDriver().Connect(DatabaseFileName());
+}
 
 String TDBDataSet::ErrorPrefix() const { return (Name().empty() ? ClassType()->ClassName() : Name()) + ": "; }
 
@@ -82,7 +87,7 @@ void TTable::InternalInitFieldDefs() {
     }
 }
 
-TDbRows TTable::InternalReadRows() { return Connect()->TableRows(FTableName); }
+TDbRows TTable::InternalReadRows(const TDataSetLimits& Limits) { return Connect()->TableRows(FTableName, Limits); }
 
 bool TTable::HasSource() const { return !DatabaseName().empty() && !FTableName.empty(); }
 
@@ -154,6 +159,6 @@ void TQuery::InternalInitFieldDefs() {
     }
 }
 
-TDbRows TQuery::InternalReadRows() { return Connect()->QueryRows(SQLText()); }
+TDbRows TQuery::InternalReadRows(const TDataSetLimits& Limits) { return Connect()->QueryRows(SQLText(), Limits); }
 
 bool TQuery::HasSource() const { return !DatabaseName().empty() && !Trim(SQLText()).empty(); }

@@ -30,7 +30,8 @@ public:
     String DatabaseFileName() const;
     // A new read-only connection to the file. A dataset holds one only while it reads (the
     // schema, or its rows when it opens), so the file is not kept open while the form is
-    // designed and what another program writes in between is seen.
+    // designed and what another program writes in between is seen. Under TKeepDataSetsClosed
+    // there is none: an EDatabaseError says so.
     std::unique_ptr<TDbConnection> Connect() const;
 
 protected:
@@ -57,7 +58,7 @@ public:
 
 protected:
     void InternalInitFieldDefs() override;
-    std::vector<std::vector<TFieldValue>> InternalReadRows() override;
+    std::vector<std::vector<TFieldValue>> InternalReadRows(const TDataSetLimits& Limits) override;
     bool HasSource() const override;
 
 private:
@@ -80,7 +81,7 @@ public:
 
 protected:
     void InternalInitFieldDefs() override;
-    std::vector<std::vector<TFieldValue>> InternalReadRows() override;
+    std::vector<std::vector<TFieldValue>> InternalReadRows(const TDataSetLimits& Limits) override;
     bool HasSource() const override;
 
 private:

@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -75,6 +78,74 @@ bool OnlyBlanksAndComments(const char* p) {
     return true;
 }
 
+// The limits of one read, kept while its statement steps. The engine's memory is capped by its
+// process-wide hard heap limit, the only cap it has on a sort or a recursive query's queue, so the
+// limit is raised by what the process has in use already and put back when the read ends; temp
+// tables and sorts are kept in memory then, under that cap, instead of in files that could fill
+// the disk. A value longer than the memory limit is refused by the connection's length limit.
+class TReadLimits {
+public:
+    TReadLimits(sqlite3* db, const TDataSetLimits& limits) : FDb(db), FLimits(limits) {
+        if (limits.Milliseconds > 0) {
+            FDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.Milliseconds);
+            sqlite3_progress_handler(db, 1000, &TReadLimits::Progress, this);
+        }
+        if (limits.Bytes > 0) {
+            sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+            sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(std::min<Int64>(limits.Bytes, INT_MAX)));
+            FSoftHeapLimit = sqlite3_soft_heap_limit64(-1);
+            FHardHeapLimit = sqlite3_hard_heap_limit64(sqlite3_memory_used() + limits.Bytes);
+        }
+    }
+    ~TReadLimits() {
+        if (FLimits.Milliseconds > 0) sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
+        if (FLimits.Bytes > 0) {
+            sqlite3_hard_heap_limit64(FHardHeapLimit);
+            sqlite3_soft_heap_limit64(FSoftHeapLimit);
+        }
+    }
+    TReadLimits(const TReadLimits&) = delete;
+    TReadLimits& operator=(const TReadLimits&) = delete;
+
+    // Counts a row read and the memory it takes; false once a limit is reached.
+    bool Take(const std::vector<TFieldValue>& row) {
+        ++FRows;
+        FBytes += static_cast<Int64>(sizeof row + row.capacity() * sizeof(TFieldValue));
+        for (const TFieldValue& value : row) {
+            if (const auto* text = std::get_if<String>(&value)) FBytes += static_cast<Int64>(text->capacity());
+            else if (const auto* bytes = std::get_if<std::vector<Byte>>(&value)) FBytes += static_cast<Int64>(bytes->capacity());
+        }
+        if (FLimits.Rows > 0 && FRows > FLimits.Rows) FReached = dlRows;
+        else if (FLimits.Bytes > 0 && FBytes > FLimits.Bytes) FReached = dlBytes;
+        else if (FLimits.Milliseconds > 0 && std::chrono::steady_clock::now() > FDeadline) FReached = dlTime;
+        return !FReached;
+    }
+    // The limit that stopped the engine with this result code, if one did.
+    std::optional<TDataSetLimit> Stopped(int rc) const {
+        if (FReached) return FReached;
+        if (rc == SQLITE_INTERRUPT && FLimits.Milliseconds > 0) return dlTime;
+        if ((rc == SQLITE_NOMEM || rc == SQLITE_TOOBIG) && FLimits.Bytes > 0) return dlBytes;
+        return std::nullopt;
+    }
+
+private:
+    static int Progress(void* self) {
+        auto* limits = static_cast<TReadLimits*>(self);
+        if (std::chrono::steady_clock::now() <= limits->FDeadline) return 0;
+        limits->FReached = dlTime;
+        return 1;
+    }
+
+    sqlite3* FDb;
+    TDataSetLimits FLimits;
+    std::chrono::steady_clock::time_point FDeadline;
+    sqlite3_int64 FSoftHeapLimit = 0;
+    sqlite3_int64 FHardHeapLimit = 0;
+    Int64 FRows = 0;
+    Int64 FBytes = 0;
+    std::optional<TDataSetLimit> FReached;
+};
+
 class TSQLiteConnection : public TDbConnection {
 public:
     TSQLiteConnection(String fileName, TDbHandle db) : FFileName(std::move(fileName)), FDb(std::move(db)) {}
@@ -115,18 +186,18 @@ public:
         return columns;
     }
 
-    TDbRows TableRows(const String& Table) override {
+    TDbRows TableRows(const String& Table, const TDataSetLimits& Limits) override {
         TableColumns(Table);  // a table that is not there is named as such, not as a syntax error
         TStatement stmt = Prepare("SELECT * FROM " + QuoteIdentifier(Table), Table);
-        return Rows(stmt.get(), Table);
+        return Rows(stmt.get(), Table, Limits);
     }
 
-    TDbRows QueryRows(const String& Sql) override {
+    TDbRows QueryRows(const String& Sql, const TDataSetLimits& Limits) override {
         TStatement stmt = PrepareQuery(Sql);
         if (!sqlite3_stmt_readonly(stmt.get()))
             throw EDatabaseError("The statement would change database " + QuotedStr(FFileName) +
                                  "; a dataset only runs statements that read");
-        return Rows(stmt.get(), "");
+        return Rows(stmt.get(), "", Limits);
     }
 
 private:
@@ -168,10 +239,21 @@ private:
         return text ? String(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : String();
     }
 
-    TDbRows Rows(sqlite3_stmt* stmt, const String& table) const {
+    TDbRows Rows(sqlite3_stmt* stmt, const String& table, const TDataSetLimits& limits) const {
+        TReadLimits budget(FDb.get(), limits);
+        const auto stopped = [&](TDataSetLimit limit) {
+            return EDatabaseLimit(limit, (table.empty() ? String() : "table " + QuotedStr(table) + " in ") + "database " +
+                                             QuotedStr(FFileName));
+        };
         TDbRows rows;
         const int count = sqlite3_column_count(stmt);
-        while (Step(stmt, table)) {
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                if (const auto limit = budget.Stopped(rc)) throw stopped(*limit);
+                Fail(table);
+            }
             std::vector<TFieldValue>& row = rows.emplace_back();
             row.reserve(static_cast<size_t>(count));
             for (int i = 0; i < count; ++i) {
@@ -182,12 +264,18 @@ private:
                 case SQLITE_BLOB: {
                     const auto* data = static_cast<const Byte*>(sqlite3_column_blob(stmt, i));
                     const int size = sqlite3_column_bytes(stmt, i);
-                    row.emplace_back(std::vector<Byte>(data, data + size));
+                    row.emplace_back(data ? std::vector<Byte>(data, data + size) : std::vector<Byte>());
                     break;
                 }
                 default: row.emplace_back(std::monostate{});
                 }
             }
+            // A value the engine could not hand over for want of memory comes back as null.
+            if (sqlite3_errcode(FDb.get()) == SQLITE_NOMEM) {
+                if (const auto limit = budget.Stopped(SQLITE_NOMEM)) throw stopped(*limit);
+                Fail(table);
+            }
+            if (!budget.Take(row)) throw stopped(*budget.Stopped(SQLITE_ROW));
         }
         return rows;
     }

@@ -6,7 +6,9 @@
 // since a reading connection would otherwise leave -wal and -shm files behind. Table names reach
 // SQL only as bound parameters (pragma_table_info(?)) or as quoted identifiers, never pasted in.
 // To learn a statement's columns the statement is prepared and never stepped; rows are read only
-// from statements the engine calls read-only (sqlite3_stmt_readonly).
+// from statements the engine calls read-only (sqlite3_stmt_readonly). Rows are read within the
+// limits the dataset gives (TDataSetLimits): SQLite's progress handler watches the clock, the rows
+// are counted as they come, and the engine's memory is held under its hard heap limit.
 //
 // Declared column types map to field types by SQLite's own affinity rules, after a few names
 // that say more than their affinity (see FieldTypeOfDeclaredType).

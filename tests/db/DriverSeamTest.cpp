@@ -29,11 +29,11 @@ private:
             FDriver.Asked.push_back("prepare " + Sql);
             return {{"legs", "INT", false}};
         }
-        TDbRows TableRows(const String& Table) override {
+        TDbRows TableRows(const String& Table, const TDataSetLimits&) override {
             FDriver.Asked.push_back("rows " + Table);
             return {{String("Rex"), Int64(4)}, {String("Tweety"), Int64(2)}};
         }
-        TDbRows QueryRows(const String& Sql) override {
+        TDbRows QueryRows(const String& Sql, const TDataSetLimits&) override {
             FDriver.Asked.push_back("run " + Sql);
             return {{Int64(6)}};
         }

@@ -18,7 +18,7 @@ protected:
     void InternalInitFieldDefs() override {
         for (const String& name : FNames) FieldDefs()->Add(name, ftString, 20);
     }
-    std::vector<std::vector<TFieldValue>> InternalReadRows() override { return {}; }
+    std::vector<std::vector<TFieldValue>> InternalReadRows(const TDataSetLimits&) override { return {}; }
 
 private:
     std::vector<String> FNames;
