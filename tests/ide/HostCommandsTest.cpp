@@ -1,5 +1,7 @@
 #include "CommandSyntax.h"
 #include "IdeFixture.h"
+#include "Json.h"
+#include "rtl/Registry.h"
 #include "Session.h"
 
 #include <gtest/gtest.h>
@@ -477,6 +479,69 @@ TEST_F(HostCommands, AVerbTellsWhetherTheSettingsWereSaved) {
         EXPECT_NE(json.Out.find(c.stored ? "\"settingsSaved\": true" : "\"settingsSaved\": false"), String::npos)
             << json.Out;
     }
+}
+
+// Another process may store the values before OK does (or before Cancel): OK then has nothing
+// to write, the store's bytes stay, and the settings are stored all the same. What is told
+// follows what the store holds, not whether its bytes moved.
+TEST_F(HostCommands, AVerbTellsOfValuesAnotherProcessStoredAlready) {
+    const String file = (Folder / "HKEY_CURRENT_USER.reg").string();
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const String alreadyHeld = "The design settings changed; " + file +
+                               " already holds these values, so the next session starts with them.\n";
+    const struct {
+        const char* dialog;
+        bool otherThousands;  // what the other process stored for ThousSep
+        String says;
+        bool fileWritten, saved;
+    } cases[] = {
+        {"click TabSheet2; check ThousandsCB; key Enter", true, alreadyHeld, false, true},
+        {"click TabSheet2; check ThousandsCB; key Escape", true, alreadyHeld, false, true},
+        {"click TabSheet2; check ThousandsCB; key Enter", false,
+         "The design settings changed and were saved to " + file + ".\n", true, true},
+        {"click TabSheet2; check ThousandsCB; key Escape", false,
+         "The design settings changed in memory only: " + file +
+             " was not written, so the next session starts with the stored ones.\n",
+         false, false},
+    };
+    for (const bool json : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(String(c.dialog) + (c.otherThousands ? ", stored already" : ", stored otherwise") +
+                         (json ? ", json" : ""));
+            std::filesystem::remove(file);
+            std::filesystem::remove(Folder / "form.dfm");
+            THost host(DefaultPackageDir());
+            host.Packages().Load("qunlyxdsgn");
+            // The other process, after this one read the store: the values OK is about to save.
+            {
+                TRegistryIniFile other("\\Software\\Vandrosk");
+                other.WriteBool("QUNLYX", "ThousSep", c.otherThousands);
+                other.WriteBool("QUNLYX", "CurrSymbol", true);
+                other.WriteBool("QUNLYX", "CalcInFloats", true);
+            }
+            const String stored = bytes();
+            std::ostringstream out;
+            TSession session(host, out, json);
+            session.OpenOrCreate((Folder / "form.dfm").string());
+            session.Execute({"add", "TQUNCurrEdit", "--name", "Price"});
+            out.str("");
+            session.Execute({"verb", "Price", "0", "--dialog", c.dialog});
+            EXPECT_EQ(bytes() != stored, c.fileWritten);
+            if (!json) {
+                EXPECT_NE(out.str().find(c.says), String::npos) << out.str();
+                continue;
+            }
+            const TJsonValue answer = ParseJson(Trim(out.str()));
+            for (const auto& [name, expected] :
+                 {std::pair{"settingsSaved", c.saved}, {"settingsStored", c.saved}, {"settingsFileWritten", c.fileWritten}}) {
+                const TJsonValue* flag = answer.Find(name);
+                ASSERT_NE(flag, nullptr) << name << " in " << out.str();
+                EXPECT_EQ(flag->Bool, expected) << name;
+            }
+        }
 }
 
 TEST_F(HostCommands, DialogScriptsThatDoNotFit) {
