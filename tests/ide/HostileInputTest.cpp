@@ -22,12 +22,13 @@ protected:
         const TResult made = Shell("add TQUNCurrEdit --name Price\nset Price Hint base\n");
         ASSERT_EQ(made.Code, 0) << made.Out;
     }
-    TResult Shell(const String& script) {
+    TResult Shell(const String& script, std::vector<String> args = {}) {
         THost host(DefaultPackageDir());
         host.Packages().Load("qunlyxdsgn");
         std::istringstream in(script);
         std::ostringstream out, err;
-        const int code = RunShell(host, {Form, "--keep-going"}, true, in, out, err);
+        args.insert(args.begin(), {Form, "--keep-going"});
+        const int code = RunShell(host, args, true, in, out, err);
         return {code, out.str(), err.str()};
     }
     String Saved() const {
@@ -143,6 +144,16 @@ TEST_F(HostileInput, ARefusedValueDoesNotPoisonTheSession) {
     EXPECT_NE(Saved().find("Hint = 'base'"), String::npos) << Saved();
 }
 
+// With --echo the command is shown as JSON too, before its answer.
+TEST_F(HostileInput, EchoedCommandsAreJson) {
+    const TResult r = Shell("set Price Hint \"\xff\"\necho done\n", {"--echo"});
+    const std::vector<TJsonValue> answers = Answers(r.Out);
+    ASSERT_EQ(answers.size(), 3u) << r.Out;
+    EXPECT_EQ(Member(answers[0], "command"), "set Price Hint \"" + Replacement + "\"");
+    EXPECT_NE(Member(answers[1], "error").find("not UTF-8 text"), String::npos);
+    EXPECT_EQ(Member(answers[2], "echo"), "done");
+}
+
 // A single command answers in JSON too, its usage errors and unknown commands included, and
 // the exit code still tells them apart.
 TEST_F(HostileInput, TheCommandLineAnswersInJsonAlsoWhenItRefuses) {
@@ -172,6 +183,20 @@ TEST_F(HostileInput, TheCommandLineAnswersInJsonAlsoWhenItRefuses) {
         EXPECT_NE(Member(answers[0], "error").find(c.error), String::npos) << r.Out;
         EXPECT_NE(answers[0].Find("class"), nullptr) << r.Out;
         EXPECT_EQ(Saved(), before);
+    }
+    // The form tools answer for each file, a file they could not read included.
+    const String missing = (Folder / "missing.dfm").string(), garbage = (Folder / "garbage.dfm").string();
+    std::ofstream(garbage) << "object \xff\x01\n";
+    for (const std::vector<String>& args : {std::vector<String>{"--json", "format", missing, garbage},
+                                            std::vector<String>{"--json", "format", "--check", garbage},
+                                            std::vector<String>{"--json", "check", missing, garbage}}) {
+        SCOPED_TRACE(args[1]);
+        const TResult r = Ide(args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err, "");
+        const std::vector<TJsonValue> answers = Answers(r.Out);
+        ASSERT_EQ(answers.size(), 1u) << r.Out;
+        EXPECT_EQ(answers[0].Kind, TJsonValue::Array) << r.Out;
     }
     // What a command prints as text goes as one JSON string.
     const TResult help = Ide({"--json", "--help"});
