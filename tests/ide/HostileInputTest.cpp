@@ -206,6 +206,22 @@ TEST_F(HostileInput, TheCommandLineAnswersInJsonAlsoWhenItRefuses) {
     ASSERT_EQ(text.Code, 0) << text.Out;
     ASSERT_EQ(Answers(text.Out).size(), 1u) << text.Out;
     EXPECT_EQ(Member(Answers(text.Out)[0], "text"), before);
+    for (const std::vector<String>& args : {std::vector<String>{"--json", "show-form", "TDesAboutForm"},
+                                            std::vector<String>{"--json", "show-form", "TDesAboutForm", "--tree"}}) {
+        const TResult shown = Ide(args);
+        ASSERT_EQ(shown.Code, 0) << shown.Out;
+        ASSERT_EQ(Answers(shown.Out).size(), 1u) << shown.Out.substr(0, 300);
+        EXPECT_NE(Member(Answers(shown.Out)[0], "text").find("DesAboutForm"), String::npos) << shown.Out.substr(0, 300);
+    }
+    // What a command wrote is one object, however many files it wrote.
+    const String extracted = (Folder / "about.dfm").string(), res = (Folder / "all.res").string();
+    const TResult wrote = Ide({"--json", "resources", "qunlyxdsgn", "--extract", "RCDATA/TDESABOUTFORM", extracted, "--res", res});
+    ASSERT_EQ(wrote.Code, 0) << wrote.Out;
+    const std::vector<TJsonValue> wroteAnswers = Answers(wrote.Out);
+    ASSERT_EQ(wroteAnswers.size(), 1u) << wrote.Out;
+    EXPECT_EQ(Member(wroteAnswers[0], "to"), extracted);
+    EXPECT_EQ(Member(wroteAnswers[0], "res"), res);
+    EXPECT_TRUE(std::filesystem::exists(extracted) && std::filesystem::exists(res));
 }
 
 } // namespace
