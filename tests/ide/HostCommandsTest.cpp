@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace QunlyxIde;
@@ -542,6 +543,39 @@ TEST_F(HostCommands, AVerbTellsOfValuesAnotherProcessStoredAlready) {
                 EXPECT_EQ(flag->Bool, expected) << name;
             }
         }
+}
+
+// Under concurrency the same holds: processes that all click OK on the same values find them
+// stored after each click, whichever of them wrote the file.
+TEST_F(HostCommands, ConcurrentOkClicksEachFindTheirValuesStored) {
+    constexpr int Processes = 4, Clicks = 8;
+    std::vector<pid_t> children;
+    for (int p = 0; p < Processes; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int wrong = 0;
+            for (int i = 0; i < Clicks; ++i) {
+                const TResult r = Ide({"verb", "TQUNCurrEdit", "0", "--json", "--dialog",
+                                       "click TabSheet2; check ThousandsCB; key Enter"});
+                try {
+                    const TJsonValue answer = ParseJson(Trim(r.Out));
+                    const TJsonValue* stored = answer.Find("settingsStored");
+                    if (r.Code != 0 || !stored || !stored->Bool) ++wrong;
+                } catch (const EConvertError&) {
+                    ++wrong;
+                }
+            }
+            std::_Exit(wrong);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "clicks that found the settings unstored";
+    }
 }
 
 TEST_F(HostCommands, DialogScriptsThatDoNotFit) {
