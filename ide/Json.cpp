@@ -199,7 +199,7 @@ private:
                     Blanks();
                     Expect(':');
                     Blanks();
-                    v.Members.emplace_back(std::move(name), Value(depth + 1));
+                    v.Members.push_back(TJsonMember{std::move(name), Value(depth + 1)});
                     Blanks();
                     if (Peek() == ',' && !AtEnd()) {
                         ++FAt;

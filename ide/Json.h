@@ -50,6 +50,8 @@ std::optional<size_t> InvalidUtf8At(const String& s);
 // One JSON value as read: the reader takes RFC 8259 to the letter (one value, nothing after it
 // but blanks, UTF-8 text, no control characters in strings, no lone surrogates, numbers without
 // leading zeros), so that it can tell whether a text is JSON at all.
+struct TJsonMember;
+
 struct TJsonValue {
     enum TKind { Null, Boolean, Number, Text, Array, Object };
     TKind Kind = Null;
@@ -57,10 +59,15 @@ struct TJsonValue {
     double Num = 0;
     String Str;
     std::vector<TJsonValue> Items;
-    std::vector<std::pair<String, TJsonValue>> Members;  // in the text's order
+    std::vector<TJsonMember> Members;  // in the text's order
 
     // The member of that name; nullptr when there is none, or this is no object.
     const TJsonValue* Find(const String& Name) const;
+};
+
+struct TJsonMember {
+    String Name;
+    TJsonValue Value;
 };
 
 // The value the text holds; text that is not one JSON value is an EConvertError that says

@@ -536,8 +536,9 @@ TEST_F(HostCommands, AVerbTellsOfValuesAnotherProcessStoredAlready) {
                 continue;
             }
             const TJsonValue answer = ParseJson(Trim(out.str()));
-            for (const auto& [name, expected] :
-                 {std::pair{"settingsSaved", c.saved}, {"settingsStored", c.saved}, {"settingsFileWritten", c.fileWritten}}) {
+            const std::pair<const char*, bool> flags[] = {
+                {"settingsSaved", c.saved}, {"settingsStored", c.saved}, {"settingsFileWritten", c.fileWritten}};
+            for (const auto& [name, expected] : flags) {
                 const TJsonValue* flag = answer.Find(name);
                 ASSERT_NE(flag, nullptr) << name << " in " << out.str();
                 EXPECT_EQ(flag->Bool, expected) << name;
