@@ -168,6 +168,11 @@ size_t EditDistance(const String& a, const String& b) {
 } // namespace
 
 String ClosestWord(const String& Word, const std::vector<String>& Candidates) {
+    // A word far longer than every candidate is near none, and its distances would cost its
+    // length times theirs.
+    size_t longest = 0;
+    for (const String& candidate : Candidates) longest = std::max(longest, candidate.size());
+    if (Word.size() > longest + 2) return {};
     const String word = LowerCase(Word);
     const size_t nearEnough = word.size() <= 4 ? 1 : 2;
     String closest;
@@ -185,7 +190,14 @@ String ClosestWord(const String& Word, const std::vector<String>& Candidates) {
 String UnknownCommandMessage(const String& Command, const std::vector<String>& Candidates, const String& Help) {
     const String closest = ClosestWord(Command, Candidates);
     const String guess = closest.empty() ? String() : "; did you mean " + QuotedStr(closest) + "?";
-    return "unknown command " + QuotedStr(Command) + guess + " (" + Help + " lists the commands)";
+    // A line of garbage is quoted by its start only, and the message stays one line.
+    size_t cut = std::min<size_t>(Command.size(), 40);
+    while (cut < Command.size() && cut > 0 && (static_cast<unsigned char>(Command[cut]) & 0xC0) == 0x80) --cut;
+    String shown = Command.substr(0, cut);
+    for (char& c : shown)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (shown.size() < Command.size()) shown += "...";
+    return "unknown command " + QuotedStr(shown) + guess + " (" + Help + " lists the commands)";
 }
 
 } // namespace QunlyxIde

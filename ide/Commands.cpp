@@ -166,20 +166,30 @@ void Act(THost& host, const String& command, const TArguments& arguments, std::o
     host.PrintActed(out, json, modified, settingsBefore, before, TPropertyGrid({component}, host.Designer()).Rows());
 }
 
-void ShowForm(THost& host, const TArguments& arguments, std::ostream& out) {
+// With json a text that is a form, or a tree of controls, goes as one JSON string.
+void PutText(std::ostream& out, bool json, const String& text) {
+    if (json) out << "{\"text\": " << JsonQuote(text) << "}\n";
+    else out << text;
+}
+
+void PutText(std::ostream& out, bool json, const TMemoryStream& text) {
+    PutText(out, json, String(text.Bytes().begin(), text.Bytes().end()));
+}
+
+void ShowForm(THost& host, const TArguments& arguments, std::ostream& out, bool json) {
     const TClass formClass = host.FindPackageClass(arguments.Positional[0]);
     if (!formClass->InheritsFrom(&TCustomForm::Class()))
         throw EInvalidCast("Class " + formClass->ClassName() + " is not a form class");
     const TOwned<TComponent> form(CreateComponent(formClass, Application));
     if (arguments.Has("--tree")) {
-        out << HeadlessWidgetSet().PrintForm(static_cast<TCustomForm&>(*form));
+        PutText(out, json, HeadlessWidgetSet().PrintForm(static_cast<TCustomForm&>(*form)));
         return;
     }
     TMemoryStream binary, text;
     WriteRootComponent(binary, form.get());
     binary.SetPosition(0);
     ObjectBinaryToText(binary, text);
-    out.write(reinterpret_cast<const char*>(text.Bytes().data()), static_cast<std::streamsize>(text.Bytes().size()));
+    PutText(out, json, text);
 }
 
 // Convert has two forms, told apart by the option that only the second takes.
@@ -194,7 +204,7 @@ const TCommandSyntax& ConvertSyntax(const std::vector<String>& args) {
 }
 
 // The class library's own converter: the direction follows from the input's first bytes.
-void Convert(const std::vector<String>& args, std::ostream& out) {
+void Convert(const std::vector<String>& args, std::ostream& out, bool json) {
     const bool toText = ToText(args);
     const std::vector<String> files = ParseArguments(ConvertSyntax(args), Prefix, args).Positional;
     TMemoryStream input, output;
@@ -202,7 +212,7 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
     if (toText) {
         // A text form passes as it is, so one textconv serves both kinds of form file.
         if (!IsBinaryForm(input)) {
-            out.write(reinterpret_cast<const char*>(input.Bytes().data()), static_cast<std::streamsize>(input.Bytes().size()));
+            PutText(out, json, input);
             return;
         }
         try {
@@ -210,7 +220,7 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
         } catch (const Exception& e) {
             RethrowForFile(e, files[0]);
         }
-        out.write(reinterpret_cast<const char*>(output.Bytes().data()), static_cast<std::streamsize>(output.Bytes().size()));
+        PutText(out, json, output);
         return;
     }
     const bool binary = IsBinaryForm(input);
@@ -222,7 +232,11 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
         RethrowForFile(e, files[0]);
     }
     output.SaveToFile(files[1]);
-    out << "Wrote the " << (binary ? "text" : "binary") << " form of " << files[0] << " to " << files[1] << '\n';
+    if (json)
+        out << "{\"converted\": " << JsonQuote(files[0]) << ", \"to\": " << JsonQuote(files[1])
+            << ", \"form\": " << (binary ? "\"text\"" : "\"binary\"") << "}\n";
+    else
+        out << "Wrote the " << (binary ? "text" : "binary") << " form of " << files[0] << " to " << files[1] << '\n';
 }
 
 // The shell's form command that also works on a form file, or nullptr.
@@ -316,8 +330,11 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
             json = true;
         } else if (args[i] == "--package-dir" || args[i] == "--packages") {
             if (i + 1 >= args.size()) {
-                err << "qunlyx-ide: " << args[i] << " needs a value; usage: qunlyx-ide [--json] [--package-dir DIR] "
-                                                    "[--packages LIST] COMMAND ...\n";
+                const EUsageError e(args[i] + " needs a value; usage: qunlyx-ide [--json] [--package-dir DIR] "
+                                              "[--packages LIST] COMMAND ...");
+                // The --json may come after it, and its answer is JSON all the same.
+                if (std::find(args.begin(), args.end(), "--json") != args.end()) out << JsonError(e);
+                else err << "qunlyx-ide: " << e.Message() << '\n';
                 return 2;
             }
             (args[i] == "--packages" ? packageList.emplace() : packageDir) = args[i + 1];
@@ -327,7 +344,9 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         }
     }
     if (rest.empty() || rest[0] == "help" || rest[0] == "--help" || rest[0] == "-h") {
-        (rest.empty() ? err : out) << Usage;
+        if (json && rest.empty()) out << JsonError(EUsageError("no command given; qunlyx-ide --help lists the commands"));
+        else if (json) out << "{\"help\": " << JsonQuote(Usage) << "}\n";
+        else (rest.empty() ? err : out) << Usage;
         return rest.empty() ? 2 : 0;
     }
     try {
@@ -374,7 +393,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
             return 0;
         }
         if (command == "convert") {
-            Convert(commandArgs, out);
+            Convert(commandArgs, out, json);
             return 0;
         }
         const TArguments arguments = Parse(command, commandArgs);
@@ -385,13 +404,16 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         else if (command == "inspect") Inspect(host, arguments, out, json);
         else if (command == "verbs" || command == "verb" || command == "edit" || command == "dblclick")
             Act(host, command, arguments, out, json);
-        else if (command == "show-form") ShowForm(host, arguments, out);
+        else if (command == "show-form") ShowForm(host, arguments, out, json);
         return 0;
     } catch (const EUsageError& e) {
-        err << "qunlyx-ide: " << e.Message() << '\n';
+        // With --json the error is the answer, one JSON line where the result would have gone.
+        if (json) out << JsonError(e);
+        else err << "qunlyx-ide: " << e.Message() << '\n';
         return 2;
     } catch (const Exception& e) {
-        err << "qunlyx-ide: " << e.ClassName() << ": " << e.Message() << '\n';
+        if (json) out << JsonError(e);
+        else err << "qunlyx-ide: " << e.ClassName() << ": " << e.Message() << '\n';
         return 1;
     }
 }

@@ -142,7 +142,8 @@ int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Ou
         } catch (const Exception& e) {
             code = 1;
             json.Key("error").Value(e.Message());
-            Err << "qunlyx-ide: " << e.ClassName() << ": " << e.Message() << '\n';
+            // With --json the file's object carries the error; the answer stays JSON alone.
+            if (!Json) Err << "qunlyx-ide: " << e.ClassName() << ": " << e.Message() << '\n';
         }
         json.EndObject();
     }

@@ -29,6 +29,11 @@ public:
 IMPLEMENT_METACLASS(TDesignForm, TComponent)
 
 const char* const SettingNames[] = {"DesignThousandSeparators", "DesignCurrencySymbol", "DesignCalcInFloats"};
+// Where qunlyxdsgn stores each of them, in the same order: the values of its section in the
+// current user's registry.
+const char* const SettingsKey = "\\Software\\Vandrosk";
+const char* const SettingsSection = "QUNLYX";
+const char* const StoredNames[] = {"ThousSep", "CurrSymbol", "CalcInFloats"};
 
 String Hex(Byte b) {
     std::ostringstream s;
@@ -241,19 +246,37 @@ THost::TSettingsState THost::SettingsState() const {
     for (const char* name : SettingNames) state.Values.push_back(Setting(name));
     std::ifstream file(CurrentUserRegistryFile(), std::ios::binary);
     if (file) state.File = String((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    try {
+        TRegistryIniFile store(SettingsKey);
+        std::vector<bool> stored;
+        for (const char* name : StoredNames) {
+            if (!store.ValueExists(SettingsSection, name)) return state;
+            stored.push_back(store.ReadBool(SettingsSection, name, false));
+        }
+        state.Stored = stored;
+    } catch (const ERegistryException&) {
+        // A store that cannot be read holds none of them; the action that wrote it said so.
+    }
     return state;
 }
 
 void THost::PrintActed(std::ostream& out, bool json, bool modified, const TSettingsState& settingsBefore,
                        const std::vector<TPropertyRow>& before, const std::vector<TPropertyRow>& after) const {
     const TSettingsState settingsAfter = SettingsState();
-    const bool saved = settingsAfter.File != settingsBefore.File;
+    // What is told is what the store holds now, not whether its bytes moved: a store that
+    // another process has already given these values is not rewritten by OK, and they are saved
+    // all the same; one that changed may have been changed by someone else.
+    const bool changed = settingsAfter.Values != settingsBefore.Values;
+    const bool written = settingsAfter.File != settingsBefore.File;
+    const bool stored = settingsAfter.Stored == settingsAfter.Values;
+    const bool saved = stored && (written || changed);
     if (json) {
         out << "{\"modified\": " << (modified ? "true" : "false") << ", \"settings\": ";
         PrintSettings(out, true, false);
         out << ", \"settingsSaved\": " << (saved ? "true" : "false") << ", \"rows\": ";
         PrintRows(out, true, after, false);
-        out << "}\n";
+        out << ", \"settingsStored\": " << (stored ? "true" : "false")
+            << ", \"settingsFileWritten\": " << (written ? "true" : "false") << "}\n";
         return;
     }
     out << (modified ? "The designer was told the form was modified.\n" : "The form was not modified.\n");
@@ -261,11 +284,16 @@ void THost::PrintActed(std::ostream& out, bool json, bool modified, const TSetti
     // The dialog's boxes change the settings as they are clicked; only OK writes them, so after
     // Cancel they are in force for this session but gone in the next.
     const String file = CurrentUserRegistryFile();
-    if (settingsAfter.Values != settingsBefore.Values)
-        out << (saved ? "The design settings changed and were saved to " + file + ".\n"
-                      : "The design settings changed in memory only: " + file +
-                            " was not written, so the next session starts with the stored ones.\n");
-    else if (saved)
+    if (changed && stored)
+        out << (written ? "The design settings changed and were saved to " + file + ".\n"
+                        : "The design settings changed; " + file +
+                              " already holds these values, so the next session starts with them.\n");
+    else if (changed)
+        out << (written ? "The design settings changed in memory only: " + file +
+                              " now holds other values, so the next session starts with those.\n"
+                        : "The design settings changed in memory only: " + file +
+                              " was not written, so the next session starts with the stored ones.\n");
+    else if (written && stored)
         out << "The design settings were saved to " + file + ".\n";
     std::vector<std::pair<String, String>> was, is;
     Flatten(before, "", was);

@@ -56,11 +56,14 @@ public:
     struct TSettingsState {
         std::vector<bool> Values;
         std::optional<String> File;
+        // The values the store holds for them; none when one of them is not stored.
+        std::optional<std::vector<bool>> Stored;
     };
     TSettingsState SettingsState() const;
     // What an action of the IDE (a verb, a dialog, a double click) changed: whether the designer
-    // heard of it, the design settings and whether the settings file was written, and the rows
-    // (JSON: all rows after it; text: the rows whose shown value changed).
+    // heard of it, the design settings and whether the store holds them now (written by the
+    // action, or holding these values already) or they live in memory only, and the rows (JSON:
+    // all rows after it; text: the rows whose shown value changed).
     void PrintActed(std::ostream& out, bool json, bool modified, const TSettingsState& settingsBefore,
                     const std::vector<TPropertyRow>& before, const std::vector<TPropertyRow>& after) const;
 

@@ -1,10 +1,13 @@
 #include "PropertyGrid.h"
 
+#include "Json.h"
+
 #include "designintf/DesignRegistry.h"
 #include "designintf/PropertyEditors.h"
 #include "rtl/StringList.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace QunlyxIde {
 
@@ -120,6 +123,14 @@ std::vector<String> TPropertyGrid::Values(const String& Path) const {
 void TPropertyGrid::SetValue(const String& Path, const String& Text) const {
     WithEditor(Path, [&](TPropertyEditor& editor) {
         if (editor.GetAttributes().Contains(paReadOnly)) throw EPropertyError("Property " + Path + " is read-only");
+        // The edit box holds Unicode text: bytes that are none could be neither shown nor saved,
+        // and the component must never hold a value its form file cannot.
+        if (const std::optional<size_t> bad = InvalidUtf8At(Text)) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "$%02X", static_cast<unsigned>(static_cast<Byte>(Text[*bad])));
+            throw EPropertyError("The text for " + Path + " is not UTF-8 text (byte " + byte + " at offset " +
+                                 std::to_string(*bad) + "); the property is unchanged");
+        }
         const Integer limit = editor.GetEditLimit();
         if (CharacterCount(Text) > limit)
             throw EPropertyError("The text for " + Path + " may be at most " + IntToStr(limit) + " characters long");

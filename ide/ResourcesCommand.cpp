@@ -156,18 +156,26 @@ void ResourcesCommand(const String& PackageDir, const std::vector<String>& Args,
     if (!section) throw EPackageError(file + " has no resource section (" + ResourceSectionName + "): it is not a package");
     // Read before anything is written, so that a damaged section writes no file at all.
     const std::vector<TResEntry> entries = ReadResFile(*section, file + ", section " + ResourceSectionName);
+    // With json, what was written is one object, whichever of the two were asked for.
+    TJsonWriter written;
+    written.BeginObject().Key("package").Value(file);
     if (!extract.empty()) {
         const TResEntry& entry = Find(file, entries, extract[0]);
         const bool bitmap = entry.Type.IsId() && entry.Type.Id() == RT_BITMAP;
         Save(bitmap ? BitmapFileOf(entry) : entry.Data, extract[1]);
-        out << "Wrote " << ResourceTypeText(entry.Type) << '/' << entry.Name.Text() << (bitmap ? " as a bitmap file" : "")
-            << " to " << extract[1] << '\n';
+        written.Key("extracted").Value(ResourceTypeText(entry.Type) + "/" + entry.Name.Text()).Key("to").Value(extract[1])
+            .Key("bitmap").Value(bitmap);
+        if (!json)
+            out << "Wrote " << ResourceTypeText(entry.Type) << '/' << entry.Name.Text() << (bitmap ? " as a bitmap file" : "")
+                << " to " << extract[1] << '\n';
     }
     if (resTo) {
         Save(*section, *resTo);
-        out << "Wrote the " << entries.size() << " resources of " << file << " to " << *resTo << '\n';
+        written.Key("res").Value(*resTo).Key("resources").Value(static_cast<Int64>(entries.size()));
+        if (!json) out << "Wrote the " << entries.size() << " resources of " << file << " to " << *resTo << '\n';
     }
     if (extract.empty() && !resTo) List(file, entries, out, json);
+    else if (json) out << written.EndObject().Text() << '\n';
 }
 
 } // namespace QunlyxIde

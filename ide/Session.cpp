@@ -159,16 +159,27 @@ void TSession::Take(std::unique_ptr<TFormDocument> Document) {
 
 void TSession::SaveIfChanged(int ModifiedBefore) {
     TFormDocument* document = Document();
-    if (!document || !(document->Changed() || document->FormDesigner().ModifiedCount() != ModifiedBefore)) return;
+    if (!document) return;
+    // A form the writer refuses (a value it cannot store) is as unsaved as one the file
+    // refuses; either way the file keeps the form as it was, so the form in memory goes back to
+    // it: otherwise the next command that saves would write this change along with its own,
+    // unasked, or fail on it for ever.
     try {
+        if (!(document->Changed() || document->FormDesigner().ModifiedCount() != ModifiedBefore)) return;
         document->Save();
     } catch (const EInOutError& e) {
-        // The file keeps the form as it was, so the form in memory goes back to it: otherwise the
-        // next command that saves would write this change along with its own, unasked.
-        FHost.SetDocument(TFormDocument::Read(document->FileName(), document->SavedText(), FHost.PaletteClasses()));
-        std::erase_if(FSelection, [&](const String& name) { return !Form().Root()->FindComponent(name); });
+        TakeBackToSaved();
         throw EInOutError(e.Message() + ", and the change is taken back");
+    } catch (const EFilerError& e) {
+        TakeBackToSaved();
+        throw EWriteError(e.Message() + "; the change is taken back");
     }
+}
+
+void TSession::TakeBackToSaved() {
+    const TFormDocument& document = Form();
+    FHost.SetDocument(TFormDocument::Read(document.FileName(), document.SavedText(), FHost.PaletteClasses()));
+    std::erase_if(FSelection, [&](const String& name) { return !Form().Root()->FindComponent(name); });
 }
 
 namespace {
@@ -228,8 +239,18 @@ void TSession::Execute(const std::vector<String>& Args) {
         held.emplace(FOut);
     }
     // A command that failed half-way may still have changed the form; that too can be undone.
+    // One that left the form with what its file cannot hold is taken back instead, so that the
+    // history only ever holds forms that can be written.
     const auto remember = [&] {
-        if (before && Document() && Document()->Text() != before->Text) FHistory.Record(std::move(*before));
+        if (!before || !Document()) return;
+        std::optional<String> after;
+        try {
+            after = Document()->Text();
+        } catch (const EFilerError&) {
+            TakeBackToSaved();
+            return;
+        }
+        if (*after != before->Text) FHistory.Record(std::move(*before));
     };
     try {
         Run(Args);

@@ -63,6 +63,8 @@ private:
     void Restore(const TFormSnapshot& State);
     std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
     void SaveIfChanged(int ModifiedBefore);
+    // The form as its file holds it, in memory too, with the selection that is still there.
+    void TakeBackToSaved();
     void Unload(const String& Package);
     void PrintRowAt(const TPropertyGrid& Inspector, const String& Path) const;
     void PrintPackages() const;

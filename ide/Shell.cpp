@@ -2,6 +2,7 @@
 #include "Session.h"
 
 #include "CommandSyntax.h"
+#include "Json.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,14 @@ namespace QunlyxIde {
 
 namespace {
 
-void Report(std::ostream& err, const Exception& e, int line) {
+// With json the error is the command's answer, on the stream the answers go to, so that a
+// script that reads one line per command stays in step.
+void Report(std::ostream& out, std::ostream& err, bool json, const Exception& e, int line) {
+    if (json) {
+        out << JsonError(e, line);
+        out.flush();
+        return;
+    }
     err << "qunlyx-ide: ";
     if (line > 0) err << "line " << line << ": ";
     if (!dynamic_cast<const EUsageError*>(&e)) err << e.ClassName() << ": ";
@@ -28,17 +36,20 @@ void Report(std::ostream& err, const Exception& e, int line) {
 // With echo, a command is shown as if typed at the prompt before its output, so that a reader
 // can repeat it by hand; the script's echo lines are its narration and show only their text.
 bool RunLine(TSession& session, const String& line, std::ostream& out, std::ostream& err, int lineNumber,
-             bool echo = false) {
+             bool json, bool echo = false) {
     try {
         const std::vector<String> words = SplitCommandLine(line);
         if (words.empty() || words[0].rfind('#', 0) == 0) return true;
-        if (echo && words[0] != "echo") out << "qunlyx> " << Trim(line) << '\n';
+        if (echo && words[0] != "echo") {
+            if (json) out << "{\"command\": " << JsonQuote(Trim(line)) << "}\n";
+            else out << "qunlyx> " << Trim(line) << '\n';
+        }
         session.Execute(words);
         return true;
     } catch (const Exception& e) {
         // The error goes to its own stream: what came before it is shown first.
         out.flush();
-        Report(err, e, lineNumber);
+        Report(out, err, json, e, lineNumber);
         return false;
     }
 }
@@ -81,7 +92,7 @@ String HistoryFile() {
     return {};
 }
 
-int Interactive(TSession& session, std::ostream& err, const String& greeting) {
+int Interactive(TSession& session, std::ostream& err, const String& greeting, bool json) {
     CompletingSession = &session;
     rl_attempted_completion_function = Complete;
     const String history = HistoryFile();
@@ -93,7 +104,7 @@ int Interactive(TSession& session, std::ostream& err, const String& greeting) {
         std::free(raw);
         if (!Trim(line).empty()) add_history(line.c_str());
         if (Trim(line) == "quit" || Trim(line) == "exit") break;
-        RunLine(session, line, std::cout, err, 0);
+        RunLine(session, line, std::cout, err, 0, json);
         std::cout.flush();
     }
     if (!history.empty()) write_history(history.c_str());
@@ -101,12 +112,12 @@ int Interactive(TSession& session, std::ostream& err, const String& greeting) {
     return 0;
 }
 #else
-int Interactive(TSession& session, std::ostream& err, const String& greeting) {
+int Interactive(TSession& session, std::ostream& err, const String& greeting, bool json) {
     std::cout << greeting;
     String line;
     while ((std::cout << "qunlyx> ").flush(), std::getline(std::cin, line)) {
         if (Trim(line) == "quit" || Trim(line) == "exit") break;
-        RunLine(session, line, std::cout, err, 0);
+        RunLine(session, line, std::cout, err, 0, json);
     }
     return 0;
 }
@@ -130,13 +141,13 @@ int RunShell(THost& Host, const std::vector<String>& Args, bool Json, std::istre
             greeting += (existed ? "Opened " : "No such file; started a new form ") + document->FileName() + ": " +
                         document->Root()->Name() + ": " + document->Root()->ClassName() + " with " +
                         std::to_string(document->Root()->ComponentCount()) + " components\n";
-        return Interactive(session, Err, greeting);
+        return Interactive(session, Err, greeting, Json);
     }
     bool failed = false;
     String line;
     for (int number = 1; std::getline(In, line); ++number) {
         if (Trim(line) == "quit" || Trim(line) == "exit") break;
-        if (RunLine(session, line, Out, Err, number, echo)) continue;
+        if (RunLine(session, line, Out, Err, number, Json, echo)) continue;
         failed = true;
         if (!keepGoing) break;
     }

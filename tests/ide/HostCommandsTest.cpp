@@ -1,5 +1,7 @@
 #include "CommandSyntax.h"
 #include "IdeFixture.h"
+#include "Json.h"
+#include "rtl/Registry.h"
 #include "Session.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace QunlyxIde;
@@ -476,6 +479,103 @@ TEST_F(HostCommands, AVerbTellsWhetherTheSettingsWereSaved) {
         const TResult json = Ide({"verb", "TQUNCurrEdit", "0", "--json", "--dialog", c.dialog});
         EXPECT_NE(json.Out.find(c.stored ? "\"settingsSaved\": true" : "\"settingsSaved\": false"), String::npos)
             << json.Out;
+    }
+}
+
+// Another process may store the values before OK does (or before Cancel): OK then has nothing
+// to write, the store's bytes stay, and the settings are stored all the same. What is told
+// follows what the store holds, not whether its bytes moved.
+TEST_F(HostCommands, AVerbTellsOfValuesAnotherProcessStoredAlready) {
+    const String file = (Folder / "HKEY_CURRENT_USER.reg").string();
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const String alreadyHeld = "The design settings changed; " + file +
+                               " already holds these values, so the next session starts with them.\n";
+    const struct {
+        const char* dialog;
+        bool otherThousands;  // what the other process stored for ThousSep
+        String says;
+        bool fileWritten, saved;
+    } cases[] = {
+        {"click TabSheet2; check ThousandsCB; key Enter", true, alreadyHeld, false, true},
+        {"click TabSheet2; check ThousandsCB; key Escape", true, alreadyHeld, false, true},
+        {"click TabSheet2; check ThousandsCB; key Enter", false,
+         "The design settings changed and were saved to " + file + ".\n", true, true},
+        {"click TabSheet2; check ThousandsCB; key Escape", false,
+         "The design settings changed in memory only: " + file +
+             " was not written, so the next session starts with the stored ones.\n",
+         false, false},
+    };
+    for (const bool json : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(String(c.dialog) + (c.otherThousands ? ", stored already" : ", stored otherwise") +
+                         (json ? ", json" : ""));
+            std::filesystem::remove(file);
+            std::filesystem::remove(Folder / "form.dfm");
+            THost host(DefaultPackageDir());
+            host.Packages().Load("qunlyxdsgn");
+            // The other process, after this one read the store: the values OK is about to save.
+            {
+                TRegistryIniFile other("\\Software\\Vandrosk");
+                other.WriteBool("QUNLYX", "ThousSep", c.otherThousands);
+                other.WriteBool("QUNLYX", "CurrSymbol", true);
+                other.WriteBool("QUNLYX", "CalcInFloats", true);
+            }
+            const String stored = bytes();
+            std::ostringstream out;
+            TSession session(host, out, json);
+            session.OpenOrCreate((Folder / "form.dfm").string());
+            session.Execute({"add", "TQUNCurrEdit", "--name", "Price"});
+            out.str("");
+            session.Execute({"verb", "Price", "0", "--dialog", c.dialog});
+            EXPECT_EQ(bytes() != stored, c.fileWritten);
+            if (!json) {
+                EXPECT_NE(out.str().find(c.says), String::npos) << out.str();
+                continue;
+            }
+            const TJsonValue answer = ParseJson(Trim(out.str()));
+            const std::pair<const char*, bool> flags[] = {
+                {"settingsSaved", c.saved}, {"settingsStored", c.saved}, {"settingsFileWritten", c.fileWritten}};
+            for (const auto& [name, expected] : flags) {
+                const TJsonValue* flag = answer.Find(name);
+                ASSERT_NE(flag, nullptr) << name << " in " << out.str();
+                EXPECT_EQ(flag->Bool, expected) << name;
+            }
+        }
+}
+
+// Under concurrency the same holds: processes that all click OK on the same values find them
+// stored after each click, whichever of them wrote the file.
+TEST_F(HostCommands, ConcurrentOkClicksEachFindTheirValuesStored) {
+    constexpr int Processes = 4, Clicks = 8;
+    std::vector<pid_t> children;
+    for (int p = 0; p < Processes; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int wrong = 0;
+            for (int i = 0; i < Clicks; ++i) {
+                const TResult r = Ide({"verb", "TQUNCurrEdit", "0", "--json", "--dialog",
+                                       "click TabSheet2; check ThousandsCB; key Enter"});
+                try {
+                    const TJsonValue answer = ParseJson(Trim(r.Out));
+                    const TJsonValue* stored = answer.Find("settingsStored");
+                    if (r.Code != 0 || !stored || !stored->Bool) ++wrong;
+                } catch (const EConvertError&) {
+                    ++wrong;
+                }
+            }
+            std::_Exit(wrong);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "clicks that found the settings unstored";
     }
 }
 

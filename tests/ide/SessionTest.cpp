@@ -175,10 +175,14 @@ TEST_F(Shell, UnloadWaitsForTheFormAndLoadReadsTheStoredSettingsAnew) {
         "settings\n",
         {"--keep-going"}, true);
     EXPECT_EQ(r.Code, 1);
-    EXPECT_NE(r.Err.find("line 3: EPackageError: Package qunlyxdsgn cannot be unloaded: the form's QUNCurrEdit1 is a "
+    // With --json the error is the line's answer, in its place among the others.
+    EXPECT_NE(r.Out.find("\n{\"error\": \"Package qunlyxdsgn cannot be unloaded: the form's QUNCurrEdit1 is a "
                          "TQUNCurrEdit"),
               String::npos)
-        << r.Err;
+        << r.Out;
+    EXPECT_NE(r.Out.find("\", \"class\": \"EPackageError\", \"line\": 3}\n{\"removed\": \"QUNCurrEdit1\"}\n"), String::npos)
+        << r.Out;
+    EXPECT_EQ(r.Err, "");
     // Cancel kept the change in memory only; a fresh load reads what is stored.
     EXPECT_NE(r.Out.find("{\"DesignThousandSeparators\": true, "), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("{\"unloaded\": \"qunlyxdsgn\", \"cameAlong\": [\"qunlyxrt\", \"vcl40\"]}\n{\"loaded\": \"qunlyxdsgn\""),
