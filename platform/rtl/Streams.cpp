@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <thread>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -328,6 +331,49 @@ void CheckWritable(const String& FileName, const String& target) {
 } // namespace
 
 String ResolveLinks(const String& FileName) { return FollowLinks(FileName); }
+
+TFileLock::TFileLock(const String& FileName) : FTarget(FollowLinks(FileName)), FName(FTarget + ".lock") {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const int fd = ::open(FName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (IsPermissionError(errno) || errno == ENOENT) return;  // the replace will say why
+            throw EInOutError("Cannot lock " + FileName + ": " + FName + ": " + std::strerror(errno));
+        }
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EWOULDBLOCK &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (locked != 0) {
+            const int error = errno;
+            char holder[32] = {};
+            const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
+            ::close(fd);
+            if (error != EWOULDBLOCK) throw EInOutError("Cannot lock " + FileName + ": " + FName + ": " + std::strerror(error));
+            long pid = 0;
+            const bool known = n > 0 && std::from_chars(holder, holder + n, pid).ec == std::errc() && pid > 0;
+            throw EInOutError("Cannot write " + FileName + ": it is locked by " +
+                              (known ? "process " + std::to_string(pid) : String("another process")) + " (" + FName + ")");
+        }
+        // The holder before may have removed the file this lock is on: then it locks nothing.
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::lstat(FName.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            FFd = fd;
+            const String pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(FFd, 0) == 0) (void)!::pwrite(FFd, pid.data(), pid.size(), 0);
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+// Removed while still held, so that no one locks it between; a waiter on it then finds it gone.
+TFileLock::~TFileLock() {
+    if (FFd < 0) return;
+    ::unlink(FName.c_str());
+    ::close(FFd);
+}
 
 void CheckReplaceable(const String& FileName) { CheckWritable(FileName, FollowLinks(FileName)); }
 

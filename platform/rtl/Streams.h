@@ -114,6 +114,29 @@ std::vector<Byte> ReadFileBytes(const String& FileName, Int64 MaxSize = MaxReadF
 // EInOutError ("Cannot write file NAME: Too many levels of symbolic links").
 String ResolveLinks(const String& FileName);
 
+// An exclusive lock for a change that reads a file and then replaces it, so that two such changes
+// come one after the other and the second reads what the first wrote, whatever names (links)
+// they reach the file by: an flock on TARGET.lock beside the file the name finally stands for,
+// Target(), which the change then reads and replaces. The lock file is made for the time the
+// lock is held and removed after (a waiter that then finds the name gone or remade tries again),
+// so a form's folder keeps no trace of it. In a folder the user may not write in no lock file
+// can be made, and none is needed: nothing can be replaced there, and the replace says why.
+// Another holder is waited for up to 10 s, then EInOutError "Cannot write NAME: it is locked by
+// process N (TARGET.lock)".
+class TFileLock {
+public:
+    explicit TFileLock(const String& FileName);
+    ~TFileLock();
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+
+    const String& Target() const { return FTarget; }
+
+private:
+    String FTarget, FName;
+    int FFd = -1;
+};
+
 // Replaces the file's contents whole, by way of a temporary file beside it that is synced and
 // renamed over it, so a reader or a crash sees the old contents or the new, never a mix. A
 // symbolic link is written through: its final target is replaced and the link stays. Only a
