@@ -744,6 +744,9 @@ std::shared_ptr<TRegText> UpdateStore(HKEY root, const String& file, const std::
     } catch (const EInOutError& e) {
         throw Unwritten(e);
     }
+    // A store that is no regular file is refused before a lock file is made beside it (in /dev,
+    // for a link to a device), as the reading under the lock would refuse it.
+    OpenStoreFile(target);
     CreateFolders(FolderOf(target));
     const TStoreLock lock(target);
     auto text = LoadStore(root, target);

@@ -333,6 +333,10 @@ void CheckWritable(const String& FileName, const String& target) {
 String ResolveLinks(const String& FileName) { return FollowLinks(FileName); }
 
 TFileLock::TFileLock(const String& FileName) : FTarget(FollowLinks(FileName)), FName(FTarget + ".lock") {
+    // Nor is one needed beside what is no regular file (a device in /dev): it is neither read
+    // nor replaced, and the reading or the replacing says so.
+    struct stat target;
+    if (::lstat(FTarget.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
         const int fd = ::open(FName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -120,7 +120,8 @@ String ResolveLinks(const String& FileName);
 // Target(), which the change then reads and replaces. The lock file is made for the time the
 // lock is held and removed after (a waiter that then finds the name gone or remade tries again),
 // so a form's folder keeps no trace of it. In a folder the user may not write in no lock file
-// can be made, and none is needed: nothing can be replaced there, and the replace says why.
+// can be made, and none is needed: nothing can be replaced there, and the replace says why; nor
+// beside a name that is no regular file (a device in /dev), which is neither read nor replaced.
 // Another holder is waited for up to 10 s, then EInOutError "Cannot write NAME: it is locked by
 // process N (TARGET.lock)".
 class TFileLock {

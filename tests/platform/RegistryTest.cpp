@@ -692,6 +692,9 @@ TEST_F(RegistryTest, AStoreThatIsNoRegularFileIsRefused) {
         ASSERT_EQ(::lstat(File().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & S_IFMT, c.type);
         EXPECT_EQ(FolderEntries(), std::vector<String>{"HKEY_CURRENT_USER.reg"});
+        if (c.type != S_IFREG) {
+            EXPECT_FALSE(fs::exists(File() + ".lock"));  // nothing is made beside a device
+        }
     }
 }
 
