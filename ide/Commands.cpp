@@ -381,6 +381,10 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         if (IsFileCommand(command, commandArgs)) {
             TSession session(host, out, json, TCommandSource::CommandLine);
             std::vector<String> sessionArgs = commandArgs;
+            // A change reads the file and replaces it: two at once, through a link or not, would
+            // lose one of them without the lock.
+            std::optional<TFileLock> lock;
+            if (command == "new" || MayChangeForm(command)) lock.emplace(sessionArgs.front());
             if (command == "new") {
                 sessionArgs.insert(sessionArgs.begin(), command);
             } else {

@@ -117,6 +117,8 @@ int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Ou
     for (const String& file : arguments.Positional) {
         json.BeginObject().Key("file").Value(file);
         try {
+            std::optional<TFileLock> lock;  // a change made meanwhile would be written over
+            if (!check) lock.emplace(file);
             TMemoryStream content;
             content.LoadFromFile(file);
             const std::vector<Byte> canonical = CanonicalForm(file, content.Bytes(), classes);

@@ -5,6 +5,7 @@
 #include "designintf/ComponentEditors.h"
 #include "Json.h"
 #include "rtl/Registry.h"
+#include "rtl/Streams.h"
 #include "widgetset/WidgetSet.h"
 
 #include <algorithm>
@@ -244,8 +245,12 @@ void Flatten(const std::vector<TPropertyRow>& rows, const String& prefix, std::v
 THost::TSettingsState THost::SettingsState() const {
     TSettingsState state;
     for (const char* name : SettingNames) state.Values.push_back(Setting(name));
-    std::ifstream file(CurrentUserRegistryFile(), std::ios::binary);
-    if (file) state.File = String((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // What the file held, to tell whether a save wrote it; one that cannot be read holds nothing.
+    try {
+        const std::vector<Byte> bytes = ReadFileBytes(CurrentUserRegistryFile());
+        state.File = String(bytes.begin(), bytes.end());
+    } catch (const Exception&) {
+    }
     try {
         TRegistryIniFile store(SettingsKey);
         std::vector<bool> stored;
@@ -254,7 +259,7 @@ THost::TSettingsState THost::SettingsState() const {
             stored.push_back(store.ReadBool(SettingsSection, name, false));
         }
         state.Stored = stored;
-    } catch (const ERegistryException&) {
+    } catch (const Exception&) {
         // A store that cannot be read holds none of them; the action that wrote it said so.
     }
     return state;

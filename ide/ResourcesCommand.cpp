@@ -114,7 +114,7 @@ std::vector<Byte> BitmapFileOf(const TResEntry& Bitmap) {
     const auto fail = [&](const String& what) -> void {
         throw EReadError("Bitmap " + Bitmap.Name.Text() + " is malformed: " + what);
     };
-    if (data.size() < 12) fail("its " + IntToStr(static_cast<Int64>(data.size())) + " bytes hold no bitmap header");
+    if (data.size() < 12) fail("its " + std::to_string(data.size()) + " bytes hold no bitmap header");
     const Cardinal headerSize = DwordAt(data, 0);
     size_t colours = 0, entrySize = 4, masks = 0;
     if (headerSize == 12) {
@@ -135,8 +135,8 @@ std::vector<Byte> BitmapFileOf(const TResEntry& Bitmap) {
     }
     const size_t pixelsAt = headerSize + masks + colours * entrySize;
     if (pixelsAt > data.size())
-        fail("its header and colour table (" + IntToStr(static_cast<Int64>(pixelsAt)) + " bytes) do not fit in its " +
-             IntToStr(static_cast<Int64>(data.size())) + " bytes");
+        fail("its header and colour table (" + std::to_string(pixelsAt) + " bytes) do not fit in its " +
+             std::to_string(data.size()) + " bytes");
     if (data.size() > 0xFFFFFFFFu - 14) fail("it is too large for a bitmap file");
     std::vector<Byte> file = {'B', 'M'};
     PutDword(file, static_cast<Cardinal>(14 + data.size()));

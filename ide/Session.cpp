@@ -182,14 +182,14 @@ void TSession::TakeBackToSaved() {
     std::erase_if(FSelection, [&](const String& name) { return !Form().Root()->FindComponent(name); });
 }
 
-namespace {
-
-// The commands that may change the form, each of which leaves an undo step when it did.
+// Each of these leaves an undo step when it changed the form.
 bool MayChangeForm(const String& command) {
     for (const char* c : {"add", "remove", "set", "edit", "verb", "dblclick"})
         if (command == c) return true;
     return false;
 }
+
+namespace {
 
 // Holds what a command prints until it is done, so that a result is shown only once the form
 // that has it is saved; a command that fails shows only its error.

@@ -80,6 +80,9 @@ private:
 
 std::vector<String> SplitCommandLine(const String& Line);
 
+// Whether the form command may change the form (and so save it).
+bool MayChangeForm(const String& Command);
+
 // qunlyx-ide shell [FILE] [--keep-going] [--echo]: commands from standard input, interactively
 // on a terminal. A script stops at its first failing line unless --keep-going; with --echo each
 // command is shown after the prompt before its output. The exit code is 0 when every command

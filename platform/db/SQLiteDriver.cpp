@@ -1,5 +1,7 @@
 #include "db/SQLiteDriver.h"
 
+#include "rtl/Streams.h"
+
 #include <sqlite3.h>
 
 #include <cctype>
@@ -7,7 +9,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -23,10 +24,19 @@ using TDbHandle = std::unique_ptr<sqlite3, TCloseDb>;
 using TStatement = std::unique_ptr<sqlite3_stmt, TFinalize>;
 
 // Whether the file's header says it is kept in write-ahead-log mode (file format versions 2).
+// Read as every file is read: a FIFO or a device given as a database is refused here, before
+// SQLite would wait on it or read it without end.
 bool IsWalDatabase(const String& path) {
-    std::ifstream in(path, std::ios::binary);
+    const std::optional<TReadFile> file = [&] {
+        try {
+            return TReadFile::OpenIfExists(path);
+        } catch (const EInOutError& e) {
+            throw EDatabaseError(e.Message());
+        }
+    }();
     char header[20] = {};
-    if (!in.read(header, sizeof header)) return false;
+    if (!file || file->Size() < sizeof header) return false;
+    file->ReadAt(0, header, sizeof header);
     return std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 2 && header[19] == 2;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <elf.h>
-#include <fstream>
 #include <sys/stat.h>
 
 std::vector<String> ResourceLanguageNames() {
@@ -39,8 +38,7 @@ std::vector<TResEntry> ReadLanguageModule(const String& FileName) {
     // here is known to be whole.
     const auto section = ReadElfSection(FileName, ResourceSectionName);
     Elf64_Ehdr header;
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) throw EReadError(FileName + ": cannot read the ELF header again");
+    TReadFile(FileName).ReadAt(0, &header, sizeof header);
     if (header.e_type != ET_REL || header.e_phnum != 0)
         throw EReadError(FileName + " is not a language resource module: it holds loadable code (ELF type " + IntToStr(header.e_type) +
                          ", " + IntToStr(header.e_phnum) + " program headers)");

@@ -42,18 +42,18 @@ public:
             info.Contains.push_back(std::move(unit));
         }
         if (FAt != FBytes.size())
-            Fail(FAt, IntToStr(static_cast<Int64>(FBytes.size() - FAt)) + " bytes follow the last contained unit");
+            Fail(FAt, std::to_string(FBytes.size() - FAt) + " bytes follow the last contained unit");
         return info;
     }
 
 private:
     [[noreturn]] void Fail(size_t offset, const String& what) const {
-        throw EReadError(FWhere + ": malformed package information at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+        throw EReadError(FWhere + ": malformed package information at offset " + std::to_string(offset) + ": " + what);
     }
 
     [[noreturn]] void Truncated(size_t count, const String& what) const {
-        Fail(FAt, "truncated: " + IntToStr(static_cast<Int64>(count)) + " bytes needed for " + what + ", " +
-                      IntToStr(static_cast<Int64>(FBytes.size() - FAt)) + " left");
+        Fail(FAt, "truncated: " + std::to_string(count) + " bytes needed for " + what + ", " +
+                      std::to_string(FBytes.size() - FAt) + " left");
     }
 
     std::span<const Byte> Take(size_t count, const char* what) {
@@ -77,7 +77,7 @@ private:
         const size_t left = FBytes.size() - FAt;
         if (count > left / least)
             Fail(at, "the count of " + String(what) + ", " + IntToStr(count) + ", runs past the end (" +
-                         IntToStr(static_cast<Int64>(left)) + " bytes are left)");
+                         std::to_string(left) + " bytes are left)");
         return count;
     }
 

@@ -47,7 +47,7 @@ public:
     TOptionsReader(std::span<const Byte> bytes, const String& where) : FBytes(bytes), FWhere(where) {}
 
     [[noreturn]] void Fail(const String& what) const {
-        throw EReadError(FWhere + ": malformed package options at offset " + IntToStr(static_cast<Int64>(FAt)) + ": " + what);
+        throw EReadError(FWhere + ": malformed package options at offset " + std::to_string(FAt) + ": " + what);
     }
 
     Byte ReadByte(const char* what) {

@@ -117,54 +117,32 @@ void PadToDword(std::vector<Byte>& out) { out.resize(Align4(out.size()), 0); }
 // name both the id 0.
 constexpr Byte EmptyEntry[32] = {0, 0, 0, 0, 32, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
 
-// Reads parts of a file by offset, each checked against the file's size first.
+// Reads parts of a file by offset, each checked against the file's size first; the file is
+// opened as every file the library reads, so a FIFO or a device is refused, not waited on.
 class TFileReader {
 public:
-    explicit TFileReader(const String& fileName) : FName(fileName) {
-        FFile = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-        if (FFile < 0) throw EInOutError("Cannot open file " + fileName + ": " + std::strerror(errno));
-        struct stat st {};
-        if (::fstat(FFile, &st) != 0) {
-            const int error = errno;
-            ::close(FFile);
-            throw EInOutError("Cannot read file " + fileName + ": " + std::strerror(error));
-        }
-        FSize = static_cast<uint64_t>(st.st_size);
-    }
-    ~TFileReader() { ::close(FFile); }
-    TFileReader(const TFileReader&) = delete;
-    TFileReader& operator=(const TFileReader&) = delete;
+    explicit TFileReader(const String& fileName) : FFile(fileName) {}
 
-    uint64_t Size() const { return FSize; }
-    const String& Name() const { return FName; }
+    uint64_t Size() const { return FFile.Size(); }
+    const String& Name() const { return FFile.Name(); }
 
     [[noreturn]] void Fail(uint64_t offset, const String& what) const {
-        throw EReadError(FName + ": malformed ELF file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+        throw EReadError(Name() + ": malformed ELF file at offset " + std::to_string(offset) + ": " + what);
     }
 
     void CheckRange(uint64_t offset, uint64_t count, const char* what) const {
-        if (offset > FSize || count > FSize - offset)
-            Fail(offset, String(what) + " of " + IntToStr(static_cast<Int64>(count)) + " bytes runs past the end of the file (" +
-                             IntToStr(static_cast<Int64>(FSize)) + " bytes)");
+        if (offset > Size() || count > Size() - offset)
+            Fail(offset, String(what) + " of " + std::to_string(count) + " bytes runs past the end of the file (" +
+                             std::to_string(Size()) + " bytes)");
     }
 
     void Read(uint64_t offset, uint64_t count, void* into, const char* what) const {
         CheckRange(offset, count, what);
-        auto* bytes = static_cast<char*>(into);
-        while (count > 0) {
-            const ssize_t n = ::pread(FFile, bytes, count, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw EInOutError("Cannot read file " + FName + ": " + (n < 0 ? std::strerror(errno) : "it shrank while read"));
-            bytes += n;
-            offset += static_cast<uint64_t>(n);
-            count -= static_cast<uint64_t>(n);
-        }
+        FFile.ReadAt(offset, into, count);
     }
 
 private:
-    String FName;
-    int FFile = -1;
-    uint64_t FSize = 0;
+    TReadFile FFile;
 };
 
 // The bytes of a .res file as a reader walks them: all in memory, or read from a file a window
@@ -232,7 +210,7 @@ public:
     std::vector<TResEntry> Entries(const TResFilter* filter = nullptr) {
         if (FBytes.Size() < sizeof EmptyEntry)
             Fail(0, "truncated: a resource file starts with a 32-byte empty entry, this one has " +
-                        IntToStr(static_cast<Int64>(FBytes.Size())) + " bytes");
+                        std::to_string(FBytes.Size()) + " bytes");
         FBytes.Need(0, sizeof EmptyEntry);
         if (std::memcmp(FBytes.Bytes(0, sizeof EmptyEntry).data(), EmptyEntry, sizeof EmptyEntry) != 0)
             Fail(0, "not a 32-bit resource file (it does not start with the empty entry)");
@@ -250,7 +228,7 @@ public:
 
 private:
     [[noreturn]] void Fail(size_t offset, const String& what) const {
-        throw EReadError(FWhere + ": malformed resource file at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+        throw EReadError(FWhere + ": malformed resource file at offset " + std::to_string(offset) + ": " + what);
     }
 
     Word WordAt(size_t at) const { return FBytes.WordAt(at); }
@@ -266,7 +244,7 @@ private:
         const Cardinal headerSize = DwordAt(pos + 4);
         if (headerSize < sizeof EmptyEntry) Fail(pos + 4, "header size " + IntToStr(headerSize) + " is less than 32");
         if (headerSize > size - pos)
-            Fail(pos + 4, "header size " + IntToStr(headerSize) + " runs past the end of the file (" + IntToStr(static_cast<Int64>(size)) + " bytes)");
+            Fail(pos + 4, "header size " + IntToStr(headerSize) + " runs past the end of the file (" + std::to_string(size) + " bytes)");
         FBytes.Need(pos, headerSize);
         const size_t headerEnd = pos + headerSize;
         size_t at = pos + 8;
@@ -277,14 +255,14 @@ private:
         at = Align4(at);
         if (at + 16 != headerEnd)
             Fail(pos + 4, "header size " + IntToStr(headerSize) + " does not match its type and name (" +
-                              IntToStr(static_cast<Int64>(at + 16 - pos)) + " bytes)");
+                              std::to_string(at + 16 - pos) + " bytes)");
         entry.DataVersion = DwordAt(at);
         entry.MemoryFlags = WordAt(at + 4);
         entry.LanguageId = WordAt(at + 6);
         entry.Version = DwordAt(at + 8);
         entry.Characteristics = DwordAt(at + 12);
         if (dataSize > size - headerEnd)
-            Fail(pos, "data size " + IntToStr(dataSize) + " runs past the end of the file (" + IntToStr(static_cast<Int64>(size)) + " bytes)");
+            Fail(pos, "data size " + IntToStr(dataSize) + " runs past the end of the file (" + std::to_string(size) + " bytes)");
         const size_t dataEnd = headerEnd + dataSize;
         if (Align4(dataEnd) > size) Fail(dataEnd, "truncated padding after the data");
         picked = picked && (!filter || filter->Entry(entry));
@@ -605,7 +583,7 @@ private:
     };
 
     [[noreturn]] void Fail(size_t offset, const String& what) const {
-        throw EReadError(FWhere + ": malformed version information at offset " + IntToStr(static_cast<Int64>(offset)) + ": " + what);
+        throw EReadError(FWhere + ": malformed version information at offset " + std::to_string(offset) + ": " + what);
     }
 
     TBlock Block(size_t at, size_t limit) const {
@@ -614,7 +592,7 @@ private:
         if (limit - at < 6) Fail(at, "truncated block header");
         const Word length = ::WordAt(FBytes, at);
         if (length < 6 || length > limit - at)
-            Fail(at, "block length " + IntToStr(length) + " does not fit in the " + IntToStr(static_cast<Int64>(limit - at)) + " bytes left");
+            Fail(at, "block length " + IntToStr(length) + " does not fit in the " + std::to_string(limit - at) + " bytes left");
         b.End = at + length;
         const Word valueLength = ::WordAt(FBytes, at + 2);
         b.Type = ::WordAt(FBytes, at + 4);
@@ -631,7 +609,7 @@ private:
         b.ValueAt = std::min(Align4(p + 2), b.End);
         b.ValueBytes = b.Type == 1 ? size_t(valueLength) * 2 : valueLength;
         if (b.ValueBytes > b.End - b.ValueAt)
-            Fail(at + 2, "value of " + IntToStr(static_cast<Int64>(b.ValueBytes)) + " bytes runs past the end of block " + QuotedStr(b.Key));
+            Fail(at + 2, "value of " + std::to_string(b.ValueBytes) + " bytes runs past the end of block " + QuotedStr(b.Key));
         b.ChildrenAt = std::min(Align4(b.ValueAt + b.ValueBytes), b.End);
         return b;
     }
@@ -804,7 +782,7 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
         if (names == SHN_XINDEX) names = first.sh_link;
     }
     if (count > file.Size() / sizeof(Elf64_Shdr))
-        file.Fail(offsetof(Elf64_Ehdr, e_shnum), "section count " + IntToStr(static_cast<Int64>(count)) + " cannot fit in the file");
+        file.Fail(offsetof(Elf64_Ehdr, e_shnum), "section count " + std::to_string(count) + " cannot fit in the file");
     file.CheckRange(header.e_shoff, count * sizeof(Elf64_Shdr), "the section header table");
     // The GNU linker writes the section name table just before the section headers, so the read
     // of the headers takes the stretch before them too, and the names come with it.
@@ -815,8 +793,8 @@ std::optional<Elf64_Shdr> FindElfSection(const TFileReader& file, const String& 
     file.Read(leadStart, (count + lead) * sizeof(Elf64_Shdr), block.data(), "the section header table");
     const Elf64_Shdr* sections = block.data() + lead;
     if (names >= count)
-        file.Fail(offsetof(Elf64_Ehdr, e_shstrndx), "section name table index " + IntToStr(static_cast<Int64>(names)) +
-                                                          " is not below the section count " + IntToStr(static_cast<Int64>(count)));
+        file.Fail(offsetof(Elf64_Ehdr, e_shstrndx), "section name table index " + std::to_string(names) +
+                                                          " is not below the section count " + std::to_string(count));
     const Elf64_Shdr& nameTable = sections[names];
     const uint64_t nameTableAt = header.e_shoff + names * sizeof(Elf64_Shdr);
     if (nameTable.sh_type != SHT_STRTAB) file.Fail(nameTableAt, "the section name table is not a string table");

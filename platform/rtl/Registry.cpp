@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -609,27 +610,28 @@ String FolderOf(const String& file) {
     return slash == 0 ? String("/") : file.substr(0, slash);
 }
 
-String ReadOpenFile(int fd, const String& file) {
-    String text;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) return text;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw ERegistryException(SystemError("Cannot read", file, errno));
-        }
-        text.append(buffer, static_cast<size_t>(n));
+// The store is read as every file is (rtl/Streams.h): a regular file of bounded size.
+String ReadStoreFile(const TReadFile& file) {
+    try {
+        const std::vector<Byte> bytes = file.ReadAll();
+        return String(bytes.begin(), bytes.end());
+    } catch (const EInOutError& e) {
+        throw ERegistryException(e.Message());
+    }
+}
+
+// Nothing when there is no file.
+std::optional<TReadFile> OpenStoreFile(const String& file) {
+    try {
+        return TReadFile::OpenIfExists(file);
+    } catch (const EInOutError& e) {
+        throw ERegistryException(e.Message());
     }
 }
 
 String ReadStoreFile(const String& file) {
-    const TFileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT) return {};
-        throw ERegistryException(SystemError("Cannot read", file, errno));
-    }
-    return ReadOpenFile(fd.Get(), file);
+    const std::optional<TReadFile> opened = OpenStoreFile(file);
+    return opened ? ReadStoreFile(*opened) : String();
 }
 
 void CreateFolders(const String& folder) {
@@ -734,10 +736,21 @@ std::shared_ptr<TRegText> UpdateStore(HKEY root, const String& file, const std::
         if (change(*text)) MemoryStores()[root] = text->Text();
         return text;
     }
-    CreateFolders(FolderOf(file));
-    const TStoreLock lock(file);
-    auto text = LoadStore(root, file);
-    if (change(*text)) ReplaceStoreFile(file, text->Text());
+    // The name is resolved once, so that the lock, the reading and the replacing are all the
+    // one file's: a writer through a link and one through its target then exclude each other.
+    String target;
+    try {
+        target = ResolveLinks(file);
+    } catch (const EInOutError& e) {
+        throw Unwritten(e);
+    }
+    // A store that is no regular file is refused before a lock file is made beside it (in /dev,
+    // for a link to a device), as the reading under the lock would refuse it.
+    OpenStoreFile(target);
+    CreateFolders(FolderOf(target));
+    const TStoreLock lock(target);
+    auto text = LoadStore(root, target);
+    if (change(*text)) ReplaceStoreFile(target, text->Text());
     return text;
 }
 
@@ -786,14 +799,9 @@ struct TStoreReading {
     TStoreReading& operator=(const TStoreReading&) = delete;
 
     // Reads the file afresh; a missing file is an empty registry.
-    explicit TStoreReading(const String& file) : File(file), Fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
-        String source;
-        if (Fd.Get() < 0) {
-            if (errno != ENOENT) throw ERegistryException(SystemError("Cannot read", file, errno));
-        } else {
-            if (::fstat(Fd.Get(), &Stat) != 0) throw ERegistryException(SystemError("Cannot read", file, errno));
-            source = ReadOpenFile(Fd.Get(), file);
-        }
+    explicit TStoreReading(const String& file) : File(file), Opened(OpenStoreFile(file)) {
+        const String source = Opened ? ReadStoreFile(*Opened) : String();
+        if (Opened) Stat = Opened->Status();
         auto text = std::make_shared<TRegText>(RootKeyName(HKEY_CURRENT_USER), file);
         text->Load(source);
         Text = std::move(text);
@@ -803,15 +811,15 @@ struct TStoreReading {
     bool Current(const String& file) const {
         if (file != File) return false;
         struct stat now;
-        if (::stat(file.c_str(), &now) != 0) return errno == ENOENT && Fd.Get() < 0;
-        return Fd.Get() >= 0 && now.st_dev == Stat.st_dev && now.st_ino == Stat.st_ino &&
+        if (::stat(file.c_str(), &now) != 0) return errno == ENOENT && !Opened;
+        return Opened && now.st_dev == Stat.st_dev && now.st_ino == Stat.st_ino &&
                now.st_size == Stat.st_size && now.st_mtim.tv_sec == Stat.st_mtim.tv_sec &&
                now.st_mtim.tv_nsec == Stat.st_mtim.tv_nsec && now.st_ctim.tv_sec == Stat.st_ctim.tv_sec &&
                now.st_ctim.tv_nsec == Stat.st_ctim.tv_nsec;
     }
 
     const String File;
-    const TFileHandle Fd;  // below zero when there was no file
+    const std::optional<TReadFile> Opened;  // nothing when there was no file
     struct stat Stat {};
     std::shared_ptr<const TRegText> Text;
 };

@@ -18,7 +18,7 @@
 // one reading of an unchanged file, and a stat for each further open.
 //
 // Writing: every change takes an exclusive lock (flock) on HKEY_CURRENT_USER.reg.lock beside
-// the file, whose text is then the holder's process id, reads the file again, changes the one
+// the file the name finally stands for (a symbolic link's target), whose text is then the holder's process id, reads the file again, changes the one
 // value or key (creating keys as needed) and replaces the file whole as ReplaceFile does
 // (rtl/Streams.h): through a symbolic link to its target, keeping the file's mode.
 // Two processes therefore never lose each other's values and a crash leaves the old file or
@@ -28,6 +28,8 @@
 // touch is kept byte for byte: other keys and values, their order, comments, line ends. A
 // missing folder is created with mode 0700, a new file with 0600.
 //
+// The file is read as every file is read (TReadFile, rtl/Streams.h): anything but a regular file
+// (a device, a FIFO, a folder) and a file larger than 256 MiB are refused, and never replaced.
 // A file that cannot be read or parsed is an ERegistryException naming the file, and for a
 // parse error the line ("/path/HKEY_CURRENT_USER.reg, line 7: expected "name"=type:data,
 // found '...'"); such a file is never overwritten, every write fails with the same error. A

@@ -5,15 +5,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string_view>
+#include <thread>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -89,14 +91,116 @@ void TMemoryStream::Clear() {
 }
 
 void TMemoryStream::LoadFromFile(const String& FileName) {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in) throw EInOutError("Cannot open file " + FileName + ": " + std::strerror(errno));
-    FBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EInOutError("Cannot read file " + FileName);
+    FBytes = ReadFileBytes(FileName);
     FPosition = 0;
 }
 
 void TMemoryStream::SaveToFile(const String& FileName) const { ReplaceFile(FileName, FBytes); }
+
+namespace {
+
+// What a name that is no regular file stands for, as a message says it.
+String KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+[[noreturn]] void NotRegular(const String& file, mode_t mode) {
+    throw EInOutError(file + " is not a regular file: it is " + KindOf(mode));
+}
+
+String SizeText(Int64 bytes) {
+    constexpr Int64 MiB = Int64(1) << 20;
+    return bytes % MiB == 0 ? IntToStr(bytes / MiB) + " MiB" : IntToStr(bytes) + " bytes";
+}
+
+} // namespace
+
+TReadFile::TReadFile(const String& FileName) : TReadFile(FileName, TMissing{}) {
+    if (FFd < 0) throw EInOutError("Cannot open file " + FileName + ": " + std::strerror(ENOENT));
+}
+
+// A look before the open keeps a device from being opened at all (opening some has effects of
+// its own); the look at what was opened is the one that counts, as the name may have changed.
+TReadFile::TReadFile(const String& FileName, TMissing) : FName(FileName) {
+    struct stat st;
+    if (::stat(FileName.c_str(), &st) != 0) {
+        if (errno == ENOENT) return;
+        throw EInOutError("Cannot open file " + FileName + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) NotRegular(FileName, st.st_mode);
+    FFd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (FFd < 0) {
+        if (errno == ENOENT) return;
+        throw EInOutError("Cannot open file " + FileName + ": " + std::strerror(errno));
+    }
+    if (::fstat(FFd, &FStatus) != 0) {
+        const int error = errno;
+        ::close(std::exchange(FFd, -1));
+        throw EInOutError("Cannot read file " + FileName + ": " + std::strerror(error));
+    }
+    if (!S_ISREG(FStatus.st_mode)) {
+        ::close(std::exchange(FFd, -1));
+        NotRegular(FileName, FStatus.st_mode);
+    }
+}
+
+std::optional<TReadFile> TReadFile::OpenIfExists(const String& FileName) {
+    TReadFile file(FileName, TMissing{});
+    if (file.FFd < 0) return std::nullopt;
+    return file;
+}
+
+TReadFile::~TReadFile() {
+    if (FFd >= 0) ::close(FFd);
+}
+
+TReadFile::TReadFile(TReadFile&& Other) noexcept
+    : FName(std::move(Other.FName)), FFd(std::exchange(Other.FFd, -1)), FStatus(Other.FStatus) {}
+
+uint64_t TReadFile::Size() const { return static_cast<uint64_t>(FStatus.st_size); }
+
+void TReadFile::ReadAt(uint64_t Offset, void* Into, uint64_t Count) const {
+    auto* bytes = static_cast<char*>(Into);
+    while (Count > 0) {
+        const ssize_t n = ::pread(FFd, bytes, static_cast<size_t>(std::min<uint64_t>(Count, SSIZE_MAX)), static_cast<off_t>(Offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw EInOutError("Cannot read file " + FName + ": " + (n < 0 ? std::strerror(errno) : "it shrank while read"));
+        bytes += n;
+        Offset += static_cast<uint64_t>(n);
+        Count -= static_cast<uint64_t>(n);
+    }
+}
+
+// Read to the end rather than to the size fstat gave: a file that another writer is extending
+// in place, or one of the kernel's that gives no size, is read as it is.
+std::vector<Byte> TReadFile::ReadAll(Int64 MaxSize) const {
+    const auto tooLarge = [&](const String& size) {
+        throw EInOutError("File " + FName + " is too large to read: " + size + "more than " + SizeText(MaxSize));
+    };
+    if (FStatus.st_size > MaxSize) tooLarge(IntToStr(static_cast<Int64>(FStatus.st_size)) + " bytes, ");
+    std::vector<Byte> bytes(static_cast<size_t>(std::max<off_t>(FStatus.st_size, 0)) + 1);
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (static_cast<Int64>(done) > MaxSize) tooLarge({});
+            bytes.resize(std::min<size_t>(bytes.size() * 2 + 4096, static_cast<size_t>(MaxSize) + 1));
+        }
+        const ssize_t n = ::pread(FFd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EInOutError("Cannot read file " + FName + ": " + std::strerror(errno));
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+std::vector<Byte> ReadFileBytes(const String& FileName, Int64 MaxSize) { return TReadFile(FileName).ReadAll(MaxSize); }
 
 namespace {
 
@@ -202,7 +306,14 @@ private:
     bool FKept = false;
 };
 
+// The name finally stands for target, which is no link; only a regular file is replaced.
+void CheckRegular(const String& FileName, const String& target) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) NotRegular(FileName, st.st_mode);
+}
+
 void CheckWritable(const String& FileName, const String& target) {
+    CheckRegular(FileName, target);
     struct stat st;
     if (::stat(target.c_str(), &st) == 0) {
         if ((st.st_mode & 0222) == 0) throw EInOutError(FileName + " is read-only");
@@ -219,6 +330,55 @@ void CheckWritable(const String& FileName, const String& target) {
 
 } // namespace
 
+String ResolveLinks(const String& FileName) { return FollowLinks(FileName); }
+
+TFileLock::TFileLock(const String& FileName) : FTarget(FollowLinks(FileName)), FName(FTarget + ".lock") {
+    // Nor is one needed beside what is no regular file (a device in /dev): it is neither read
+    // nor replaced, and the reading or the replacing says so.
+    struct stat target;
+    if (::lstat(FTarget.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const int fd = ::open(FName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (IsPermissionError(errno) || errno == ENOENT) return;  // the replace will say why
+            throw EInOutError("Cannot lock " + FileName + ": " + FName + ": " + std::strerror(errno));
+        }
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EWOULDBLOCK &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (locked != 0) {
+            const int error = errno;
+            char holder[32] = {};
+            const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
+            ::close(fd);
+            if (error != EWOULDBLOCK) throw EInOutError("Cannot lock " + FileName + ": " + FName + ": " + std::strerror(error));
+            long pid = 0;
+            const bool known = n > 0 && std::from_chars(holder, holder + n, pid).ec == std::errc() && pid > 0;
+            throw EInOutError("Cannot write " + FileName + ": it is locked by " +
+                              (known ? "process " + std::to_string(pid) : String("another process")) + " (" + FName + ")");
+        }
+        // The holder before may have removed the file this lock is on: then it locks nothing.
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::lstat(FName.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            FFd = fd;
+            const String pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(FFd, 0) == 0) (void)!::pwrite(FFd, pid.data(), pid.size(), 0);
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+// Removed while still held, so that no one locks it between; a waiter on it then finds it gone.
+TFileLock::~TFileLock() {
+    if (FFd < 0) return;
+    ::unlink(FName.c_str());
+    ::close(FFd);
+}
+
 void CheckReplaceable(const String& FileName) { CheckWritable(FileName, FollowLinks(FileName)); }
 
 void ReplaceFile(const String& FileName, std::span<const Byte> Bytes, unsigned NewFileMode) {
@@ -227,8 +387,16 @@ void ReplaceFile(const String& FileName, std::span<const Byte> Bytes, unsigned N
     RemoveStaleTemporaries(target);
     TTemporaryFile temporary(target, FileName, NewFileMode);
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && ::fchmod(temporary.Fd(), st.st_mode & 07777) != 0)
-        CannotWrite(FileName, errno);
+    if (::lstat(target.c_str(), &st) == 0) {
+        // Owner first: a change of owner may clear the set-id bits that the mode then gives back.
+        // Only root may give a file to another user; anyone may keep a group they are in, and
+        // a writer who may do neither makes the file theirs, as an editor does.
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(temporary.Fd(), st.st_uid, st.st_gid) != 0) {
+            if (::geteuid() == 0) CannotWrite(FileName, errno);
+            (void)!::fchown(temporary.Fd(), static_cast<uid_t>(-1), st.st_gid);
+        }
+        if (::fchmod(temporary.Fd(), st.st_mode & 07777) != 0) CannotWrite(FileName, errno);
+    }
     size_t done = 0;
     while (done < Bytes.size()) {
         const ssize_t n = ::write(temporary.Fd(), Bytes.data() + done, Bytes.size() - done);
@@ -239,6 +407,9 @@ void ReplaceFile(const String& FileName, std::span<const Byte> Bytes, unsigned N
         done += static_cast<size_t>(n);
     }
     if (::fsync(temporary.Fd()) != 0 || !temporary.Close()) CannotWrite(FileName, errno);
+    // A device or a FIFO put under the name while the bytes were written is refused as well:
+    // the rename would put a regular file in its place.
+    CheckRegular(FileName, target);
     if (::rename(temporary.Name().c_str(), target.c_str()) != 0) CannotWrite(FileName, errno);
     temporary.Keep();
     // The rename itself lasts once the folder is synced; the file is already whole either way.

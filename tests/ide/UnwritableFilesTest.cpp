@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace QunlyxIde;
@@ -111,9 +113,10 @@ TEST_F(Unwritable, AFormIsRefusedBeforeAnythingChanges) {
     }
 }
 
-// A save that fails where the check before the command could not see it coming (the file was
-// replaced by a folder meanwhile) takes the change back, so that the form in memory is the one
-// on disk; an undo that cannot be saved leaves the form and its history as they were.
+// A save that fails where the check before the command could not see it coming (the write
+// runs out of room) takes the change back, so that the form in memory is the one on disk; an
+// undo that cannot be saved leaves the form and its history as they were, and a folder put
+// where the file was is refused before the command changes anything.
 TEST_F(Unwritable, TheShellsFormStaysWhatTheFileHolds) {
     const fs::path form = Folder / "F.dfm";
     THost host(DefaultPackageDir());
@@ -138,13 +141,36 @@ TEST_F(Unwritable, TheShellsFormStaysWhatTheFileHolds) {
     EXPECT_EQ(session.History().RedoCount(), 0u);
     ::chmod(form.c_str(), 0644);
 
+    {
+        // A file size limit makes the write fail as a full disk would, past every check.
+        struct rlimit before {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto signalBefore = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = before;
+        small.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        String message;
+        try {
+            session.Execute({"set", "QUNCurrEdit1", "Left", "9"});
+        } catch (const EInOutError& e) {
+            message = e.Message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, signalBefore);
+        EXPECT_TRUE(message.ends_with("; the form is unchanged on disk, and the change is taken back")) << message;
+    }
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(session.Document()->Text(), saved);
+    EXPECT_EQ(Bytes(form), saved);
+    EXPECT_EQ(session.History().UndoCount(), 2u);
+
     fs::remove(form);
     fs::create_directory(form);
     try {
         session.Execute({"set", "QUNCurrEdit1", "Left", "9"});
         ADD_FAILURE() << "the change was saved";
     } catch (const EInOutError& e) {
-        EXPECT_TRUE(e.Message().ends_with("; the form is unchanged on disk, and the change is taken back")) << e.Message();
+        EXPECT_EQ(e.Message(), form.string() + " is not a regular file: it is a folder; the form is unchanged on disk");
     }
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(session.Document()->Text(), saved);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -614,6 +615,86 @@ TEST_F(RegistryTest, AStoreBehindASymbolicLinkIsWrittenThroughTheLink) {
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, c.targetExists ? 0640u : 0600u);
         EXPECT_TRUE(TRegistryIniFile(Key).ReadBool(Section, "ThousSep", false));
+    }
+}
+
+// A writer through the link and one through its target lock the same file: every value of both
+// is kept, and the one lock file is beside the target.
+TEST_F(RegistryTest, WritersThroughALinkAndItsTargetLoseNothing) {
+    fs::create_directory(FFolder + "/real");
+    const String target = FFolder + "/real/target.reg";
+    fs::create_symlink("real/target.reg", File());
+    constexpr int perChild = 40;
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = ::fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            int status = 0;
+            try {
+                ::setenv("VCL40_REGISTRY", (child == 0 ? File() : target).c_str(), 1);
+                TRegistryIniFile mine(Key);
+                for (int i = 0; i < perChild; ++i) mine.WriteInteger("Race", "P" + IntToStr(child) + "_" + IntToStr(i), i);
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TStringList names;
+    TRegistryIniFile(Key).ReadSection("Race", &names);
+    EXPECT_EQ(names.Count(), 2 * perChild);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_TRUE(fs::exists(target + ".lock"));
+    EXPECT_FALSE(fs::exists(File() + ".lock"));
+}
+
+// A store that is no regular file is refused, to read and to write, and stays what it was: the
+// null device would read as an empty store and be replaced by a file, the zero device would
+// read without end, a FIFO wait for a writer. So is a store larger than 256 MiB, with its size.
+TEST_F(RegistryTest, AStoreThatIsNoRegularFileIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make device nodes";
+    const struct {
+        const char* what;
+        mode_t type;
+        dev_t device;
+        String message;
+    } cases[] = {
+        {"the null device", S_IFCHR, ::makedev(1, 3), File() + " is not a regular file: it is a character device"},
+        {"the zero device", S_IFCHR, ::makedev(1, 5), File() + " is not a regular file: it is a character device"},
+        {"a FIFO", S_IFIFO, 0, File() + " is not a regular file: it is a FIFO"},
+        {"a large file", S_IFREG, 0, "File " + File() + " is too large to read: 268435457 bytes, more than 256 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(File());
+        if (c.type == S_IFREG) {
+            std::ofstream(File()).close();
+            fs::resize_file(File(), (uintmax_t(256) << 20) + 1);
+        } else {
+            ASSERT_EQ(::mknod(File().c_str(), c.type | 0666, c.device), 0);
+        }
+        for (const bool write : {false, true}) {
+            try {
+                if (write) TRegistryIniFile(Key).WriteBool(Section, "ThousSep", true);
+                else TRegistryIniFile(Key).ReadBool(Section, "ThousSep", false);
+                ADD_FAILURE() << (write ? "written" : "read");
+            } catch (const ERegistryException& e) {
+                EXPECT_EQ(e.Message(), c.message);
+            }
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(File().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(FolderEntries(), std::vector<String>{"HKEY_CURRENT_USER.reg"});
+        if (c.type != S_IFREG) {
+            EXPECT_FALSE(fs::exists(File() + ".lock"));  // nothing is made beside a device
+        }
     }
 }
 

@@ -466,6 +466,11 @@ TEST_F(ResourceLibrary, AMalformedElfFileIsAnErrorNamingTheOffset) {
         {"name table index", [&](auto& b) { put(b, offsetof(Elf64_Ehdr, e_shstrndx), header.e_shnum, 2); }, "offset 62: section name table index"},
         {"section data past the end", [&](auto& b) { put(b, resourceHeader + offsetof(Elf64_Shdr, sh_offset), b.size() - 2, 8); },
          "section .qunlyx.res of " + IntToStr(static_cast<Int64>(section->size())) + " bytes runs past the end"},
+        // Offsets are unsigned in the file and in the message: this one is 2^64 - 16, not -16.
+        {"section data at a huge offset", [&](auto& b) { put(b, resourceHeader + offsetof(Elf64_Shdr, sh_offset), ~uint64_t(15), 8); },
+         "offset 18446744073709551600: section .qunlyx.res of"},
+        {"section table at a huge offset", [&](auto& b) { put(b, offsetof(Elf64_Ehdr, e_shoff), ~uint64_t(15), 8); },
+         "offset 18446744073709551600: the section header table of"},
         {"cut inside the section table", [&](auto& b) { b.resize(header.e_shoff + 10); }, "runs past the end of the file"},
         {"resources spoilt", [&](auto& b) { put(b, resources + 36, 8, 4); },
          "section .qunlyx.res: malformed resource file at offset 36"},

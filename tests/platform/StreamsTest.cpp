@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +152,157 @@ TEST(Streams, ReplaceFileRefusesWhatTheUserMayNotWrite) {
         EXPECT_EQ(names, expected);
     }
     fs::remove_all(folder);
+}
+
+// What a test makes under a name that is no regular file: a folder, a FIFO, or a device node
+// (the null, zero and full devices' numbers) made in the test's own folder, never /dev itself.
+enum TNode { nFolder, nFifo, nNull, nZero, nFull };
+
+void MakeNode(const fs::path& name, TNode node) {
+    switch (node) {
+        case nFolder: fs::create_directory(name); return;
+        case nFifo: ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0) << name; return;
+        case nNull: ASSERT_EQ(::mknod(name.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0) << name; return;
+        case nZero: ASSERT_EQ(::mknod(name.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0) << name; return;
+        case nFull: ASSERT_EQ(::mknod(name.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0) << name; return;
+    }
+}
+
+class StreamsFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        String folder = (fs::temp_directory_path() / "vcl40-streams-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        Dir = folder;
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+    fs::path Dir;
+};
+
+// A folder, a FIFO or an endless device is refused before a byte is read, at once (a FIFO with
+// no writer would otherwise wait for ever, the zero device fill memory), through a link too.
+TEST_F(StreamsFolder, OnlyARegularFileIsRead) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make device nodes";
+    const struct {
+        const char* what;
+        TNode node;
+        bool throughLink;
+        const char* kind;
+    } cases[] = {
+        {"a folder", nFolder, false, "a folder"},
+        {"a FIFO", nFifo, false, "a FIFO"},
+        {"the zero device", nZero, false, "a character device"},
+        {"a link to the null device", nNull, true, "a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path node = Dir / "node", name = c.throughLink ? Dir / "link" : node;
+        fs::remove_all(node);
+        fs::remove(Dir / "link");
+        MakeNode(node, c.node);
+        if (c.throughLink) fs::create_symlink("node", name);
+        const String expected = name.string() + " is not a regular file: it is " + c.kind;
+        try {
+            TMemoryStream stream;
+            stream.LoadFromFile(name.string());
+            ADD_FAILURE() << "read " << stream.Bytes().size() << " bytes";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), expected);
+        }
+        try {
+            TReadFile::OpenIfExists(name.string());
+            ADD_FAILURE() << "opened";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), expected);
+        }
+    }
+    EXPECT_FALSE(TReadFile::OpenIfExists((Dir / "missing").string()));
+}
+
+// A file larger than the bound is refused with its size, without reading it; one the kernel gives
+// no size for is read to its end, and refused once it passes the bound.
+TEST_F(StreamsFolder, AReadIsBounded) {
+    const fs::path large = Dir / "large.dfm";
+    std::ofstream(large).close();
+    fs::resize_file(large, (uintmax_t(256) << 20) + 1);  // sparse: no disk is filled
+    try {
+        ReadFileBytes(large.string());
+        ADD_FAILURE() << "read";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "File " + large.string() + " is too large to read: 268435457 bytes, more than 256 MiB");
+    }
+    fs::resize_file(large, 5);
+    EXPECT_EQ(ReadFileBytes(large.string()), std::vector<Byte>(5, 0));
+    EXPECT_EQ(ReadFileBytes(large.string(), 5).size(), 5u);
+    EXPECT_THROW(ReadFileBytes(large.string(), 4), EInOutError);
+
+    const String status = "/proc/self/status";  // stat gives it size 0
+    EXPECT_GT(ReadFileBytes(status).size(), 100u);
+    try {
+        ReadFileBytes(status, 100);
+        ADD_FAILURE() << "read";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "File " + status + " is too large to read: more than 100 bytes");
+    }
+}
+
+// Only a regular file is replaced: a folder, a FIFO or a device under the name, or at the end of
+// a link, is refused before anything is written, and stays what it was with nothing beside it.
+TEST_F(StreamsFolder, OnlyARegularFileIsReplaced) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make device nodes";
+    const struct {
+        const char* what;
+        TNode node;
+        bool throughLink;
+        const char* kind;
+    } cases[] = {
+        {"a folder", nFolder, false, "a folder"},
+        {"a FIFO", nFifo, false, "a FIFO"},
+        {"the full device", nFull, false, "a character device"},
+        {"a link to the null device", nNull, true, "a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path node = Dir / "node", name = c.throughLink ? Dir / "link" : node;
+        fs::remove_all(node);
+        fs::remove(Dir / "link");
+        MakeNode(node, c.node);
+        if (c.throughLink) fs::create_symlink("node", name);
+        const String expected = name.string() + " is not a regular file: it is " + c.kind;
+        const std::vector<Byte> bytes{'n', 'e', 'w'};
+        for (const bool checkOnly : {true, false}) {
+            try {
+                if (checkOnly) CheckReplaceable(name.string());
+                else ReplaceFile(name.string(), bytes);
+                ADD_FAILURE() << "replaced";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(e.Message(), expected);
+            }
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(node.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+        EXPECT_EQ(fs::is_symlink(name), c.throughLink);
+        size_t entries = 0;
+        for (const auto& entry : fs::directory_iterator(Dir)) entries += entry.path() != node && entry.path() != name;
+        EXPECT_EQ(entries, 0u);
+    }
+}
+
+// Root rewriting another user's file leaves it theirs, with its mode, set-group-id bit included.
+TEST_F(StreamsFolder, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to own a file as another user";
+    const fs::path file = Dir / "theirs.dfm";
+    std::ofstream(file) << "old";
+    ASSERT_EQ(::chown(file.c_str(), 1234, 1234), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 02640), 0);
+    ReplaceFile(file.string(), std::vector<Byte>{'n', 'e', 'w'});
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 1234u);
+    EXPECT_EQ(st.st_mode & 07777, 02640u);
+    EXPECT_EQ(ReadText(file), "new");
 }
 
 } // namespace
