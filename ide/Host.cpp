@@ -9,7 +9,6 @@
 #include "widgetset/WidgetSet.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
