@@ -3,6 +3,7 @@
 #include "FormCheck.h"
 #include "FormatCommand.h"
 #include "FormMerge.h"
+#include "FormReadBack.h"
 #include "gui/GuiLauncher.h"
 #include "Host.h"
 #include "InspectorFilter.h"
@@ -220,6 +221,9 @@ void Convert(const std::vector<String>& args, std::ostream& out) {
     } catch (const Exception& e) {
         RethrowForFile(e, files[0]);
     }
+    // The output must hold what the input held; read from text, the binary form's own text form
+    // is what the tools read it as.
+    CheckReadsBack(files[1], output.Bytes(), binary ? input.Bytes() : output.Bytes());
     output.SaveToFile(files[1]);
     out << "Wrote the " << (binary ? "text" : "binary") << " form of " << files[0] << " to " << files[1] << '\n';
 }

@@ -1,6 +1,7 @@
 #include "FormatCommand.h"
 
 #include "CommandSyntax.h"
+#include "FormReadBack.h"
 #include "Json.h"
 #include "rtl/ObjectText.h"
 
@@ -22,9 +23,13 @@ std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>&
         }
     }
     const auto document = TFormDocument::Read(FileName, String(text.begin(), text.end()), Classes);
-    const String canonical = document->Text();
-    const std::vector<Byte> bytes(canonical.begin(), canonical.end());
-    return binary ? ObjectTextToBinary(bytes) : bytes;
+    const std::vector<Byte> stored = document->Binary();
+    const std::vector<Byte> canonical = ObjectBinaryToText(stored);
+    const std::vector<Byte> bytes = binary ? ObjectTextToBinary(canonical) : canonical;
+    // What a caller writes must hold the form as read, and every component the file had.
+    CheckReadsBack(FileName, bytes, stored);
+    CheckSameComponents(FileName, bytes, Content);
+    return bytes;
 }
 
 int FirstDifferingLine(const std::vector<Byte>& A, const std::vector<Byte>& B) {
