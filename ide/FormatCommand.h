@@ -7,7 +7,9 @@
 // the canonical text. A file already canonical is never written, so a run over a tree touches
 // only the files that needed it; a file is replaced atomically and keeps its mode. What is
 // written is first read back and must hold the form as read and every component of the file
-// (FormReadBack.h); otherwise the file is reported and left as it is.
+// (FormReadBack.h); otherwise the file is reported and left as it is. A file that check would
+// refuse (FormCheck.h) is neither rewritten nor called canonical: each of check's problems is
+// reported as check words it, "qunlyx-ide: FILE, line N: reason".
 //
 // With --check nothing is written: each file that is not canonical is listed with why, its first
 // differing line ("Demo.dfm, line 7: not in the canonical form"), or what the reader reads alike
