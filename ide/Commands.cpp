@@ -4,6 +4,7 @@
 #include "FormCheck.h"
 #include "FormatCommand.h"
 #include "FormMerge.h"
+#include "FormReadBack.h"
 #include "gui/GuiLauncher.h"
 #include "Host.h"
 #include "InspectorFilter.h"
@@ -231,6 +232,9 @@ void Convert(const std::vector<String>& args, std::ostream& out, bool json) {
     } catch (const Exception& e) {
         RethrowForFile(e, files[0]);
     }
+    // The output must hold what the input held; read from text, the binary form's own text form
+    // is what the tools read it as.
+    CheckReadsBack(files[1], output.Bytes(), binary ? input.Bytes() : output.Bytes());
     output.SaveToFile(files[1]);
     if (json)
         out << "{\"converted\": " << JsonQuote(files[0]) << ", \"to\": " << JsonQuote(files[1])

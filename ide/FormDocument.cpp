@@ -300,14 +300,17 @@ std::unique_ptr<TFormDocument> TFormDocument::Read(const String& FileName, const
     return document;
 }
 
-String TFormDocument::Text() const {
-    TMemoryStream binary, text;
+std::vector<Byte> TFormDocument::Binary() const {
+    TMemoryStream binary;
     TWriter writer(binary);
     writer.OnFindMethodName = [this](const TMethod& Method) { return FDesigner->GetMethodName(Method); };
     writer.WriteRootComponent(FRoot.get());
-    binary.SetPosition(0);
-    ObjectBinaryToText(binary, text);
-    return String(text.Bytes().begin(), text.Bytes().end());
+    return binary.Bytes();
+}
+
+String TFormDocument::Text() const {
+    const std::vector<Byte> text = ObjectBinaryToText(Binary());
+    return String(text.begin(), text.end());
 }
 
 void TFormDocument::Save(const String& FileName) {

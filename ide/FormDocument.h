@@ -50,6 +50,8 @@ public:
 
     // The form in its canonical text form.
     String Text() const;
+    // The form as TWriter stores it, of which Text is the text form.
+    std::vector<Byte> Binary() const;
     // Writes the text to FileName (or to the document's file); a new name becomes the document's.
     // A file that cannot be written keeps what it had, and the error says so.
     void Save(const String& FileName = {});

@@ -1,6 +1,7 @@
 #include "FormMerge.h"
 
 #include "FormatCommand.h"
+#include "FormReadBack.h"
 #include "FormTree.h"
 #include "rtl/ObjectText.h"
 
@@ -527,6 +528,11 @@ TFormMerge MergeForms(const TBytes& Base, const TBytes& Ours, const TBytes& Thei
     const TBytes merged = IsBinaryForm(probe) ? binary : ObjectBinaryToText(binary);
     try {
         result.Content = CanonicalForm(Path, merged, Classes);
+        // The canonical form keeps every component; the merge must have put in all it meant to.
+        CheckSameComponents(Path, result.Content, binary);
+    } catch (const EReadBackError&) {
+        // A fault of the writing, not of the merge: no file is better than a form that lies.
+        throw;
     } catch (const Exception& e) {
         // Each side read, but their merge does not (a reference to what the other side removed):
         // it is kept for a person to finish, in a form the reader refuses.

@@ -17,7 +17,8 @@
 // "<<<<<<< ours", "=======" and ">>>>>>> theirs" lines, which the form reader refuses, so the
 // file cannot be opened by accident; each conflict is also listed on standard error as
 // "PATH, line N: what", and the exit code is 1. A file that cannot be read is an error (exit 1)
-// and OURS is left as it was.
+// and OURS is left as it was; so is a clean merge whose canonical form would not read back to
+// the merged components (FormReadBack.h).
 #pragma once
 
 #include "Host.h"

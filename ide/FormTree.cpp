@@ -12,7 +12,9 @@ public:
 
     TStoredObject Root() {
         FReader.ReadSignature();
-        return Object();
+        TStoredObject root = Object();
+        FReader.CheckEndOfForm();
+        return root;
     }
 
 private:

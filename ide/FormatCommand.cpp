@@ -1,6 +1,8 @@
 #include "FormatCommand.h"
 
 #include "CommandSyntax.h"
+#include "FormCheck.h"
+#include "FormReadBack.h"
 #include "Json.h"
 #include "db/DB.h"
 #include "rtl/ObjectText.h"
@@ -25,9 +27,13 @@ std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>&
         }
     }
     const auto document = TFormDocument::Read(FileName, String(text.begin(), text.end()), Classes);
-    const String canonical = document->Text();
-    const std::vector<Byte> bytes(canonical.begin(), canonical.end());
-    return binary ? ObjectTextToBinary(bytes) : bytes;
+    const std::vector<Byte> stored = document->Binary();
+    const std::vector<Byte> canonical = ObjectBinaryToText(stored);
+    const std::vector<Byte> bytes = binary ? ObjectTextToBinary(canonical) : canonical;
+    // What a caller writes must hold the form as read, and every component the file had.
+    CheckReadsBack(FileName, bytes, stored);
+    CheckSameComponents(FileName, bytes, Content);
+    return bytes;
 }
 
 int FirstDifferingLine(const std::vector<Byte>& A, const std::vector<Byte>& B) {
@@ -101,6 +107,11 @@ String FormatReason(const TFormDifference& d) {
     return text;
 }
 
+// As check writes a problem.
+String ProblemText(const TFormProblem& p) {
+    return p.File + (p.Line ? ", line " + IntToStr(p.Line) : String()) + ": " + p.Message;
+}
+
 String Forms(size_t count) { return IntToStr(static_cast<Integer>(count)) + (count == 1 ? " form" : " forms"); }
 
 } // namespace
@@ -122,6 +133,18 @@ int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Ou
             TMemoryStream content;
             content.LoadFromFile(file);
             const std::vector<Byte> canonical = CanonicalForm(file, content.Bytes(), classes);
+            // The designer reads some values that check refuses (a time-zone name its editor does
+            // not know): rewriting such a file would make its problem look settled.
+            if (const std::vector<TFormProblem> problems = CheckForm(Host, file, content.Bytes()); !problems.empty()) {
+                code = 1;
+                json.Key("error").Value(ProblemText(problems.front())).Key("problems").BeginArray();
+                for (const TFormProblem& p : problems) {
+                    json.BeginObject().Key("line").Value(static_cast<Int64>(p.Line)).Key("message").Value(p.Message).EndObject();
+                    Err << "qunlyx-ide: " << ProblemText(p) << '\n';
+                }
+                json.EndArray().EndObject();
+                continue;
+            }
             const TFormDifference difference = CanonicalDifference(content.Bytes(), canonical);
             // The line a reader goes to; line ends or a mark alone are the file's from its first line.
             const Int64 line = difference.Line ? difference.Line : difference.CrLfLine ? difference.CrLfLine : 1;

@@ -5,7 +5,11 @@
 // out, numbers in the locale-free text of the class library, LF line ends, two blanks of
 // indentation per level). A binary form stays binary: its canonical form is the binary form of
 // the canonical text. A file already canonical is never written, so a run over a tree touches
-// only the files that needed it; a file is replaced atomically and keeps its mode.
+// only the files that needed it; a file is replaced atomically and keeps its mode. What is
+// written is first read back and must hold the form as read and every component of the file
+// (FormReadBack.h); otherwise the file is reported and left as it is. A file that check would
+// refuse (FormCheck.h) is neither rewritten nor called canonical: each of check's problems is
+// reported as check words it, "qunlyx-ide: FILE, line N: reason".
 //
 // With --check nothing is written: each file that is not canonical is listed with why, its first
 // differing line ("Demo.dfm, line 7: not in the canonical form"), or what the reader reads alike
@@ -21,8 +25,10 @@
 namespace QunlyxIde {
 
 // The canonical bytes of a form file's content; Classes are the classes the form may name.
-// A content that cannot be read raises, naming FileName and the line. No dataset opens or reaches
-// its database (TKeepDataSetsClosed), and one stored active stays so (TDataSet::MeantActive).
+// A content that cannot be read raises, naming FileName and the line, and canonical bytes that
+// would not read back to the form and all its components raise EReadBackError. No dataset opens
+// or reaches its database (TKeepDataSetsClosed), and one stored active stays so
+// (TDataSet::MeantActive).
 std::vector<Byte> CanonicalForm(const String& FileName, const std::vector<Byte>& Content,
                                 const std::vector<TClass>& Classes);
 

@@ -207,6 +207,11 @@ void TReader::ReadSignature() {
                          QuotedStr(String(sig, static_cast<size_t>(got))));
 }
 
+void TReader::CheckEndOfForm() {
+    const Int64 left = FStream.Size() - Position();
+    if (left > 0) Error(IntToStr(left) + (left == 1 ? " byte" : " bytes") + " after the end of the form");
+}
+
 TValueType TReader::ReadValue() {
     Byte b;
     ReadBytes(&b, 1);
@@ -426,6 +431,7 @@ void TReader::ReadRootComponent(TComponent* Root) {
         Root->FComponentState.Exclude(csReading);
         FComponentName.clear();
         FPropName.clear();
+        CheckEndOfForm();
         ResolveFixups();
         for (TComponent* component : FLoaded) {
             component->FComponentState.Exclude(csReading);

@@ -53,7 +53,7 @@
 // that holds components made from stored data alone (a data-aware form's dataset fields). A child
 // with an empty name, or flagged ffInherited, needs no field.
 //
-// Errors. A wrong signature, a truncated stream, an unknown property, identifier, field or
+// Errors. A wrong signature, a truncated stream, bytes after the root object, an unknown property, identifier, field or
 // method, a value of the wrong type or out of range, an unresolved reference: EReadError,
 // naming what was wrong, the component and property and the stream offset. An unknown class:
 // EClassNotFound, likewise. Whatever fails, the components this read created are destroyed
@@ -135,6 +135,9 @@ public:
     // The values of the stream, one at a time; each checks its tag and raises EReadError.
     Int64 Position() const { return FStream.Position(); }
     void ReadSignature();
+    // Raises unless the stream ends here, at the end of the root object: a stored form is one
+    // object, and bytes after it are a form cut short by a list's end read too early.
+    void CheckEndOfForm();
     TValueType ReadValue();
     TValueType NextValue();
     bool EndOfList();

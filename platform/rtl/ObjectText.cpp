@@ -91,6 +91,7 @@ public:
     void Convert() {
         FReader.ReadSignature();
         ConvertObject(0);
+        FReader.CheckEndOfForm();
     }
 
 private:
@@ -669,7 +670,14 @@ private:
         } else if (IsSymbol('(')) {
             Next();
             FWriter.WriteListBegin();
-            while (!IsSymbol(')')) ConvertValue();
+            while (!IsSymbol(')')) {
+                // The binary form ends a list with the byte that is also Null's tag, and every
+                // reader of it, the class library's too, takes that byte there as the end: what
+                // follows would be read as the rest of the object, or lost.
+                if (IsKeyword("Null"))
+                    Error("Null cannot be an element of a list: the binary form would read it as the list's end");
+                ConvertValue();
+            }
             Next();
             FWriter.WriteListEnd();
         } else if (IsSymbol('<')) {

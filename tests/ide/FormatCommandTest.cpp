@@ -208,6 +208,53 @@ TEST_F(Format, AFileWithConflictMarkersIsNamedAsOneAndLeftAlone) {
     }
 }
 
+// Mutated forms that check refuses and format used to rewrite, settling what check had found:
+// the stray byte became #8218, the CR a blank, the second TabOrder was dropped. Format leaves
+// each as it is and says what check says.
+TEST_F(Format, AFileThatCheckRefusesIsNeitherRewrittenNorCalledCanonical) {
+    const auto form = [](const String& header, const String& displayName, const String& keyName, const String& tabOrder) {
+        return "object Form1: TForm1\n" + header + "\n    KeyName = '" + keyName + "'\n    DisplayName = '" + displayName +
+               "'\n  end\n  object UnitPrice: TQUNCurrEdit\n" + tabOrder + "  end\nend\n";
+    };
+    const String header = "  object OfficeTime: TQUNTimeStatusLabel";
+    const String sydney = "(UTC+10:00) Sydney";
+    const struct {
+        const char* what;
+        String text;
+        const char* problem;  // a part of what check says
+    } cases[] = {
+        {"a byte 0x82 inside a string", form(header, "\x82" + sydney, "Australia/Sydney", "    TabOrder = 0\n"),
+         "line 4: OfficeTime.DisplayName: the property's editor (TTZDisplayNameProperty) refuses"},
+        {"a CR inside an object header", form("  object OfficeTime:\r TQUNTimeStatusLabel", sydney, "Australia/Sydnee", "    TabOrder = 0\n"),
+         "line 3: OfficeTime.KeyName: the property's editor (TTZKeyNameProperty) refuses 'Australia/Sydnee'"},
+        {"a doubled TabOrder", form(header, sydney, "Australia/Sydnex", "    TabOrder = 0\n    TabOrder = 0\n"),
+         "line 3: OfficeTime.KeyName: the property's editor (TTZKeyNameProperty) refuses 'Australia/Sydnex'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = Folder / "mutated.dfm";
+        Write(file, c.text);
+        const TResult check = Ide({"check", file.string()});
+        ASSERT_EQ(check.Code, 1);
+        EXPECT_NE(check.Out.find(file.string() + ", " + c.problem), String::npos) << check.Out;
+        for (const std::vector<String>& args : {std::vector<String>{"format", file.string()}, {"format", "--check", file.string()}}) {
+            SCOPED_TRACE(args[1]);
+            const TResult r = Ide(args);
+            EXPECT_EQ(r.Code, 1);
+            // Every line check writes, as check writes it.
+            std::istringstream lines(check.Out);
+            for (String line; std::getline(lines, line);) EXPECT_NE(r.Err.find("qunlyx-ide: " + line + "\n"), String::npos) << r.Err;
+            EXPECT_EQ(r.Out, "");
+            EXPECT_EQ(Bytes(file), c.text);
+        }
+        const TResult json = Ide({"--json", "format", file.string()});
+        EXPECT_EQ(json.Code, 1);
+        EXPECT_NE(json.Out.find("\"error\": "), String::npos) << json.Out;
+        EXPECT_EQ(json.Out.find("\"canonical\""), String::npos) << json.Out;
+        EXPECT_EQ(Bytes(file), c.text);
+    }
+}
+
 // A person at a terminal sees that a run that succeeded did its work; a pipe (the other tests)
 // gets nothing but the files' lines. Run as a user runs it, on a pseudo-terminal.
 TEST_F(Format, OnATerminalARunThatSucceededEndsWithOneLine) {

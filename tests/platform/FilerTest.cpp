@@ -591,6 +591,26 @@ TEST_F(FilerTest, BadFormsRaiseAndLeaveNothingBehind) {
     }
 }
 
+// A list that ended too early leaves the rest of the form after the root's end; reading only
+// up to there would build a form without it and say nothing.
+TEST_F(FilerTest, BytesAfterTheRootAreRefusedAndLeaveNothingBehind) {
+    const std::vector<Byte> whole = ToBinary("object Form: TFlForm\n  object Panel: TFlWidget\n  end\nend\n");
+    const std::vector<Byte> side = ToBinary("object Side: TFlWidget\nend\n");
+    std::vector<Byte> stored = whole;
+    stored.insert(stored.end(), side.begin() + 4, side.end());
+    TFlForm form(nullptr);
+    try {
+        Read(stored, &form);
+        ADD_FAILURE() << "no exception";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), IntToStr(static_cast<Int64>(side.size() - 4)) + " bytes after the end of the form (at offset " +
+                                   IntToStr(static_cast<Int64>(whole.size())) + ")");
+    }
+    EXPECT_EQ(form.ComponentCount(), 0);
+    EXPECT_EQ(form.Panel, nullptr);
+    EXPECT_FALSE(form.ComponentState().Contains(csLoading));
+}
+
 TEST_F(FilerTest, WrongSignatureIsAnError) {
     TFlForm form(nullptr);
     try {

@@ -206,6 +206,10 @@ TEST(ObjectText, BadTextNamesLineColumnAndWhatWasExpected) {
         {"object A: B\n  P = -$FFFFFFFFFFFFFFFF\nend\n", "Line 2, column 7: integer '-$FFFFFFFFFFFFFFFF' is out of range"},
         {"object A: B\n  P = 1E-5000\nend\n", "Line 2, column 7: float '1E-5000' is out of range"},
         {"object A: B\n  P = 1E-50s\nend\n", "Line 2, column 7: float '1E-50' is out of range"},
+        {"object A: B\n  Items.Strings = (\n    'a'\n    Null)\nend\n",
+         "Line 4, column 5: Null cannot be an element of a list: the binary form would read it as the list's end"},
+        {"object A: B\n  P = (1 (null) 2)\nend\n",
+         "Line 2, column 11: Null cannot be an element of a list: the binary form would read it as the list's end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -302,6 +306,44 @@ TEST(ObjectText, SubnormalFloatsRoundTripThroughText) {
         EXPECT_EQ(ToBinary(ToText(form)), form) << ToText(form);
     }
     EXPECT_EQ(ToText(ToBinary("object A: B\n  P = 1.5E-4950\nend\n")), "object A: B\n  P = 1.5E-4950\nend\n");
+}
+
+// What the form fuzzer found: the Null inside the list was written as the list's end, so the
+// binary form ended the form's properties there and C came after the end of the form, where the
+// reader never looked. The text is refused where the Null is; Null as a value of its own stays.
+TEST(ObjectText, NullInsideAListIsRefusedWhereItStandsAndLosesNoComponent) {
+    const String found = "object F: TForm\nS = (Null)\nobject C: TX\nend\nend\n";
+    try {
+        ToBinary(found);
+        ADD_FAILURE() << "no exception";
+    } catch (const EParserError& e) {
+        EXPECT_EQ(e.Message(), "Line 2, column 6: Null cannot be an element of a list: the binary form would read it as the list's end");
+    }
+    const String alone = "object F: TForm\n  S = Null\n  object C: TX\n  end\nend\n";
+    EXPECT_EQ(ToText(ToBinary(alone)), alone);
+}
+
+// A binary form is one object; anything after it is a form whose lists ended too early, and
+// reading only up to there would silently drop the rest.
+TEST(ObjectText, BytesAfterTheRootObjectAreARefusedBinaryForm) {
+    const std::vector<Byte> form = FormWithValue(Bytes({vaInt8, 1}));
+    const struct {
+        std::vector<Byte> bytes;
+        const char* message;
+    } cases[] = {
+        {Join(form, Bytes({0})), "1 byte after the end of the form (at offset 14)"},
+        {Join(form, Join(Join(ShortStr("TX"), ShortStr("C")), Bytes({0, 0, 0}))),
+         "8 bytes after the end of the form (at offset 14)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            ToText(c.bytes);
+            ADD_FAILURE() << "no exception";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
 }
 
 TEST(ObjectText, BadBinaryIsAReadError) {
