@@ -1,4 +1,4 @@
-// Json: the small JSON writer behind the host's --json output, and a strict reader for it.
+// Json: the small JSON writer behind the host's --json output.
 //
 // JSON text is UTF-8, so what the host writes is too, whatever it is handed: a byte that is no
 // part of a UTF-8 character (a file name, a typed word or a message quoting one) is written as
@@ -10,7 +10,6 @@
 #include "rtl/System.h"
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace QunlyxIde {
@@ -46,32 +45,5 @@ String JsonError(const Exception& e, int Line = 0);
 
 // The offset of the first byte of s that is not part of a UTF-8 character; none when s is UTF-8.
 std::optional<size_t> InvalidUtf8At(const String& s);
-
-// One JSON value as read: the reader takes RFC 8259 to the letter (one value, nothing after it
-// but blanks, UTF-8 text, no control characters in strings, no lone surrogates, numbers without
-// leading zeros), so that it can tell whether a text is JSON at all.
-struct TJsonMember;
-
-struct TJsonValue {
-    enum TKind { Null, Boolean, Number, Text, Array, Object };
-    TKind Kind = Null;
-    bool Bool = false;
-    double Num = 0;
-    String Str;
-    std::vector<TJsonValue> Items;
-    std::vector<TJsonMember> Members;  // in the text's order
-
-    // The member of that name; nullptr when there is none, or this is no object.
-    const TJsonValue* Find(const String& Name) const;
-};
-
-struct TJsonMember {
-    String Name;
-    TJsonValue Value;
-};
-
-// The value the text holds; text that is not one JSON value is an EConvertError that says
-// where it is not ("not JSON at offset 12: a control character in a string").
-TJsonValue ParseJson(const String& Text);
 
 } // namespace QunlyxIde

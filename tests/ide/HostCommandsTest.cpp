@@ -1,10 +1,10 @@
 #include "CommandSyntax.h"
 #include "IdeFixture.h"
-#include "Json.h"
 #include "rtl/Registry.h"
 #include "Session.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
@@ -535,13 +535,16 @@ TEST_F(HostCommands, AVerbTellsOfValuesAnotherProcessStoredAlready) {
                 EXPECT_NE(out.str().find(c.says), String::npos) << out.str();
                 continue;
             }
-            const TJsonValue answer = ParseJson(Trim(out.str()));
+            nlohmann::json answer;
+            ASSERT_NO_THROW(answer = nlohmann::json::parse(out.str())) << out.str();
+            ASSERT_TRUE(answer.is_object()) << out.str();
             const std::pair<const char*, bool> flags[] = {
                 {"settingsSaved", c.saved}, {"settingsStored", c.saved}, {"settingsFileWritten", c.fileWritten}};
             for (const auto& [name, expected] : flags) {
-                const TJsonValue* flag = answer.Find(name);
-                ASSERT_NE(flag, nullptr) << name << " in " << out.str();
-                EXPECT_EQ(flag->Bool, expected) << name;
+                const auto flag = answer.find(name);
+                ASSERT_NE(flag, answer.end()) << name << " in " << out.str();
+                ASSERT_TRUE(flag->is_boolean()) << name << " in " << out.str();
+                EXPECT_EQ(flag->get<bool>(), expected) << name;
             }
         }
 }
@@ -560,10 +563,10 @@ TEST_F(HostCommands, ConcurrentOkClicksEachFindTheirValuesStored) {
                 const TResult r = Ide({"verb", "TQUNCurrEdit", "0", "--json", "--dialog",
                                        "click TabSheet2; check ThousandsCB; key Enter"});
                 try {
-                    const TJsonValue answer = ParseJson(Trim(r.Out));
-                    const TJsonValue* stored = answer.Find("settingsStored");
-                    if (r.Code != 0 || !stored || !stored->Bool) ++wrong;
-                } catch (const EConvertError&) {
+                    const nlohmann::json answer = nlohmann::json::parse(r.Out);
+                    const auto stored = answer.find("settingsStored");  // end() when the answer is no object
+                    if (r.Code != 0 || stored == answer.end() || !stored->is_boolean() || !stored->get<bool>()) ++wrong;
+                } catch (const nlohmann::json::parse_error&) {
                     ++wrong;
                 }
             }

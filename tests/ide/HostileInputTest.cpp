@@ -1,16 +1,17 @@
 // Lines and command lines a script should never send: each gets an answer that is JSON, and one
 // that is refused leaves the form as it was, on disk, in memory and in the undo history.
 #include "IdeFixture.h"
-#include "Json.h"
 #include "Session.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
 
 using namespace QunlyxIde;
 using namespace std::string_literals;
+using nlohmann::json;
 
 namespace {
 
@@ -36,22 +37,22 @@ protected:
         return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     // Each line of the output read as JSON; a line that is none fails the test.
-    static std::vector<TJsonValue> Answers(const String& out) {
-        std::vector<TJsonValue> answers;
+    static std::vector<json> Answers(const String& out) {
+        std::vector<json> answers;
         std::istringstream lines(out);
         for (String line; std::getline(lines, line);) {
             try {
-                answers.push_back(ParseJson(line));
-            } catch (const EConvertError& e) {
-                ADD_FAILURE() << e.Message() << " in " << line.substr(0, 200);
+                answers.push_back(json::parse(line));
+            } catch (const json::parse_error& e) {
+                ADD_FAILURE() << e.what() << " in " << line.substr(0, 200);
                 answers.emplace_back();
             }
         }
         return answers;
     }
-    static String Member(const TJsonValue& v, const char* name) {
-        const TJsonValue* m = v.Find(name);
-        return m && m->Kind == TJsonValue::Text ? m->Str : String("(no ") + name + ")";
+    static String Member(const json& v, const char* name) {
+        const auto m = v.find(name);  // end() when v is no object
+        return m != v.end() && m->is_string() ? m->get<String>() : String("(no ") + name + ")";
     }
 
     String Form;
@@ -99,13 +100,13 @@ TEST_F(HostileInput, EachLineAnswersInJsonAndARefusedOneChangesNothing) {
         // The refused line, then a save of the form in memory and an undo of the last change.
         const TResult r = Shell(c.line + "\nsave\nundo\n");
         EXPECT_EQ(r.Err, "");
-        const std::vector<TJsonValue> answers = Answers(r.Out);
+        const std::vector<json> answers = Answers(r.Out);
         ASSERT_EQ(answers.size(), 3u) << r.Out.substr(0, 300);
         if (!c.error.empty()) {
             EXPECT_EQ(r.Code, 1);
             EXPECT_NE(Member(answers[0], "error").find(c.error), String::npos) << Member(answers[0], "error").substr(0, 300);
-            ASSERT_NE(answers[0].Find("line"), nullptr);
-            EXPECT_EQ(answers[0].Find("line")->Num, 1);
+            ASSERT_TRUE(answers[0].contains("line"));
+            EXPECT_EQ(answers[0].at("line"), 1);
             // Saving writes the form in memory: the same as before shows it unchanged.
             EXPECT_EQ(Member(answers[1], "saved"), Form);
             EXPECT_EQ(Saved(), before);
@@ -118,7 +119,7 @@ TEST_F(HostileInput, EachLineAnswersInJsonAndARefusedOneChangesNothing) {
             EXPECT_EQ(Member(answers[2], "undone").substr(0, 15), "set Price Hint ");
             // What was taken is stored as typed: a fresh session reads it back from the file.
             ASSERT_EQ(Shell(c.line + "\n").Code, 0);
-            const std::vector<TJsonValue> read = Answers(Shell("get Price Hint\nset Price Hint base\n").Out);
+            const std::vector<json> read = Answers(Shell("get Price Hint\nset Price Hint base\n").Out);
             ASSERT_EQ(read.size(), 2u);
             EXPECT_EQ(Member(read[0], "value"), c.value);
         }
@@ -134,9 +135,9 @@ TEST_F(HostileInput, ARefusedValueDoesNotPoisonTheSession) {
     script += "set Price Hint fine\nget Price Hint\nundo\nget Price Hint\n";
     const TResult r = Shell(script);
     EXPECT_EQ(r.Code, 1);
-    const std::vector<TJsonValue> answers = Answers(r.Out);
+    const std::vector<json> answers = Answers(r.Out);
     ASSERT_EQ(answers.size(), refused + 4) << r.Out.substr(0, 300);
-    for (size_t i = 0; i < refused; ++i) EXPECT_NE(answers[i].Find("error"), nullptr) << i;
+    for (size_t i = 0; i < refused; ++i) EXPECT_TRUE(answers[i].contains("error")) << i;
     EXPECT_EQ(Member(answers[refused], "value"), "fine");
     EXPECT_EQ(Member(answers[refused + 1], "value"), "fine");
     EXPECT_EQ(Member(answers[refused + 2], "undone"), "set Price Hint fine");
@@ -147,7 +148,7 @@ TEST_F(HostileInput, ARefusedValueDoesNotPoisonTheSession) {
 // With --echo the command is shown as JSON too, before its answer.
 TEST_F(HostileInput, EchoedCommandsAreJson) {
     const TResult r = Shell("set Price Hint \"\xff\"\necho done\n", {"--echo"});
-    const std::vector<TJsonValue> answers = Answers(r.Out);
+    const std::vector<json> answers = Answers(r.Out);
     ASSERT_EQ(answers.size(), 3u) << r.Out;
     EXPECT_EQ(Member(answers[0], "command"), "set Price Hint \"" + Replacement + "\"");
     EXPECT_NE(Member(answers[1], "error").find("not UTF-8 text"), String::npos);
@@ -178,10 +179,10 @@ TEST_F(HostileInput, TheCommandLineAnswersInJsonAlsoWhenItRefuses) {
         const TResult r = Ide(c.args);
         EXPECT_EQ(r.Code, c.code);
         EXPECT_EQ(r.Err, "");
-        const std::vector<TJsonValue> answers = Answers(r.Out);
+        const std::vector<json> answers = Answers(r.Out);
         ASSERT_EQ(answers.size(), 1u) << r.Out;
         EXPECT_NE(Member(answers[0], "error").find(c.error), String::npos) << r.Out;
-        EXPECT_NE(answers[0].Find("class"), nullptr) << r.Out;
+        EXPECT_TRUE(answers[0].contains("class")) << r.Out;
         EXPECT_EQ(Saved(), before);
     }
     // The form tools answer for each file, a file they could not read included.
@@ -194,9 +195,9 @@ TEST_F(HostileInput, TheCommandLineAnswersInJsonAlsoWhenItRefuses) {
         const TResult r = Ide(args);
         EXPECT_EQ(r.Code, 1);
         EXPECT_EQ(r.Err, "");
-        const std::vector<TJsonValue> answers = Answers(r.Out);
+        const std::vector<json> answers = Answers(r.Out);
         ASSERT_EQ(answers.size(), 1u) << r.Out;
-        EXPECT_EQ(answers[0].Kind, TJsonValue::Array) << r.Out;
+        EXPECT_TRUE(answers[0].is_array()) << r.Out;
     }
     // What a command prints as text goes as one JSON string.
     const TResult help = Ide({"--json", "--help"});
@@ -217,7 +218,7 @@ TEST_F(HostileInput, TheCommandLineAnswersInJsonAlsoWhenItRefuses) {
     const String extracted = (Folder / "about.dfm").string(), res = (Folder / "all.res").string();
     const TResult wrote = Ide({"--json", "resources", "qunlyxdsgn", "--extract", "RCDATA/TDESABOUTFORM", extracted, "--res", res});
     ASSERT_EQ(wrote.Code, 0) << wrote.Out;
-    const std::vector<TJsonValue> wroteAnswers = Answers(wrote.Out);
+    const std::vector<json> wroteAnswers = Answers(wrote.Out);
     ASSERT_EQ(wroteAnswers.size(), 1u) << wrote.Out;
     EXPECT_EQ(Member(wroteAnswers[0], "to"), extracted);
     EXPECT_EQ(Member(wroteAnswers[0], "res"), res);

@@ -1,90 +1,118 @@
 #include "Json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <limits>
 
 using namespace QunlyxIde;
 using namespace std::string_literals;
+using nlohmann::json;
 
 namespace {
 
-// The reader is what the tests of --json trust to tell JSON from what merely looks like it, so
-// it must refuse each way a text can fail to be JSON.
-TEST(JsonReader, TakesJsonAndRefusesWhatIsNot) {
-    for (const char* json : {"{}", "[]", "null", " true ", "-0.5e+3", "\"\\u00e9\\ud83d\\ude00\\/\"",
-                             "{\"a\": [1, {\"b\": null}], \"c\": \"x\"}", "\"\xc3\xa9\""}) {
-        SCOPED_TRACE(json);
-        EXPECT_NO_THROW(ParseJson(json));
-    }
-    const struct {
-        String text;
-        const char* why;
-    } bad[] = {
-        {"", "ends where a value belongs"},
-        {"{} {}", "text after the value"},
-        {"{\"a\": 1}\n{\"b\": 2}", "text after the value"},
-        {"\"\xff\"", "not UTF-8"},
-        {"\"\xc0\xaf\"", "not UTF-8"},
-        {"\"\xed\xa0\x80\"", "not UTF-8"},
-        {"\"a\0b\""s, "control character"},
-        {"\"a\tb\"", "control character"},
-        {"\"\\ud800\"", "lone high surrogate"},
-        {"\"\\udc00\"", "lone low surrogate"},
-        {"\"\\x41\"", "unknown escape"},
-        {"\"open", "not closed"},
-        {"01", "text after the value"},
-        {"1.", "digit after the decimal point"},
-        {"{\"a\" 1}", "expected ':'"},
-        {"{a: 1}", "member name"},
-        {"[1,]", "expected a value"},
-        {"[1 2]", "expected ']'"},
-        {"tru", "expected true"},
-        {String(600, '['), "nested too deeply"},
+const String Replacement = "\xef\xbf\xbd";
+
+// The tests of --json read the host's answers with nlohmann's parser and trust it to tell JSON
+// from what merely looks like it: each slip a hand-made writer can make must fail them.
+TEST(JsonAnswers, TheTestsParserRefusesWhatIsNotJson) {
+    const String bad[] = {
+        "", "{} {}", "{\"a\": 1}\n{\"b\": 2}",                // no value, or more than one
+        "\"\xff\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"",        // bytes that are not UTF-8
+        "\"\xf4\x90\x80\x80\"",                                // past U+10FFFF
+        "\"a\0b\""s, "\"a\tb\"", "\"a\nb\"",                   // raw control characters
+        "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"",    // lone surrogates
+        "01", "-01", "1.", "+1", "NaN",                        // numbers JSON does not have
+        "\"\\x41\"", "\"open", "'a'", "{\"a\" 1}", "{a: 1}", "[1,]", "[1 2]", "tru", "/* c */ 1",
     };
-    for (const auto& c : bad) {
-        SCOPED_TRACE(c.text.substr(0, 20));
-        try {
-            ParseJson(c.text);
-            ADD_FAILURE() << "read as JSON";
-        } catch (const EConvertError& e) {
-            EXPECT_NE(e.Message().find(c.why), String::npos) << e.Message();
-        }
+    for (const String& text : bad) {
+        SCOPED_TRACE(text);
+        json v;
+        EXPECT_THROW(v = json::parse(text), json::parse_error);
     }
-    const TJsonValue v = ParseJson("{\"a\": [1, 2.5, \"x\\n\"], \"b\": false}");
-    ASSERT_EQ(v.Kind, TJsonValue::Object);
-    ASSERT_NE(v.Find("a"), nullptr);
-    EXPECT_EQ(v.Find("a")->Items.size(), 3u);
-    EXPECT_EQ(v.Find("a")->Items[1].Num, 2.5);
-    EXPECT_EQ(v.Find("a")->Items[2].Str, "x\n");
-    EXPECT_EQ(v.Find("b")->Kind, TJsonValue::Boolean);
-    EXPECT_EQ(v.Find("c"), nullptr);
 }
 
 // Whatever bytes the host is handed, it writes JSON: UTF-8 and escapes read back as they were,
 // and each broken sequence becomes one replacement character.
 TEST(JsonQuote, WritesJsonForAnyBytes) {
-    const String replacement = "\xef\xbf\xbd";
     const struct {
         String bytes, readsBack;
     } cases[] = {
         {"plain", "plain"},
+        {"", ""},
         {"quote \" backslash \\ slash /", "quote \" backslash \\ slash /"},
         {"nul \0 bell \a esc \x1b del \x7f"s, "nul \0 bell \a esc \x1b del \x7f"s},
-        {"\r\n\t", "\r\n\t"},
+        {"\r\n\t\b\f\x1f", "\r\n\t\b\f\x1f"},
         {"caf\xc3\xa9 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xf0\x9f\x98\x80"},
-        {"\xff\xfe", replacement + replacement},
-        {"a\xc3", "a" + replacement},
-        {"\xe2\x82" "x", replacement + "x"},
-        {"\xed\xa0\x80", replacement + replacement + replacement},
-        {"\xc0\xaf", replacement + replacement},
+        {"\xff\xfe", Replacement + Replacement},
+        {"a\xc3", "a" + Replacement},
+        {"\xe2\x82" "x", Replacement + "x"},
+        // A surrogate encoded in UTF-8, as CESU-8 and Java write it, is no character.
+        {"\xed\xa0\x80", Replacement + Replacement + Replacement},
+        {"\xed\xa0\xbd\xed\xb8\x80", Replacement + Replacement + Replacement + Replacement + Replacement + Replacement},
+        // Overlong forms and code points past U+10FFFF.
+        {"\xc0\xaf", Replacement + Replacement},
+        {"\xe0\x80\xaf", Replacement + Replacement + Replacement},
+        {"\xf4\x90\x80\x80", Replacement + Replacement + Replacement + Replacement},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(JsonQuote(c.bytes));
-        const TJsonValue v = ParseJson(JsonQuote(c.bytes));
-        ASSERT_EQ(v.Kind, TJsonValue::Text);
-        EXPECT_EQ(v.Str, c.readsBack);
+        const String quoted = JsonQuote(c.bytes);
+        // One answer is one line: no break of the text may reach the output raw.
+        EXPECT_EQ(quoted.find_first_of("\n\r"), String::npos);
+        json v;
+        ASSERT_NO_THROW(v = json::parse(quoted));
+        ASSERT_TRUE(v.is_string());
+        EXPECT_EQ(v.get<String>(), c.readsBack);
         EXPECT_EQ(InvalidUtf8At(c.bytes).has_value(), c.bytes != c.readsBack);
     }
     EXPECT_EQ(InvalidUtf8At("ok \xc3\xa9 then \xff"), 11u);
+}
+
+// A whole answer, nested, with hostile names and values and the widest numbers, is one JSON
+// value on one line that reads back to what was written.
+TEST(JsonWriter, WritesOneValueThatReadsBack) {
+    constexpr Int64 Least = std::numeric_limits<Int64>::min(), Most = std::numeric_limits<Int64>::max();
+    TJsonWriter w;
+    w.BeginObject()
+        .Key("name\xff").Value("a\x01z\n")
+        .Key("numbers").BeginArray().Value(Int64(0)).Value(Int64(-7)).Value(Int64(10)).Value(Least).Value(Most).EndArray()
+        .Key("yes").Value(true)
+        .Key("no").Value(false)
+        .Key("none").Null()
+        .Key("empty").BeginObject().EndObject()
+        .Key("nested").BeginArray().BeginArray().EndArray().BeginObject().Key("k").Value("v").EndObject().Value("").EndArray()
+        .EndObject();
+    EXPECT_EQ(w.Text().find('\n'), String::npos) << w.Text();
+    json v;
+    ASSERT_NO_THROW(v = json::parse(w.Text())) << w.Text();
+    const json expected = {
+        {"name" + Replacement, "a\x01z\n"},
+        {"numbers", {0, -7, 10, Least, Most}},
+        {"yes", true},
+        {"no", false},
+        {"none", nullptr},
+        {"empty", json::object()},
+        {"nested", json::array({json::array(), json::object({{"k", "v"}}), ""})},
+    };
+    EXPECT_EQ(v, expected) << w.Text();
+    EXPECT_EQ(v["numbers"][3].get<Int64>(), Least);
+    EXPECT_EQ(v["numbers"][4].get<Int64>(), Most);
+}
+
+// An error is one object on one line, break included, whatever its message holds.
+TEST(JsonError, IsOneObjectOnOneLine) {
+    for (const int line : {0, 3}) {
+        SCOPED_TRACE(line);
+        const String text = JsonError(EConvertError("'\xff' is not\na number"), line);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+        json v;
+        ASSERT_NO_THROW(v = json::parse(text)) << text;
+        json expected = {{"error", "'" + Replacement + "' is not\na number"}, {"class", "EConvertError"}};
+        if (line > 0) expected["line"] = line;
+        EXPECT_EQ(v, expected) << text;
+    }
 }
 
 } // namespace
