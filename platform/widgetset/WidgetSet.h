@@ -8,14 +8,15 @@
 // process (WidgetSet()); the headless one (headless/HeadlessWidgetSet.h) is the default, and a
 // host with real windows installs its own with SetWidgetSet.
 //
-// Where the seam sits among the layers: beside platform/vcl/, not above it. Every other layer
-// depends only on the ones above it; the seam and the controls know each other, a circle that
-// LCL allows on purpose between its controls and its ws* units. The controls call the seam (a
-// form's ShowModal runs the current widget set's modal loop, its frame comes from FormFrame)
-// and the seam knows the controls (its classes are chosen by control class, UserInput acts on
-// buttons, boxes and pages). The circle goes no further: the seam includes nothing but
-// platform/rtl/, platform/packages/, platform/vcl/ and itself, and platform/vcl/ includes this
-// seam only, never a widget set behind it (the layer table is cmake/QunlyxLayers.cmake).
+// Where the seam sits among the layers: in the architecture's table each folder depends only on
+// the ones above it, and the seam is the one exception, level with platform/vcl/. The seam and
+// the controls know each other, a circle that LCL allows on purpose between its controls and
+// its ws* units: the controls call the seam (a form's ShowModal runs the current widget set's
+// modal loop, its frame comes from FormFrame) and the seam knows the controls (its classes are
+// chosen by control class, UserInput acts on buttons, boxes and pages). The circle goes no
+// further: the seam uses only platform/rtl/, platform/packages/ and platform/vcl/, and
+// platform/vcl/ uses this seam, never a widget set behind it such as headless/ (the build's
+// layer table, cmake/QunlyxLayers.cmake, holds both rules).
 #pragma once
 
 #include "vcl/Forms.h"
