@@ -5,7 +5,7 @@
 #include "FormatCommand.h"
 #include "FormMerge.h"
 #include "FormReadBack.h"
-#include "gui/GuiLauncher.h"
+#include "GuiLauncher.h"
 #include "Host.h"
 #include "InspectorFilter.h"
 #include "Json.h"
@@ -15,7 +15,7 @@
 #include "rtl/ObjectText.h"
 #include "rtl/Filer.h"
 #include "rtl/Streams.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "Json.h"
 #include "rtl/Registry.h"
 #include "rtl/Streams.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <algorithm>
 #include <iomanip>

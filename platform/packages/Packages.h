@@ -20,8 +20,6 @@
 
 #include <vector>
 
-using HMODULE = void*;
-
 // The counter behind one unit's Initialization and Finalization entries.
 class TUnitInitialization {
 public:

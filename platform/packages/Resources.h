@@ -37,8 +37,6 @@
 #include <span>
 #include <vector>
 
-using HINSTANCE = HMODULE;
-
 // Resource types, as the class library numbers them.
 constexpr Word RT_BITMAP = 2;
 constexpr Word RT_ICON = 3;

@@ -2,7 +2,7 @@
 
 #include "qt/QtFormView.h"
 #include "qt/QtGraphics.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <QApplication>
 #include <QEventLoop>

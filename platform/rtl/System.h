@@ -35,6 +35,13 @@ using String = std::string;
 // defines the class and bound by the dynamic linker when the package loads.
 using TClass = const TMetaClass*;
 
+// A module handle: the dynamic loader's handle of a package, as LoadPackage returns it (the
+// resource calls of packages/Resources.h take nullptr for the program). It sits with the
+// fundamental types, below the package loader, because the visual layer names a module (a
+// bitmap read from one) without depending on how modules are loaded.
+using HMODULE = void*;
+using HINSTANCE = HMODULE;
+
 // The platform's fixed-point currency: an amount times 10000 in 64 bits. A value type, never
 // a float; conversions to and from Extended are explicit and round to the nearest unit.
 class Currency {

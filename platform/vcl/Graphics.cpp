@@ -1,5 +1,6 @@
 #include "vcl/Graphics.h"
 
+#include "packages/Resources.h"
 #include "rtl/MetaClass.h"
 #include "vcl/Dib.h"
 

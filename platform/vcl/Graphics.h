@@ -13,8 +13,8 @@
 // Height -11 (8 points), clWindowText, DEFAULT_CHARSET, no style, fpDefault.
 #pragma once
 
-#include "packages/Resources.h"
 #include "rtl/Classes.h"
+#include "rtl/Streams.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 #include "PackageFixture.h"
 #include "rtl/StringList.h"
 #include "vcl/StdCtrls.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <sstream>
 

@@ -3,7 +3,7 @@
 #include "designintf/ComponentEditors.h"
 #include "PackageFixture.h"
 #include "packages/Resources.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <sstream>
 

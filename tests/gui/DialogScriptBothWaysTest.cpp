@@ -6,7 +6,7 @@
 #include "qt/QtFixture.h"
 #include "vcl/Buttons.h"
 #include "vcl/StdCtrls.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // whether the script ran to its end.
 #include "e2e/PackageFixture.h"
 #include "qt/QtWidgetSet.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <QImage>
 

@@ -1,5 +1,6 @@
 #include "vcl/Dib.h"
 
+#include "packages/Resources.h"
 #include "rtl/ByteOrder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "vcl/Forms.h"
 #include "rtl/ObjectText.h"
 #include "vcl/StdCtrls.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "vcl/StdCtrls.h"
 #include "widgetset/DialogScript.h"
 #include "widgetset/UserInput.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "vcl/ExtCtrls.h"
 #include "rtl/FormatSettings.h"
 #include "QUNLYXLabels.h"
-#include "widgetset/WidgetSet.h"
+#include "widgetset/headless/HeadlessWidgetSet.h"
 
 #include <gtest/gtest.h>
 

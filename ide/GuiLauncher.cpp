@@ -1,4 +1,4 @@
-#include "gui/GuiLauncher.h"
+#include "GuiLauncher.h"
 
 #include <dlfcn.h>
 #include <filesystem>

@@ -1,0 +1,3 @@
+#include "QUNLYXCurr.h"
+#include "QUNLYXEdits.h"
+#include "vcl/Controls.h"

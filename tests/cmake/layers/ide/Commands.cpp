@@ -1,0 +1,2 @@
+#include "Host.h"
+#include "gui/Window.h"

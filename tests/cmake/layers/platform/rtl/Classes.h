@@ -1,0 +1,2 @@
+// A fixture of the layer test: nothing to compile.
+#pragma once

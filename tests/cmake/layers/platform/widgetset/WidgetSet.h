@@ -1,0 +1,3 @@
+#pragma once
+#include "vcl/Controls.h"
+#include "headless/HeadlessWidgetSet.h"
