@@ -169,9 +169,10 @@ void TBitBtn::SetGlyph(const TBitmap& Value) { FGlyph.Assign(&Value); }
 void TBitBtn::SetKind(TBitBtnKind Value) {
     if (Value < bkCustom || Value > bkAll)
         throw ERangeError(IntToStr(Value) + " is not a valid Kind for " + Describe(this));
+    // The glyph first: a picture that cannot be read leaves the button as it was.
+    if (Value != bkCustom) KindGlyph(Value, FGlyph);
     FKind = Value;
     if (Value == bkCustom) return;
-    KindGlyph(Value, FGlyph);
     FNumGlyphs = 2;
     SetDefault(IsDefaultKind(Value));
     SetCancel(IsCancelKind(Value));
