@@ -8,13 +8,12 @@
 #     VAR gets NAME=FILE.ico, ready for ICON.
 #
 # Include it from the top-level list file after QunlyxResources (it defines the tool qunlyx-art,
-# which links vcl40).
+# which links the class library's objects, as qunlyx-rc does: libvcl40.so carries pictures too).
 include_guard(GLOBAL)
 
 if(NOT TARGET qunlyx-art)
   add_executable(qunlyx-art ${CMAKE_CURRENT_LIST_DIR}/../tools/qunlyx-art.cpp)
-  target_link_libraries(qunlyx-art PRIVATE vcl40)
-  set_target_properties(qunlyx-art PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
+  target_link_libraries(qunlyx-art PRIVATE vcl40_objects)
 endif()
 
 function(_qunlyx_art out picture legend size kind)

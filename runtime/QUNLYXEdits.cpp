@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <numeric>
+#include <type_traits>
 
 namespace QUNLYXEdits {
 
@@ -120,7 +121,23 @@ V EffectiveHigh(const TQUNRange<V>& r) {
     return r.Bounded() && r.Max < r.High ? r.Max : r.High;
 }
 
-String CentsText(QUNLYXCurr::TQUNCurrency v) { return QUNLYXCurr::Currency2EStr(v); }
+// A value as an error message names it.
+String BoundText(Longint v) { return IntToStr(v); }
+String BoundText(Extended v) { return Ext(v); }
+String BoundText(QUNLYXCurr::TQUNCurrency v) { return QUNLYXCurr::Currency2EStr(v); }
+String BoundText(Currency v) { return CurrToStr(v); }
+
+// The value of a text, as each ranged edit reads it.
+template <class V>
+V ReadNumber(const String& S);
+template <>
+Longint ReadNumber<Longint>(const String& S) { return ReadLongint(S); }
+template <>
+Extended ReadNumber<Extended>(const String& S) { return QUNTextToFloat(S); }
+template <>
+QUNLYXCurr::TQUNCurrency ReadNumber<QUNLYXCurr::TQUNCurrency>(const String& S) { return QUNLYXCurr::Str2QUNCurrency(S); }
+template <>
+Currency ReadNumber<Currency>(const String& S) { return QUNLYXCurr::Str2Currency(S); }
 
 void CheckDecimals(Byte value, const String& who) {
     if (value > 18) throw ERangeError(IntToStr(value) + " is not a valid number of decimals for " + who + " (0 to 18)");
@@ -262,48 +279,97 @@ void TQUNLYXCustomEdit::OutOfRange(const String& value, const String& low, const
     throw ERangeError(value + " is not within the range of " + Describe() + ": " + low + " to " + high);
 }
 
-// ---- whole numbers ----
+// ---- the ranged edits ----
 
-TQUNIntEdit::TQUNIntEdit(TComponent* AOwner) : TQUNLYXCustomEdit(AOwner) {
+template <class V>
+TQUNRangedEdit<V>::TQUNRangedEdit(TComponent* AOwner, V Low, V High)
+    : TQUNLYXCustomEdit(AOwner), FRange{V{}, V{}, V{}, Low, High} {
     FControlStyle.Exclude(csSetCaption);
     SetAlignment(taRightJustify);
-    UpdateText();
 }
 
-void TQUNIntEdit::CheckValue(Longint AValue) const {
+template <class V>
+void TQUNRangedEdit<V>::CheckNumber(V AValue, const char* What) const {
+    if constexpr (std::is_floating_point_v<V>)
+        if (!std::isfinite(AValue)) throw ERangeError(BoundText(AValue) + " is not a valid " + What + " for " + Describe());
+}
+
+template <class V>
+void TQUNRangedEdit<V>::CheckValue(V AValue) const {
+    CheckNumber(AValue, "value");
     if (!FRange.Contains(AValue))
-        OutOfRange(IntToStr(AValue), IntToStr(EffectiveLow(FRange)), IntToStr(EffectiveHigh(FRange)));
+        OutOfRange(BoundText(AValue), BoundText(EffectiveLow(FRange)), BoundText(EffectiveHigh(FRange)));
 }
 
-void TQUNIntEdit::SetValue(Longint AValue) {
+template <class V>
+void TQUNRangedEdit<V>::SetValue(V AValue) {
+    // A value no bound can hold is refused while a form is read, too.
+    CheckNumber(AValue, "value");
     if (!Loading()) CheckValue(AValue);
     FRange.Value = AValue;
     UpdateText();
 }
 
-void TQUNIntEdit::RangeChanged() {
+template <class V>
+void TQUNRangedEdit<V>::RangeChanged() {
     if (Loading()) return;
-    const Longint clamped = FRange.Clamp(FRange.Value);
+    const V clamped = FRange.Clamp(FRange.Value);
     if (clamped != FRange.Value) SetValue(clamped);
 }
 
-void TQUNIntEdit::SetMinValue(Longint AValue) {
+template <class V>
+void TQUNRangedEdit<V>::SetMinValue(V AValue) {
+    CheckNumber(AValue, "MinValue");
     FRange.Min = AValue;
     RangeChanged();
 }
 
-void TQUNIntEdit::SetMaxValue(Longint AValue) {
+template <class V>
+void TQUNRangedEdit<V>::SetMaxValue(V AValue) {
+    CheckNumber(AValue, "MaxValue");
     FRange.Max = AValue;
     RangeChanged();
 }
 
-void TQUNIntEdit::SetZeroBlank(Boolean AValue) {
+template <class V>
+void TQUNRangedEdit<V>::SetZeroBlank(Boolean AValue) {
     FZeroBlank = AValue;
     UpdateText();
 }
 
-void TQUNIntEdit::SetThousandSeparators(Boolean AValue) {
+template <class V>
+void TQUNRangedEdit<V>::SetThousandSeparators(Boolean AValue) {
     FThousandSeparators = AValue;
+    UpdateText();
+}
+
+template <class V>
+String TQUNRangedEdit<V>::ValueText() const {
+    if (FZeroBlank && FRange.Value == V{}) return {};
+    return FormatValue(FRange.Value);
+}
+
+template <class V>
+V TQUNRangedEdit<V>::ReadValue(const String& S) const {
+    if (FZeroBlank && Trim(S).empty()) return V{};
+    return ReadNumber<V>(S);
+}
+
+template <class V>
+void TQUNRangedEdit<V>::SetText(const String& AValue) { SetValue(ReadValue(AValue)); }
+
+template <class V>
+void TQUNRangedEdit<V>::CheckLoadedValue() { CheckValue(FRange.Value); }
+
+template class TQUNRangedEdit<Longint>;
+template class TQUNRangedEdit<Extended>;
+template class TQUNRangedEdit<QUNLYXCurr::TQUNCurrency>;
+template class TQUNRangedEdit<Currency>;
+
+// ---- whole numbers ----
+
+TQUNIntEdit::TQUNIntEdit(TComponent* AOwner)
+    : TQUNRangedEdit(AOwner, std::numeric_limits<Longint>::min(), std::numeric_limits<Longint>::max()) {
     UpdateText();
 }
 
@@ -312,19 +378,7 @@ void TQUNIntEdit::SetIncrement(Longint AValue) {
     FIncrement = AValue;
 }
 
-String TQUNIntEdit::ValueText() const {
-    if (FZeroBlank && FRange.Value == 0) return {};
-    return IntText(FRange.Value, FThousandSeparators);
-}
-
-Longint TQUNIntEdit::ReadValue(const String& S) const {
-    if (FZeroBlank && Trim(S).empty()) return 0;
-    return ReadLongint(S);
-}
-
-void TQUNIntEdit::SetText(const String& AValue) { SetValue(ReadValue(AValue)); }
-
-void TQUNIntEdit::CheckLoadedValue() { CheckValue(FRange.Value); }
+String TQUNIntEdit::FormatValue(Longint AValue) const { return IntText(AValue, FThousandSeparators); }
 
 void TQUNIntEdit::StepBy(Int64 Delta) {
     const Int64 low = EffectiveLow(FRange), high = EffectiveHigh(FRange);
@@ -460,55 +514,14 @@ Cardinal TQUNIPEdit::Address() const {
 
 // ---- floating point ----
 
-TQUNFloatEdit::TQUNFloatEdit(TComponent* AOwner) : TQUNLYXCustomEdit(AOwner) {
-    FControlStyle.Exclude(csSetCaption);
-    SetAlignment(taRightJustify);
+TQUNFloatEdit::TQUNFloatEdit(TComponent* AOwner)
+    : TQUNRangedEdit(AOwner, -std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::max()) {
     UpdateText();
-}
-
-void TQUNFloatEdit::CheckValue(Extended AValue) const {
-    if (!std::isfinite(AValue)) throw ERangeError(Ext(AValue) + " is not a valid value for " + Describe());
-    if (!FRange.Contains(AValue)) OutOfRange(Ext(AValue), Ext(EffectiveLow(FRange)), Ext(EffectiveHigh(FRange)));
-}
-
-void TQUNFloatEdit::SetValue(Extended AValue) {
-    if (!std::isfinite(AValue)) throw ERangeError(Ext(AValue) + " is not a valid value for " + Describe());
-    if (!Loading()) CheckValue(AValue);
-    FRange.Value = AValue;
-    UpdateText();
-}
-
-void TQUNFloatEdit::RangeChanged() {
-    if (Loading()) return;
-    const Extended clamped = FRange.Clamp(FRange.Value);
-    if (clamped != FRange.Value) SetValue(clamped);
-}
-
-void TQUNFloatEdit::SetMinValue(Extended AValue) {
-    if (!std::isfinite(AValue)) throw ERangeError(Ext(AValue) + " is not a valid MinValue for " + Describe());
-    FRange.Min = AValue;
-    RangeChanged();
-}
-
-void TQUNFloatEdit::SetMaxValue(Extended AValue) {
-    if (!std::isfinite(AValue)) throw ERangeError(Ext(AValue) + " is not a valid MaxValue for " + Describe());
-    FRange.Max = AValue;
-    RangeChanged();
 }
 
 void TQUNFloatEdit::SetDecimals(Byte AValue) {
     CheckDecimals(AValue, Describe());
     FDecimals = AValue;
-    UpdateText();
-}
-
-void TQUNFloatEdit::SetZeroBlank(Boolean AValue) {
-    FZeroBlank = AValue;
-    UpdateText();
-}
-
-void TQUNFloatEdit::SetThousandSeparators(Boolean AValue) {
-    FThousandSeparators = AValue;
     UpdateText();
 }
 
@@ -519,20 +532,6 @@ void TQUNFloatEdit::SetIncrement(Single AValue) {
 }
 
 String TQUNFloatEdit::FormatValue(Extended AValue) const { return QUNFloatToText(AValue, FDecimals, FThousandSeparators); }
-
-String TQUNFloatEdit::ValueText() const {
-    if (FZeroBlank && FRange.Value == 0) return {};
-    return FormatValue(FRange.Value);
-}
-
-Extended TQUNFloatEdit::ReadValue(const String& S) const {
-    if (FZeroBlank && Trim(S).empty()) return 0;
-    return QUNTextToFloat(S);
-}
-
-void TQUNFloatEdit::SetText(const String& AValue) { SetValue(ReadValue(AValue)); }
-
-void TQUNFloatEdit::CheckLoadedValue() { CheckValue(FRange.Value); }
 
 void TQUNFloatEdit::StepBy(Extended Delta) {
     SetValue(std::clamp(FRange.Value + Delta, EffectiveLow(FRange), EffectiveHigh(FRange)));
@@ -568,113 +567,25 @@ Boolean TQUNCalcEdit::ShowCalc() {
 
 // ---- currencies ----
 
-TQUNCurrEdit::TQUNCurrEdit(TComponent* AOwner) : TQUNLYXCustomEdit(AOwner) {
-    FControlStyle.Exclude(csSetCaption);
-    SetAlignment(taRightJustify);
+TQUNCurrEdit::TQUNCurrEdit(TComponent* AOwner)
+    : TQUNRangedEdit(AOwner, QUNLYXCurr::TQUNCurrency(std::numeric_limits<Longint>::min()),
+                     QUNLYXCurr::TQUNCurrency(std::numeric_limits<Longint>::max())) {
     UpdateText();
 }
 
-void TQUNCurrEdit::CheckValue(QUNLYXCurr::TQUNCurrency AValue) const {
-    if (!FRange.Contains(AValue))
-        OutOfRange(CentsText(AValue), CentsText(EffectiveLow(FRange)), CentsText(EffectiveHigh(FRange)));
+String TQUNCurrEdit::FormatValue(QUNLYXCurr::TQUNCurrency AValue) const {
+    return FThousandSeparators ? QUNLYXCurr::Currency2CEStr(AValue) : QUNLYXCurr::Currency2EStr(AValue);
 }
 
-void TQUNCurrEdit::SetValue(QUNLYXCurr::TQUNCurrency AValue) {
-    if (!Loading()) CheckValue(AValue);
-    FRange.Value = AValue;
+TQUNCurrencyEdit::TQUNCurrencyEdit(TComponent* AOwner)
+    : TQUNRangedEdit(AOwner, Currency::FromScaled(std::numeric_limits<Int64>::min()),
+                     Currency::FromScaled(std::numeric_limits<Int64>::max())) {
     UpdateText();
 }
 
-void TQUNCurrEdit::RangeChanged() {
-    if (Loading()) return;
-    const auto clamped = FRange.Clamp(FRange.Value);
-    if (clamped != FRange.Value) SetValue(clamped);
+String TQUNCurrencyEdit::FormatValue(Currency AValue) const {
+    return FThousandSeparators ? QUNLYXCurr::Currency2CEStr(AValue) : QUNLYXCurr::Currency2EStr(AValue);
 }
-
-void TQUNCurrEdit::SetMinValue(QUNLYXCurr::TQUNCurrency AValue) {
-    FRange.Min = AValue;
-    RangeChanged();
-}
-
-void TQUNCurrEdit::SetMaxValue(QUNLYXCurr::TQUNCurrency AValue) {
-    FRange.Max = AValue;
-    RangeChanged();
-}
-
-void TQUNCurrEdit::SetZeroBlank(Boolean AValue) {
-    FZeroBlank = AValue;
-    UpdateText();
-}
-
-void TQUNCurrEdit::SetThousandSeparators(Boolean AValue) {
-    FThousandSeparators = AValue;
-    UpdateText();
-}
-
-String TQUNCurrEdit::ValueText() const {
-    if (FZeroBlank && FRange.Value == QUNLYXCurr::TQUNCurrency{}) return {};
-    return FThousandSeparators ? QUNLYXCurr::Currency2CEStr(FRange.Value) : QUNLYXCurr::Currency2EStr(FRange.Value);
-}
-
-void TQUNCurrEdit::SetText(const String& AValue) {
-    SetValue(FZeroBlank && Trim(AValue).empty() ? QUNLYXCurr::TQUNCurrency{} : QUNLYXCurr::Str2QUNCurrency(AValue));
-}
-
-void TQUNCurrEdit::CheckLoadedValue() { CheckValue(FRange.Value); }
-
-TQUNCurrencyEdit::TQUNCurrencyEdit(TComponent* AOwner) : TQUNLYXCustomEdit(AOwner) {
-    FControlStyle.Exclude(csSetCaption);
-    SetAlignment(taRightJustify);
-    UpdateText();
-}
-
-void TQUNCurrencyEdit::CheckValue(Currency AValue) const {
-    if (!FRange.Contains(AValue))
-        OutOfRange(CurrToStr(AValue), CurrToStr(EffectiveLow(FRange)), CurrToStr(EffectiveHigh(FRange)));
-}
-
-void TQUNCurrencyEdit::SetValue(Currency AValue) {
-    if (!Loading()) CheckValue(AValue);
-    FRange.Value = AValue;
-    UpdateText();
-}
-
-void TQUNCurrencyEdit::RangeChanged() {
-    if (Loading()) return;
-    const Currency clamped = FRange.Clamp(FRange.Value);
-    if (clamped != FRange.Value) SetValue(clamped);
-}
-
-void TQUNCurrencyEdit::SetMinValue(Currency AValue) {
-    FRange.Min = AValue;
-    RangeChanged();
-}
-
-void TQUNCurrencyEdit::SetMaxValue(Currency AValue) {
-    FRange.Max = AValue;
-    RangeChanged();
-}
-
-void TQUNCurrencyEdit::SetZeroBlank(Boolean AValue) {
-    FZeroBlank = AValue;
-    UpdateText();
-}
-
-void TQUNCurrencyEdit::SetThousandSeparators(Boolean AValue) {
-    FThousandSeparators = AValue;
-    UpdateText();
-}
-
-String TQUNCurrencyEdit::ValueText() const {
-    if (FZeroBlank && FRange.Value == Currency()) return {};
-    return FThousandSeparators ? QUNLYXCurr::Currency2CEStr(FRange.Value) : QUNLYXCurr::Currency2EStr(FRange.Value);
-}
-
-void TQUNCurrencyEdit::SetText(const String& AValue) {
-    SetValue(FZeroBlank && Trim(AValue).empty() ? Currency() : QUNLYXCurr::Str2Currency(AValue));
-}
-
-void TQUNCurrencyEdit::CheckLoadedValue() { CheckValue(FRange.Value); }
 
 TQUNLongCurrEdit::TQUNLongCurrEdit(TComponent* AOwner) : TQUNCurrencyEdit(AOwner) { SetThousandSeparators(true); }
 

@@ -112,41 +112,73 @@ public:
     DECLARE_METACLASS(TQUNLYXEdit);
 };
 
-// ---- whole numbers ----
-
-class TQUNIntEdit : public TQUNLYXCustomEdit {
+// What the ranged edits (whole numbers, floating point and both currencies) share: the value in
+// a TQUNRange of V, its bounds, ZeroBlank and ThousandSeparators, under the rules at the top of
+// this file. Not a class of its own: in each edit's metaclass, which the designer and stored forms
+// see, the parent is TQUNLYXCustomEdit. An edit says how its values show (FormatValue) and, where
+// it differs, how a text reads (ReadValue); its own constructor shows the first value, since
+// FormatValue is not there yet while this part is made.
+template <class V>
+class TQUNRangedEdit : public TQUNLYXCustomEdit {
 public:
-    explicit TQUNIntEdit(TComponent* AOwner);
-    DECLARE_METACLASS(TQUNIntEdit);
-
-    Longint Value() const { return FRange.Value; }
-    void SetValue(Longint AValue);
-    Longint MinValue() const { return FRange.Min; }
-    void SetMinValue(Longint AValue);
-    Longint MaxValue() const { return FRange.Max; }
-    void SetMaxValue(Longint AValue);
+    V Value() const { return FRange.Value; }
+    void SetValue(V AValue);
+    V MinValue() const { return FRange.Min; }
+    void SetMinValue(V AValue);
+    V MaxValue() const { return FRange.Max; }
+    void SetMaxValue(V AValue);
     Boolean ZeroBlank() const { return FZeroBlank; }
     void SetZeroBlank(Boolean AValue);
     Boolean ThousandSeparators() const { return FThousandSeparators; }
     void SetThousandSeparators(Boolean AValue);
+
+    void SetText(const String& AValue) override;
+
+protected:
+    TQUNRangedEdit(TComponent* AOwner, V Low, V High);
+
+    String ValueText() const override;
+    // The text of a value; an empty text for a zero under ZeroBlank is decided before.
+    virtual String FormatValue(V AValue) const = 0;
+    // The value of a text; under ZeroBlank an empty text is zero.
+    virtual V ReadValue(const String& S) const;
+    void CheckLoadedValue() override;
+    void CheckValue(V AValue) const;
+    // Brings the value inside bounds that moved past it.
+    void RangeChanged();
+
+    TQUNRange<V> FRange;
+    Boolean FZeroBlank = false;
+    Boolean FThousandSeparators = false;
+
+private:
+    // A value that no bound can hold (NaN, an infinity) for a floating-point edit.
+    void CheckNumber(V AValue, const char* What) const;
+};
+
+// Made once, in QUNLYXEdits.cpp.
+extern template class TQUNRangedEdit<Longint>;
+extern template class TQUNRangedEdit<Extended>;
+extern template class TQUNRangedEdit<QUNLYXCurr::TQUNCurrency>;
+extern template class TQUNRangedEdit<Currency>;
+
+// ---- whole numbers ----
+
+class TQUNIntEdit : public TQUNRangedEdit<Longint> {
+public:
+    explicit TQUNIntEdit(TComponent* AOwner);
+    DECLARE_METACLASS(TQUNIntEdit);
+
     Longint Increment() const { return FIncrement; }
     void SetIncrement(Longint AValue);
 
-    void SetText(const String& AValue) override;
     void StepUp() { StepBy(FIncrement); }
     void StepDown() { StepBy(-static_cast<Int64>(FIncrement)); }
 
 protected:
-    String ValueText() const override;
-    virtual Longint ReadValue(const String& S) const;
-    void CheckLoadedValue() override;
+    String FormatValue(Longint AValue) const override;
     void StepBy(Int64 Delta);
-    void CheckValue(Longint AValue) const;
-    void RangeChanged();
 
-    TQUNRange<Longint> FRange{0, 0, 0, std::numeric_limits<Longint>::min(), std::numeric_limits<Longint>::max()};
-    Boolean FZeroBlank = false;
-    Boolean FThousandSeparators = false;
     Longint FIncrement = 1;
     bool FWrap = false;  // stepping past one end goes round to the other
 };
@@ -267,45 +299,26 @@ private:
 
 // ---- floating point ----
 
-class TQUNFloatEdit : public TQUNLYXCustomEdit {
+// NaN and the infinities are no values of a floating-point edit, nor bounds: ERangeError.
+class TQUNFloatEdit : public TQUNRangedEdit<Extended> {
 public:
     explicit TQUNFloatEdit(TComponent* AOwner);
     DECLARE_METACLASS(TQUNFloatEdit);
 
-    // NaN and the infinities are no values of an edit: ERangeError.
-    Extended Value() const { return FRange.Value; }
-    void SetValue(Extended AValue);
-    Extended MinValue() const { return FRange.Min; }
-    void SetMinValue(Extended AValue);
-    Extended MaxValue() const { return FRange.Max; }
-    void SetMaxValue(Extended AValue);
     // Decimals shown, 0 to 18; the value itself keeps every digit.
     Byte Decimals() const { return FDecimals; }
     void SetDecimals(Byte AValue);
-    Boolean ZeroBlank() const { return FZeroBlank; }
-    void SetZeroBlank(Boolean AValue);
-    Boolean ThousandSeparators() const { return FThousandSeparators; }
-    void SetThousandSeparators(Boolean AValue);
     Single Increment() const { return FIncrement; }
     void SetIncrement(Single AValue);
 
-    void SetText(const String& AValue) override;
     void StepUp() { StepBy(FIncrement); }
     void StepDown() { StepBy(-FIncrement); }
 
 protected:
-    String ValueText() const override;
-    virtual String FormatValue(Extended AValue) const;
-    virtual Extended ReadValue(const String& S) const;
-    void CheckLoadedValue() override;
-    void CheckValue(Extended AValue) const;
+    String FormatValue(Extended AValue) const override;
     void StepBy(Extended Delta);
-    void RangeChanged();
 
-    TQUNRange<Extended> FRange{0, 0, 0, -std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::max()};
     Byte FDecimals = 2;
-    Boolean FZeroBlank = false;
-    Boolean FThousandSeparators = false;
     Single FIncrement = 1;
 };
 
@@ -368,66 +381,23 @@ public:
 // ---- currencies ----
 
 // The suite's own currency, in cents.
-class TQUNCurrEdit : public TQUNLYXCustomEdit {
+class TQUNCurrEdit : public TQUNRangedEdit<QUNLYXCurr::TQUNCurrency> {
 public:
     explicit TQUNCurrEdit(TComponent* AOwner);
     DECLARE_METACLASS(TQUNCurrEdit);
 
-    QUNLYXCurr::TQUNCurrency Value() const { return FRange.Value; }
-    void SetValue(QUNLYXCurr::TQUNCurrency AValue);
-    QUNLYXCurr::TQUNCurrency MinValue() const { return FRange.Min; }
-    void SetMinValue(QUNLYXCurr::TQUNCurrency AValue);
-    QUNLYXCurr::TQUNCurrency MaxValue() const { return FRange.Max; }
-    void SetMaxValue(QUNLYXCurr::TQUNCurrency AValue);
-    Boolean ZeroBlank() const { return FZeroBlank; }
-    void SetZeroBlank(Boolean AValue);
-    Boolean ThousandSeparators() const { return FThousandSeparators; }
-    void SetThousandSeparators(Boolean AValue);
-
-    void SetText(const String& AValue) override;
-
 protected:
-    String ValueText() const override;
-    void CheckLoadedValue() override;
-    void CheckValue(QUNLYXCurr::TQUNCurrency AValue) const;
-    void RangeChanged();
-
-    TQUNRange<QUNLYXCurr::TQUNCurrency> FRange{{}, {}, {},
-        QUNLYXCurr::TQUNCurrency(std::numeric_limits<Longint>::min()),
-        QUNLYXCurr::TQUNCurrency(std::numeric_limits<Longint>::max())};
-    Boolean FZeroBlank = false;
-    Boolean FThousandSeparators = false;
+    String FormatValue(QUNLYXCurr::TQUNCurrency AValue) const override;
 };
 
 // The platform's Currency, to four decimals.
-class TQUNCurrencyEdit : public TQUNLYXCustomEdit {
+class TQUNCurrencyEdit : public TQUNRangedEdit<Currency> {
 public:
     explicit TQUNCurrencyEdit(TComponent* AOwner);
     DECLARE_METACLASS(TQUNCurrencyEdit);
 
-    Currency Value() const { return FRange.Value; }
-    void SetValue(Currency AValue);
-    Currency MinValue() const { return FRange.Min; }
-    void SetMinValue(Currency AValue);
-    Currency MaxValue() const { return FRange.Max; }
-    void SetMaxValue(Currency AValue);
-    Boolean ZeroBlank() const { return FZeroBlank; }
-    void SetZeroBlank(Boolean AValue);
-    Boolean ThousandSeparators() const { return FThousandSeparators; }
-    void SetThousandSeparators(Boolean AValue);
-
-    void SetText(const String& AValue) override;
-
 protected:
-    String ValueText() const override;
-    void CheckLoadedValue() override;
-    void CheckValue(Currency AValue) const;
-    void RangeChanged();
-
-    TQUNRange<Currency> FRange{{}, {}, {}, Currency::FromScaled(std::numeric_limits<Int64>::min()),
-                               Currency::FromScaled(std::numeric_limits<Int64>::max())};
-    Boolean FZeroBlank = false;
-    Boolean FThousandSeparators = false;
+    String FormatValue(Currency AValue) const override;
 };
 
 // A Currency edit for large amounts: thousands grouped unless told otherwise.

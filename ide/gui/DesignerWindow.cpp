@@ -5,6 +5,7 @@
 #include "PackagesDialog.h"
 #include "PaletteBar.h"
 #include "designintf/ComponentEditors.h"
+#include "qt/QtGraphics.h"
 #include "rtl/TypInfo.h"
 
 #include <QAbstractButton>
@@ -25,7 +26,7 @@ namespace QunlyxIde {
 
 namespace {
 
-QString Q(const String& s) { return QString::fromStdString(s); }
+using QtGraphics::ToQString;
 
 String CaptionOf(const TComponent* form) {
     if (const TPropInfo* prop = GetPropInfo(form, "Caption"); prop && IsStringKind(prop->PropType()->Kind))
@@ -93,7 +94,7 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
         std::vector<TPersistent*> selection(FSurface->Selection().begin(), FSurface->Selection().end());
         FInspector->Inspect(FSurface->Document() ? FSurface->Document()->Root() : nullptr, selection,
                             FSurface->Document() ? FSurface->Document()->Designer() : TFormDesignerRef());
-        statusBar()->showMessage(Q(std::to_string(selection.size()) + " selected"));
+        statusBar()->showMessage(ToQString(std::to_string(selection.size()) + " selected"));
     };
     FSurface->OnFormChanged = [this] {
         FPalette->ClearChoice();
@@ -204,15 +205,15 @@ void TDesignerWindow::UndoOrRedo(const char* Command) {
         Execute({Command});
     } catch (const Exception& e) {
         // "Nothing to undo" is no failure worth a message box.
-        statusBar()->showMessage(Q(e.Message()));
+        statusBar()->showMessage(ToQString(e.Message()));
     }
 }
 
 void TDesignerWindow::UpdateTitle() {
     TFormDocument* document = FSession.Document();
-    setWindowTitle(document ? Q("QUNLYX designer - " + document->FileName()) : QString("QUNLYX designer"));
+    setWindowTitle(document ? ToQString("QUNLYX designer - " + document->FileName()) : QString("QUNLYX designer"));
     if (auto* caption = FFormFrame->findChild<QLabel*>("FormCaption"))
-        caption->setText(document ? Q(CaptionOf(document->Root())) : QString());
+        caption->setText(document ? ToQString(CaptionOf(document->Root())) : QString());
     FSurface->Refresh();
     FFormFrame->adjustSize();
 }
@@ -250,7 +251,7 @@ void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
 }
 
 void TDesignerWindow::ShowError(const Exception& E) {
-    QMessageBox box(QMessageBox::Critical, "Error", Q(E.Message()), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, "Error", ToQString(E.Message()), QMessageBox::Ok, this);
     box.setObjectName("ErrorBox");
     box.exec();
 }
@@ -275,7 +276,7 @@ void TDesignerWindow::ShowContextMenu(TComponent* Component, QPoint GlobalPos) {
         return;
     }
     for (size_t i = 0; i < verbs.size(); ++i)
-        menu.addAction(Q(verbs[i]), this, [this, Component, i] { RunVerb(Component, static_cast<int>(i)); });
+        menu.addAction(ToQString(verbs[i]), this, [this, Component, i] { RunVerb(Component, static_cast<int>(i)); });
     if (!verbs.empty()) menu.addSeparator();
     QAction* remove = menu.addAction("&Delete", this, [this] { DeleteSelection(); });
     remove->setEnabled(FSession.Document() && Component != FSession.Document()->Root());

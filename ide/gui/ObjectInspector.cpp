@@ -1,5 +1,7 @@
 #include "ObjectInspector.h"
 
+#include "qt/QtGraphics.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +22,7 @@ namespace {
 
 const int PathRole = Qt::UserRole + 1;
 
-QString Q(const String& s) { return QString::fromStdString(s); }
+using QtGraphics::ToQString;
 String S(const QString& s) { return s.toStdString(); }
 
 bool Has(const TPropertyRow& row, TPropertyAttribute a) { return row.Attributes & (1u << a); }
@@ -39,18 +41,18 @@ public:
             Combo = new QComboBox(this);
             Combo->setObjectName("ValueList");
             Combo->setEditable(!readOnly);
-            for (const String& v : Values) Combo->addItem(Q(v));
-            Combo->setCurrentIndex(Combo->findText(Q(Row.Value)));
+            for (const String& v : Values) Combo->addItem(ToQString(v));
+            Combo->setCurrentIndex(Combo->findText(ToQString(Row.Value)));
             if (Combo->isEditable()) {
                 Line = Combo->lineEdit();
-                Line->setText(Q(Row.Value));
+                Line->setText(ToQString(Row.Value));
             }
             layout->addWidget(Combo);
             setFocusProxy(Combo);
         } else {
             Line = new QLineEdit(this);
             Line->setFrame(false);
-            Line->setText(Q(Row.Value));
+            Line->setText(ToQString(Row.Value));
             Line->setReadOnly(readOnly);
             layout->addWidget(Line);
             setFocusProxy(Line);
@@ -116,7 +118,7 @@ public:
                 emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
                 QTimer::singleShot(0, &FInspector, [this, path] { FInspector.EditDialog(path); });
             });
-        editor->setProperty("originalValue", Q(original));
+        editor->setProperty("originalValue", ToQString(original));
         return editor;
     }
     void setEditorData(QWidget*, const QModelIndex&) const override {}
@@ -127,7 +129,7 @@ public:
         if (!row || (Has(*row, paReadOnly) && !value->Combo)) return;
         const QString text = value->Text();
         if (text == editor->property("originalValue").toString() && !Has(*row, paAutoUpdate)) return;
-        if (text == Q(row->Value) && Has(*row, paAutoUpdate)) return;
+        if (text == ToQString(row->Value) && Has(*row, paAutoUpdate)) return;
         editor->setProperty("originalValue", text);
         // After the editor has gone: the rows are read again from the models.
         if (FInspector.Apply(path, S(text))) QTimer::singleShot(0, &FInspector, [this] { FInspector.Refresh(); });
@@ -217,9 +219,9 @@ void TObjectInspector::Refresh() {
     if (FForm) {
         std::vector<TComponent*> all{FForm};
         for (int i = 0; i < FForm->ComponentCount(); ++i) all.push_back(FForm->Components(i));
-        for (TComponent* c : all) FInstances->addItem(Q(c->Name() + ": " + c->ClassName()), Q(c->Name()));
+        for (TComponent* c : all) FInstances->addItem(ToQString(c->Name() + ": " + c->ClassName()), ToQString(c->Name()));
         if (FSelection.size() == 1)
-            FInstances->setCurrentIndex(FInstances->findData(Q(static_cast<TComponent*>(FSelection[0])->Name())));
+            FInstances->setCurrentIndex(FInstances->findData(ToQString(static_cast<TComponent*>(FSelection[0])->Name())));
         else
             FInstances->setCurrentIndex(-1);
     }
@@ -229,12 +231,12 @@ void TObjectInspector::Fill(QTreeWidgetItem* Parent, const std::vector<TProperty
     for (const TPropertyRow& row : Rows) {
         auto* item = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(FTree);
         const String path = Prefix + row.Name;
-        item->setText(0, Q(row.Name));
-        item->setText(1, Q(row.Value));
-        item->setData(0, PathRole, Q(path));
+        item->setText(0, ToQString(row.Name));
+        item->setText(1, ToQString(row.Value));
+        item->setData(0, PathRole, ToQString(path));
         // Only the value opens, and only when the row is chosen (the tree has no edit triggers).
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-        item->setToolTip(0, Q(row.Type + " (" + row.Editor + ")"));
+        item->setToolTip(0, ToQString(row.Type + " (" + row.Editor + ")"));
         if (Has(row, paReadOnly) && !Has(row, paDialog)) item->setForeground(1, palette().color(QPalette::Disabled, QPalette::Text));
         Fill(item, row.SubProperties, path + ".");
     }
@@ -307,7 +309,7 @@ void TObjectInspector::Revert(const String& Path) {
 }
 
 void TObjectInspector::ShowError(const Exception& E) {
-    const QString text = Q(E.Message());
+    const QString text = ToQString(E.Message());
     // Shown once the caller has finished: an open editor closes first.
     QTimer::singleShot(0, this, [this, text] {
         QMessageBox box(QMessageBox::Critical, "Error", text, QMessageBox::Ok, this);

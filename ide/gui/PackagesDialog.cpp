@@ -1,6 +1,7 @@
 #include "PackagesDialog.h"
 
 #include "PackageReport.h"
+#include "qt/QtGraphics.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -17,9 +18,7 @@
 
 namespace QunlyxIde {
 
-namespace {
-QString Q(const String& s) { return QString::fromStdString(s); }
-} // namespace
+using QtGraphics::ToQString;
 
 TPackagesDialog::TPackagesDialog(TSession& Session, QWidget* Parent) : QDialog(Parent), FSession(Session) {
     setObjectName("PackagesDialog");
@@ -72,10 +71,10 @@ void TPackagesDialog::Fill() {
     FList->clear();
     for (const TLoadedPackage& p : FSession.Host().Packages().Packages()) {
         auto* item = new QTreeWidgetItem(FList);
-        item->setText(0, Q(p.Name));
+        item->setText(0, ToQString(p.Name));
         item->setCheckState(0, p.Installed ? Qt::Checked : Qt::Unchecked);
-        item->setText(1, Q(p.File->Description));
-        item->setText(2, Q(p.FileName));
+        item->setText(1, ToQString(p.File->Description));
+        item->setText(2, ToQString(p.FileName));
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
     }
     if (FList->topLevelItemCount() > 0) FList->setCurrentItem(FList->topLevelItem(0));
@@ -88,10 +87,10 @@ void TPackagesDialog::ShowDetails() {
     if (!item) return;
     const TPackageManager& packages = FSession.Host().Packages();
     for (const TLoadedPackage& p : packages.Packages()) {
-        if (Q(p.Name) != item->text(0)) continue;
+        if (ToQString(p.Name) != item->text(0)) continue;
         std::ostringstream text;
         PrintPackage(text, TPackageReport{p.Name, p.FileName, p.Installed, packages.RequiredBy(p.Name), p.File});
-        FDetails->setPlainText(Q(text.str()));
+        FDetails->setPlainText(ToQString(text.str()));
     }
 }
 
@@ -99,7 +98,7 @@ void TPackagesDialog::Run(const std::vector<String>& Command) {
     try {
         FSession.Execute(Command);
     } catch (const Exception& e) {
-        QMessageBox box(QMessageBox::Critical, "Install Packages", Q(e.Message()), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Critical, "Install Packages", ToQString(e.Message()), QMessageBox::Ok, this);
         box.setObjectName("ErrorBox");
         box.exec();
         return;

@@ -1,5 +1,6 @@
 #include "vcl/Buttons.h"
 
+#include "packages/Resources.h"
 #include "rtl/Filer.h"
 #include "vcl/Forms.h"
 
@@ -125,86 +126,39 @@ TBitBtnKind TBitBtn::Kind() const {
 
 namespace {
 
-// The kinds' pictures, 18 pixels square: 'g' green, 'r' red, 'b' navy, 'y' olive, 'k' black,
-// '.' transparent.
-void KindArt(TBitBtnKind kind, TBitmap& art) {
-    const std::initializer_list<std::pair<char, TColor>> legend = {
-        {'.', clNone}, {'g', clGreen}, {'r', clRed}, {'b', clNavy}, {'y', clOlive}, {'k', clBlack}};
+// The bitmap resource of each kind's picture, in this library's own resources: drawn as text
+// in platform/vcl/glyphs and turned into bitmaps by the build.
+const char* GlyphResource(TBitBtnKind kind) {
     switch (kind) {
         case bkOK:
-        case bkYes:
-            art.LoadFromArt({"..................", "..................", "..............g...", ".............gg...",
-                                     "............ggg...", "...........ggg....", "..........ggg.....", "..g......ggg......",
-                                     "..gg....ggg.......", "..ggg..ggg........", "...ggggggg........", "....ggggg.........",
-                                     ".....ggg..........", "......g...........", "..................", "..................",
-                                     "..................", ".................."},
-                                    legend);
-            return;
-        case bkAll:
-            art.LoadFromArt({"..................", "..................", "..........g....g..", ".........gg...gg..",
-                                     "........ggg..ggg..", ".......ggg..ggg...", "......ggg..ggg....", "g....ggg..ggg.....",
-                                     "gg..ggg..ggg......", "ggggggg.ggg.......", ".ggggg.ggg........", "..ggg..gg.........",
-                                     "...g...g..........", "..................", "..................", "..................",
-                                     "..................", ".................."},
-                                    legend);
-            return;
+        case bkYes: return "BBOK";
+        case bkAll: return "BBALL";
         case bkCancel:
         case bkNo:
-        case bkAbort:
-            art.LoadFromArt({"..................", "..................", "...rr........rr...", "...rrr......rrr...",
-                                     "....rrr....rrr....", ".....rrr..rrr.....", "......rrrrrr......", ".......rrrr.......",
-                                     ".......rrrr.......", "......rrrrrr......", ".....rrr..rrr.....", "....rrr....rrr....",
-                                     "...rrr......rrr...", "...rr........rr...", "..................", "..................",
-                                     "..................", ".................."},
-                                    legend);
-            return;
-        case bkHelp:
-            art.LoadFromArt({"..................", "......bbbbbb......", ".....bb....bb.....", ".....bb....bb.....",
-                                     "...........bb.....", "..........bb......", ".........bb.......", "........bb........",
-                                     "........bb........", "........bb........", "..................", "........bb........",
-                                     "........bb........", "..................", "..................", "..................",
-                                     "..................", ".................."},
-                                    legend);
-            return;
-        case bkClose:
-            art.LoadFromArt({"..................", "...kkkkkkkkkk.....", "...k........k.....", "...k..yyyyyy.k....",
-                                     "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyykyy.k...",
-                                     "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...", "...k..yyyyyyy.k...",
-                                     "...k...yyyyyy.k...", "...kkkkkkkkkkkk...", "..................", "..................",
-                                     "..................", ".................."},
-                                    legend);
-            return;
-        case bkRetry:
-            art.LoadFromArt({"..................", "......gggggg......", "....gg......gg....", "...g..........g...",
-                                     "..g............g..", "..g..........gggg.", "..g...........gg..", "..g............g..",
-                                     "...g..............", "....gg............", "......gggggg......", "..................",
-                                     "..................", "..................", "..................", "..................",
-                                     "..................", ".................."},
-                                    legend);
-            return;
-        case bkIgnore:
-            art.LoadFromArt({"..................", "........kk........", ".......kkkk.......", "........kk........",
-                                     "......kkkkkk......", ".....k.kkkk.k.....", ".....k.kkkk.k.....", ".......kkkk.......",
-                                     ".......k..k.......", ".......k..k.......", ".......k..k.......", "......kk..kk......",
-                                     "..................", "..................", "..................", "..................",
-                                     "..................", ".................."},
-                                    legend);
-            return;
+        case bkAbort: return "BBCANCEL";
+        case bkHelp: return "BBHELP";
+        case bkClose: return "BBCLOSE";
+        case bkRetry: return "BBRETRY";
+        case bkIgnore: return "BBIGNORE";
         case bkCustom: break;
     }
-    art.SetSize(0, 0);
+    return nullptr;
 }
 
-// The up image and, beside it, the disabled one: every drawn pixel grey.
+// The up image and, beside it, the disabled one: every drawn pixel grey. A bitmap has no
+// transparent colour of its own, so the picture's lower-left pixel names it, as the class library
+// reads a glyph; those pixels become clNone.
 void KindGlyph(TBitBtnKind kind, TBitmap& glyph) {
     TBitmap up;
-    KindArt(kind, up);
+    up.LoadFromResourceName(FindClassHInstance(&TBitBtn::Class()), GlyphResource(kind));
+    const TColor background = up.Pixel(0, up.Height() - 1);
     glyph.SetSize(0, 0);
     glyph.SetSize(up.Width() * 2, up.Height());
     for (Longint y = 0; y < up.Height(); ++y)
         for (Longint x = 0; x < up.Width(); ++x) {
-            glyph.SetPixel(x, y, up.Pixel(x, y));
-            glyph.SetPixel(up.Width() + x, y, up.Pixel(x, y) == clNone ? clNone : clGray);
+            const bool drawn = up.Pixel(x, y) != background;
+            glyph.SetPixel(x, y, drawn ? up.Pixel(x, y) : clNone);
+            glyph.SetPixel(up.Width() + x, y, drawn ? clGray : clNone);
         }
 }
 
@@ -215,9 +169,10 @@ void TBitBtn::SetGlyph(const TBitmap& Value) { FGlyph.Assign(&Value); }
 void TBitBtn::SetKind(TBitBtnKind Value) {
     if (Value < bkCustom || Value > bkAll)
         throw ERangeError(IntToStr(Value) + " is not a valid Kind for " + Describe(this));
+    // The glyph first: a picture that cannot be read leaves the button as it was.
+    if (Value != bkCustom) KindGlyph(Value, FGlyph);
     FKind = Value;
     if (Value == bkCustom) return;
-    KindGlyph(Value, FGlyph);
     FNumGlyphs = 2;
     SetDefault(IsDefaultKind(Value));
     SetCancel(IsCancelKind(Value));

@@ -13,7 +13,11 @@
 // bkAbort mrAbort, bkRetry mrRetry, bkIgnore mrIgnore, bkAll mrAll, the others mrNone), Default
 // for bkOK and bkYes, Cancel for bkCancel and bkNo. A stored form's Kind keeps a caption the form
 // also stores. A button whose Default, Cancel or ModalResult no longer fits its kind reports
-// Kind bkCustom from then on. Clicking a bkClose button closes its form.
+// Kind bkCustom from then on. Clicking a bkClose button closes its form. A kind's glyph is the
+// picture 18 pixels square and its disabled image beside it (NumGlyphs 2); the pictures are
+// bitmap resources of the class library's own module (BBOK, BBCANCEL, BBHELP, BBCLOSE, BBRETRY,
+// BBIGNORE, BBALL, drawn in platform/vcl/glyphs), so a Kind set where they cannot be read is an
+// EResNotFound.
 #pragma once
 
 #include "vcl/StdCtrls.h"
