@@ -1,10 +1,12 @@
-// CommandSyntax: how each of the host's commands is called, and the one parser of their words.
+// CommandSyntax: the host's commands, each described once, and the one parser of their words.
 //
-// A command's syntax is its usage (what follows its name in a usage line), the options it takes,
-// each with the number of words that make its value, and how many plain arguments it takes. The
-// host's commands are listed twice: as single commands on the command line, and as the shell's
-// commands; a shell form command that is also a single command on a form file gives that usage
-// too. Help texts, usage errors and the word for a misspelled command come from these lists.
+// A command's entry is its usage (what follows its name in a usage line), its help, the options
+// it takes, each with the number of words that make its value, how many plain arguments it takes
+// and what each names, whether it may change the form, and for the shell's commands the handler
+// that runs it. The host's commands are listed twice: as single commands on the command line, and
+// as the shell's commands; a shell form command that is also a single command on a form file
+// gives that usage too, and runs the same handler on the file's form. Help texts, completion,
+// usage errors, the undo rule and the word for a misspelled command come from these lists.
 //
 // ParseArguments checks a call against its syntax: an option the command does not take, an option
 // given twice that is not meant to repeat, an option without its value, too few or too many
@@ -14,14 +16,40 @@
 
 #include "Host.h"
 
+#include <functional>
+#include <iosfwd>
 #include <limits>
 
 namespace QunlyxIde {
+
+class TArguments;
+class TSession;
+
+// What a word of a command names, which is what completes it.
+enum class TArgumentKind {
+    Text,           // anything: nothing completes it
+    Component,      // a component of the open form
+    Property,       // a property of the components named before it, or of the selection
+    Class,          // a palette class
+    File,           // a file, which the line editor completes
+    Package,        // a design package the host knows
+    LoadedPackage,  // a package that is loaded
+};
 
 struct TOptionSyntax {
     const char* Name;       // with its dashes: "--dialog"
     int Words = 0;          // the words that follow it as its value
     bool Repeats = false;   // may be given more than once, each value kept (--set, --values)
+    TArgumentKind Kind = TArgumentKind::Text;  // what its value names
+};
+
+// What a shell command's handler works with: the session (its form, selection and host), the
+// call's words as the command's syntax read them, and where its answer goes.
+struct TCommandContext {
+    TSession& Session;
+    const TArguments& Arguments;
+    std::ostream& Out;
+    bool Json;
 };
 
 struct TCommandSyntax {
@@ -39,6 +67,21 @@ struct TCommandSyntax {
     const char* FileUsage = nullptr;
     // The command takes its words as they are (echo); none of them is an option.
     bool Verbatim = false;
+    // What the help says it does, line by line; nullptr for a command that the line of the one
+    // before it tells too ("undo, redo").
+    const char* Help = nullptr;
+    // What the command line's help says of the single command on a form file, if anything.
+    const char* FileHelp = nullptr;
+    // What each plain argument names; the last one stands for all after it. A command whose
+    // components may be left out names them first (Component), then its own arguments.
+    std::vector<TArgumentKind> Arguments = {};
+    // Whether it may change the form: one that does is refused on a form that cannot be saved,
+    // leaves an undo step, and shows what it prints only once the form is saved.
+    bool ChangesForm = false;
+    // The heading of the help's part that starts with this command.
+    const char* Section = nullptr;
+    // Runs the shell's command (and the single command on a form file) on the session.
+    std::function<void(TCommandContext&)> Run = {};
 };
 
 // The options and plain arguments of one call, as its syntax reads them.
@@ -72,8 +115,13 @@ TArguments ParseArguments(const TCommandSyntax& Syntax, const String& Prefix, co
 // forms, so two entries; the form commands on a file are those of the shell's list that give a
 // FileUsage.
 const std::vector<TCommandSyntax>& CommandLineSyntax();
-// The shell's commands (quit and exit, which end the loop, are not commands of a session).
+// The shell's commands (quit and exit, which end the loop, are not commands of a session), in
+// the order its help lists them; they live with their handlers (ShellCommands.cpp).
 const std::vector<TCommandSyntax>& ShellSyntax();
+// The help of a list of commands, read from the entries: each command's call, then what it does
+// from column Column on (below the call when that does not leave room), under its section; with
+// FileUsage, the single commands on a form file.
+String HelpOf(const std::vector<const TCommandSyntax*>& Commands, size_t Column, bool FileUsage = false);
 // The first entry of that name (ignoring nothing: command names are typed as they are), or nullptr.
 const TCommandSyntax* FindSyntax(const std::vector<TCommandSyntax>& Syntax, const String& Name);
 

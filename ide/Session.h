@@ -48,26 +48,39 @@ public:
 
     THost& Host() const { return FHost; }
     TFormDocument* Document() const { return FHost.Document(); }
+    // The open form; an EInvalidOperation when there is none.
+    TFormDocument& Form() const;
     const std::vector<String>& Selection() const { return FSelection; }
+    // Selects the named components (found in any case), as the form spells them, and returns
+    // those names; a name the form does not have raises and leaves the selection as it was.
+    std::vector<String> Select(const std::vector<String>& Names);
+    // The named components, or with no names the selected ones; an EInvalidOperation when that
+    // is none.
+    std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
+    // Deletes a component and what it holds, and forgets the selected ones that went with it;
+    // returns its name as the form spells it.
+    String Remove(const String& Name);
+    // Unloads a design package and those that came along with it and nothing else requires,
+    // refused while the form has a component whose code is in one; returns those that came along.
+    std::vector<String> Unload(const String& Package);
+    // The command the last undo or redo went over.
+    const String& LastStep() const { return FLastStep; }
 
     // What completes a word on a command line: the commands, or for a later word the palette
     // classes, packages, component names or property names that fit there.
     std::vector<String> Completions(const std::vector<String>& WordsBefore) const;
+    // Whether the next word is a file, which the line editor completes itself.
+    static bool CompletesFileName(const std::vector<String>& WordsBefore);
     static const std::vector<String>& CommandNames();
     static const char* Help();
 
 private:
-    TFormDocument& Form() const;
     void Take(std::unique_ptr<TFormDocument> Document);
     void Run(const std::vector<String>& Args);
     void Restore(const TFormSnapshot& State);
-    std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
     void SaveIfChanged(int ModifiedBefore);
     // The form as its file holds it, in memory too, with the selection that is still there.
     void TakeBackToSaved();
-    void Unload(const String& Package);
-    void PrintRowAt(const TPropertyGrid& Inspector, const String& Path) const;
-    void PrintPackages() const;
 
     THost& FHost;
     std::ostream& FOut;
@@ -80,7 +93,7 @@ private:
 
 std::vector<String> SplitCommandLine(const String& Line);
 
-// Whether the form command may change the form (and so save it).
+// Whether the form command may change the form (and so save it), as its entry says.
 bool MayChangeForm(const String& Command);
 
 // qunlyx-ide shell [FILE] [--keep-going] [--echo]: commands from standard input, interactively
