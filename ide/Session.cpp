@@ -343,7 +343,7 @@ std::vector<TArgumentKind> NextWordKinds(const TCommandSyntax& Syntax, const std
         }
         i += static_cast<size_t>(option->Words);
     }
-    if (Syntax.Arguments.empty()) return {};
+    if (Syntax.Arguments.empty() || given >= Syntax.MaxArguments) return {};
     // Components that may be left out may also go on: the names, and what they have.
     if (Syntax.NamesOrSelection) return {TArgumentKind::Component, TArgumentKind::Property};
     return {Syntax.Arguments[std::min(given, Syntax.Arguments.size() - 1)]};

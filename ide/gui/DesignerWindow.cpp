@@ -218,20 +218,12 @@ void TDesignerWindow::UpdateTitle() {
 }
 
 void TDesignerWindow::SelectionToSession() {
-    TFormDocument* document = FSurface->Document();
-    if (!document) return;
-    std::vector<String> command{"select"};
-    for (TComponent* c : FSurface->Selection()) command.push_back(c->Name());
-    if (command.size() == 1) return;
-    // The window's own bookkeeping: nothing for the session's output.
-    FSessionOut.rdbuf(nullptr);
-    try {
-        FSession.Execute(command);
-    } catch (const Exception&) {
-        // A selection of components the form has: the session takes it.
-    }
-    FSessionOut.rdbuf(FOut);
-    FSessionOut.clear();
+    if (!FSurface->Document()) return;
+    std::vector<String> names;
+    for (TComponent* c : FSurface->Selection()) names.push_back(c->Name());
+    // A surface that lost its selection to another form or an undo step leaves the session's,
+    // which keeps what is still there.
+    if (!names.empty()) FSession.Select(names);
 }
 
 void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
@@ -320,7 +312,7 @@ void TDesignerWindow::DeleteSelection() {
     try {
         // A container's removal takes what it holds, which may have been selected too.
         for (const String& name : names)
-            if (document->Root()->FindComponent(name)) document->Remove(name);
+            if (document->Root()->FindComponent(name)) FSession.Remove(name);
     } catch (const Exception& e) {
         ShowError(e);
     }
