@@ -145,26 +145,15 @@ void Inspect(THost& host, const TArguments& arguments, std::ostream& out, bool j
 
 void Act(THost& host, const String& command, const TArguments& arguments, std::ostream& out, bool json) {
     const std::vector<String>& p = arguments.Positional;
-    auto* component = static_cast<TComponent*>(Prepare(host, command, {p[0]}, arguments)[0]);
+    const std::vector<TPersistent*> components = Prepare(host, command, {p[0]}, arguments);
     if (command == "verbs") {
-        host.PrintVerbs(out, json, component, host.Designer());
+        host.PrintVerbs(out, json, static_cast<TComponent*>(components[0]), host.Designer());
         return;
     }
-    auto& designer = static_cast<TFormDesigner&>(*host.Designer());
-    const int modifiedBefore = designer.ModifiedCount();
-    const THost::TSettingsState settingsBefore = host.SettingsState();
-    const std::vector<TPropertyRow> before = TPropertyGrid({component}, host.Designer()).Rows();
-    WithDialog(arguments.Value("--dialog"), [&] {
-        if (command == "verb") {
-            ExecuteVerb(component, host.Designer(), p[1]);
-        } else if (command == "edit") {
-            TPropertyGrid({component}, host.Designer()).Edit(p[1]);
-        } else {
-            GetComponentEditor(component, host.Designer())->Edit();
-        }
-    });
-    const bool modified = designer.ModifiedCount() != modifiedBefore;
-    host.PrintActed(out, json, modified, settingsBefore, before, TPropertyGrid({component}, host.Designer()).Rows());
+    const THost::TAction action = command == "verb"   ? THost::TAction::Verb
+                                  : command == "edit" ? THost::TAction::Edit
+                                                      : THost::TAction::DoubleClick;
+    host.Act(out, json, action, p.size() > 1 ? p[1] : String(), components, host.Designer(), arguments.Value("--dialog"));
 }
 
 // With json a text that is a form, or a tree of controls, goes as one JSON string.

@@ -104,20 +104,11 @@ void Step(TCommandContext& c, bool Undo) {
     else c.Out << (Undo ? "Undone: " : "Redone: ") << c.Session.LastStep() << '\n';
 }
 
-// A verb, a property's dialog or a double click: what the IDE does, with the dialog script in
-// force, then what it changed.
-void Act(TCommandContext& c, const std::vector<String>& Names,
-         const std::function<void(const std::vector<TPersistent*>&, const TFormDesignerRef&)>& Action) {
+// A verb, a property's dialog or a double click on the named components (or the selection).
+void Act(TCommandContext& c, THost::TAction Action, const std::vector<String>& Names, const String& Argument) {
     TFormDocument& form = c.Session.Form();
-    const std::vector<TPersistent*> components = c.Session.Components(Names);
-    const TFormDesignerRef& designer = form.Designer();
-    const int modifiedBefore = form.FormDesigner().ModifiedCount();
-    const std::vector<TPropertyRow> before = TPropertyGrid(components, designer).Rows();
-    THost& host = c.Session.Host();
-    const THost::TSettingsState settingsBefore = host.SettingsState();
-    WithDialog(c.Arguments.Value("--dialog"), [&] { Action(components, designer); });
-    const bool modified = form.FormDesigner().ModifiedCount() != modifiedBefore;
-    host.PrintActed(c.Out, c.Json, modified, settingsBefore, before, TPropertyGrid(components, designer).Rows());
+    c.Session.Host().Act(c.Out, c.Json, Action, Argument, c.Session.Components(Names), form.Designer(),
+                         c.Arguments.Value("--dialog"));
 }
 
 } // namespace
@@ -257,9 +248,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Help = "run a property's dialog", .Arguments = {K::Component, K::Property}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
-                 Act(c, Named(c, 1), [&](const std::vector<TPersistent*>& components, const TFormDesignerRef& designer) {
-                     TPropertyGrid(components, designer).Edit(c.Arguments.Positional.back());
-                 });
+                 Act(c, THost::TAction::Edit, Named(c, 1), c.Arguments.Positional.back());
              }},
         {.Name = "verbs", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
          .Help = "the component editor's verbs", .Arguments = {K::Component},
@@ -273,20 +262,14 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Arguments = {K::Component, K::Text}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
-                 Act(c, {c.Arguments.Positional[0]},
-                     [&](const std::vector<TPersistent*>& components, const TFormDesignerRef& designer) {
-                         ExecuteVerb(static_cast<TComponent*>(components[0]), designer, c.Arguments.Positional[1]);
-                     });
+                 Act(c, THost::TAction::Verb, {c.Arguments.Positional[0]}, c.Arguments.Positional[1]);
              }},
         {.Name = "dblclick", .Usage = "NAME [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
          .MaxArguments = 1, .FileUsage = "FILE NAME [--dialog SCRIPT]", .Help = "double-click a component",
          .Arguments = {K::Component}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
-                 Act(c, {c.Arguments.Positional[0]},
-                     [](const std::vector<TPersistent*>& components, const TFormDesignerRef& designer) {
-                         GetComponentEditor(static_cast<TComponent*>(components[0]), designer)->Edit();
-                     });
+                 Act(c, THost::TAction::DoubleClick, {c.Arguments.Positional[0]}, {});
              }},
         {.Name = "palette", .Usage = "[--pages]", .Options = {{"--pages"}},
          .Help = "the palette, page by page (--pages: only the counts)", .Section = "IDE commands:",
