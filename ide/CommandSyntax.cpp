@@ -4,41 +4,6 @@
 
 namespace QunlyxIde {
 
-namespace {
-
-const TOptionSyntax Set{"--set", 1, true}, Values{"--values", 1, true, TArgumentKind::Property},
-    Dialog{"--dialog", 1}, Filter{"--filter", 1}, Modified{"--modified"};
-
-} // namespace
-
-const std::vector<TCommandSyntax>& CommandLineSyntax() {
-    constexpr size_t Any = TCommandSyntax::Any;
-    static const std::vector<TCommandSyntax> syntax = {
-        {"palette", "[--pages]", {{"--pages"}}},
-        {"editors", ""},
-        {"settings", ""},
-        {"inspect", "CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]",
-         {Set, Values, Filter, Modified}, 1, Any},
-        {"verbs", "CLASS [--set PROP=TEXT]...", {Set}, 1, 1},
-        {"verb", "CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 2, 2},
-        {"edit", "CLASS PROP [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 2, 2},
-        {"dblclick", "CLASS [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 1, 1},
-        {"show-form", "CLASS [--tree]", {{"--tree"}}, 1, 1},
-        {"convert", "INPUT OUTPUT", {}, 2, 2},
-        {"convert", "--to-text FILE", {{"--to-text"}}, 1, 1},
-        {"check", "FILE... [--json]", {}, 1, Any},
-        {"merge-driver", "BASE OURS THEIRS [PATH]", {}, 3, 4},
-        {"format", "FILE... [--check]", {{"--check"}}, 1, Any},
-        {"resources", "PACKAGE [--extract TYPE/NAME FILE] [--res FILE]", {{"--extract", 2}, {"--res", 1}}, 1, 1},
-        {"packages", ""},
-        {"package-info", "PACKAGE", {}, 1, 1},
-        // The window's library reads its own arguments; this entry is what help and usage say.
-        {"gui", "[FILE] [--script SCRIPT] [--screenshot DIR]", {{"--script", 1}, {"--screenshot", 1}}, 0, 1},
-        {"shell", "[FILE] [--keep-going] [--echo]", {{"--keep-going"}, {"--echo"}}, 0, 1},
-    };
-    return syntax;
-}
-
 const TCommandSyntax* FindSyntax(const std::vector<TCommandSyntax>& Syntax, const String& Name) {
     const auto it = std::find_if(Syntax.begin(), Syntax.end(), [&](const TCommandSyntax& s) { return Name == s.Name; });
     return it == Syntax.end() ? nullptr : &*it;

@@ -43,6 +43,20 @@ struct TOptionSyntax {
     TArgumentKind Kind = TArgumentKind::Text;  // what its value names
 };
 
+// What a single command of the command line works with: the host with its packages loaded (none
+// for a command that reads a package's file only), the call's words as they are and as its
+// syntax read them, and where its answer and its messages go.
+struct TCommandLineContext {
+    THost* Host;
+    const String& PackageDir;
+    const std::vector<String>& Words;
+    const TArguments& Arguments;
+    std::ostream& Out;
+    std::ostream& Err;
+    bool Json;
+    bool Terminal;  // the answer goes to a terminal
+};
+
 // What a shell command's handler works with: the session (its form, selection and host), the
 // call's words as the command's syntax read them, and where its answer goes.
 struct TCommandContext {
@@ -82,6 +96,12 @@ struct TCommandSyntax {
     const char* Section = nullptr;
     // Runs the shell's command (and the single command on a form file) on the session.
     std::function<void(TCommandContext&)> Run = {};
+    // Runs the single command of the command line; returns its exit code.
+    std::function<int(TCommandLineContext&)> RunCommand = {};
+    // It reads a package's file only: no package is loaded, and none reaches the dynamic loader.
+    bool WithoutPackages = false;
+    // It reads and writes form files only, so the datasets of a form never open.
+    bool FormsOnly = false;
 };
 
 // The options and plain arguments of one call, as its syntax reads them.
@@ -111,9 +131,9 @@ String UsageLine(const String& Prefix, const TCommandSyntax& Syntax);
 TArguments ParseArguments(const TCommandSyntax& Syntax, const String& Prefix, const std::vector<String>& Words,
                           size_t From = 0);
 
-// The single commands of the command line, in the order the help lists them. Convert has two
-// forms, so two entries; the form commands on a file are those of the shell's list that give a
-// FileUsage.
+// The single commands of the command line, in the order the help lists them, with their
+// handlers (Commands.cpp). Convert has two forms, so two entries; the form commands on a file
+// are those of the shell's list that give a FileUsage.
 const std::vector<TCommandSyntax>& CommandLineSyntax();
 // The shell's commands (quit and exit, which end the loop, are not commands of a session), in
 // the order its help lists them; they live with their handlers (ShellCommands.cpp).
