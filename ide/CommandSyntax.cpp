@@ -1,6 +1,10 @@
 #include "CommandSyntax.h"
 
+#include "Json.h"
+
 #include <algorithm>
+#include <ostream>
+#include <sstream>
 
 namespace QunlyxIde {
 
@@ -25,6 +29,19 @@ std::vector<String> TArguments::Values(const String& Option) const {
         if (name == Option) values.insert(values.end(), words.begin(), words.end());
     return values;
 }
+
+TResult TResult::Written(const std::function<void(std::ostream&, bool)>& Print) {
+    std::ostringstream text, json;
+    Print(text, false);
+    Print(json, true);
+    return {text.str(), json.str()};
+}
+
+String TResult::Member(const char* Key, const String& JsonValue) {
+    return "{" + JsonQuote(Key) + ": " + JsonValue + "}\n";
+}
+
+void TResult::Print(std::ostream& Out, bool Json) const { Out << (Json ? FJson : FText); }
 
 String HelpOf(const std::vector<const TCommandSyntax*>& Commands, size_t Column, bool FileUsage) {
     const auto call = [&](const TCommandSyntax& c) {

@@ -57,13 +57,28 @@ struct TCommandLineContext {
     bool Terminal;  // the answer goes to a terminal
 };
 
-// What a shell command's handler works with: the session (its form, selection and host), the
-// call's words as the command's syntax read them, and where its answer goes.
+// What a shell command's handler works with: the session (its form, selection and host) and the
+// call's words as the command's syntax read them.
 struct TCommandContext {
     TSession& Session;
     const TArguments& Arguments;
-    std::ostream& Out;
-    bool Json;
+};
+
+// A shell command's answer in both of its forms, as text and as one JSON value on one line (each
+// with its line breaks); the session writes the one asked for once the command is done and its
+// form saved, so that a command that fails shows only its error.
+class TResult {
+public:
+    TResult(String Text, String Json) : FText(std::move(Text)), FJson(std::move(Json)) {}
+    // The answer as a printer of the host writes it, in each form.
+    static TResult Written(const std::function<void(std::ostream&, bool Json)>& Print);
+    // One JSON object of one member: {"Key": value}.
+    static String Member(const char* Key, const String& JsonValue);
+
+    void Print(std::ostream& Out, bool Json) const;
+
+private:
+    String FText, FJson;
 };
 
 struct TCommandSyntax {
@@ -95,7 +110,7 @@ struct TCommandSyntax {
     // The heading of the help's part that starts with this command.
     const char* Section = nullptr;
     // Runs the shell's command (and the single command on a form file) on the session.
-    std::function<void(TCommandContext&)> Run = {};
+    std::function<TResult(TCommandContext&)> Run = {};
     // Runs the single command of the command line; returns its exit code.
     std::function<int(TCommandLineContext&)> RunCommand = {};
     // It reads a package's file only: no package is loaded, and none reaches the dynamic loader.

@@ -96,7 +96,8 @@ void Act(THost& host, const String& command, const TArguments& arguments, std::o
     const THost::TAction action = command == "verb"   ? THost::TAction::Verb
                                   : command == "edit" ? THost::TAction::Edit
                                                       : THost::TAction::DoubleClick;
-    host.Act(out, json, action, p.size() > 1 ? p[1] : String(), components, host.Designer(), arguments.Value("--dialog"));
+    host.PrintActed(out, json,
+                    host.Act(action, p.size() > 1 ? p[1] : String(), components, host.Designer(), arguments.Value("--dialog")));
 }
 
 // With json a text that is a form, or a tree of controls, goes as one JSON string.

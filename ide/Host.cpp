@@ -347,9 +347,8 @@ void ExecuteVerb(TComponent* Component, const TFormDesignerRef& Designer, const 
     editor->ExecuteVerb(index);
 }
 
-void THost::Act(std::ostream& out, bool json, TAction Action, const String& Argument,
-                const std::vector<TPersistent*>& Components, const TFormDesignerRef& Designer,
-                const std::optional<String>& Dialog) const {
+THost::TActed THost::Act(TAction Action, const String& Argument, const std::vector<TPersistent*>& Components,
+                         const TFormDesignerRef& Designer, const std::optional<String>& Dialog) const {
     const auto& formDesigner = static_cast<const TFormDesigner&>(*Designer);
     const int modifiedBefore = formDesigner.ModifiedCount();
     const TSettingsState settingsBefore = SettingsState();
@@ -360,8 +359,8 @@ void THost::Act(std::ostream& out, bool json, TAction Action, const String& Argu
         else if (Action == TAction::Edit) TPropertyGrid(Components, Designer).Edit(Argument);
         else GetComponentEditor(first, Designer)->Edit();
     });
-    const bool modified = formDesigner.ModifiedCount() != modifiedBefore;
-    PrintActed(out, json, modified, settingsBefore, before, TPropertyGrid(Components, Designer).Rows());
+    return {formDesigner.ModifiedCount() != modifiedBefore, settingsBefore, before,
+            TPropertyGrid(Components, Designer).Rows()};
 }
 
 void THost::PrintRows(std::ostream& out, bool json, const std::vector<TPropertyRow>& rows, bool endLine) const {

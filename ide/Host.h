@@ -68,12 +68,19 @@ public:
                     const std::vector<TPropertyRow>& before, const std::vector<TPropertyRow>& after) const;
     // An action of the IDE on the components: a verb of the first one's editor (Argument: its
     // index), a property's dialog (Argument: the property) or a double click on the first one.
-    // It runs with the dialog script in force (WithDialog), then what it changed is printed
-    // (PrintActed). The command line's components and the form's alike go this one way.
+    // It runs with the dialog script in force (WithDialog); what it changed is returned for
+    // PrintActed. The command line's components and the form's alike go this one way.
     enum class TAction { Verb, Edit, DoubleClick };
-    void Act(std::ostream& out, bool json, TAction Action, const String& Argument,
-             const std::vector<TPersistent*>& Components, const TFormDesignerRef& Designer,
-             const std::optional<String>& Dialog) const;
+    struct TActed {
+        bool Modified;
+        TSettingsState SettingsBefore;
+        std::vector<TPropertyRow> Before, After;
+    };
+    TActed Act(TAction Action, const String& Argument, const std::vector<TPersistent*>& Components,
+               const TFormDesignerRef& Designer, const std::optional<String>& Dialog) const;
+    void PrintActed(std::ostream& out, bool json, const TActed& Acted) const {
+        PrintActed(out, json, Acted.Modified, Acted.SettingsBefore, Acted.Before, Acted.After);
+    }
 
     // The form document being designed, if any; it goes before the packages do.
     TFormDocument* Document() const { return FDocument.get(); }

@@ -1,18 +1,12 @@
 #include "Session.h"
 
 #include "CommandSyntax.h"
-#include "db/DB.h"
-#include "designintf/ComponentEditors.h"
-#include "InspectorFilter.h"
-#include "Json.h"
-#include "PackageReport.h"
 
 #include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
 #include <set>
-#include <sstream>
 
 namespace QunlyxIde {
 
@@ -158,26 +152,6 @@ bool MayChangeForm(const String& command) {
 
 namespace {
 
-// Holds what a command prints until it is done, so that a result is shown only once the form
-// that has it is saved; a command that fails shows only its error.
-class THeldOutput {
-public:
-    explicit THeldOutput(std::ostream& Out) : FOut(Out), FShown(Out.rdbuf(&FHeld)) {}
-    ~THeldOutput() { FOut.rdbuf(FShown); }
-    THeldOutput(const THeldOutput&) = delete;
-    THeldOutput& operator=(const THeldOutput&) = delete;
-
-    void Show() {
-        FOut.rdbuf(FShown);
-        FOut << FHeld.str();
-    }
-
-private:
-    std::ostream& FOut;
-    std::stringbuf FHeld;
-    std::streambuf* FShown;
-};
-
 String CommandText(const std::vector<String>& args) {
     String text;
     for (const String& a : args) {
@@ -198,12 +172,10 @@ String CommandText(const std::vector<String>& args) {
 void TSession::Execute(const std::vector<String>& Args) {
     if (Args.empty()) return;
     std::optional<TFormSnapshot> before;
-    std::optional<THeldOutput> held;
     if (Document() && MayChangeForm(Args[0])) {
         // A form that cannot be saved is refused before the command changes it.
         Document()->CheckSavable();
         before = TFormSnapshot{Document()->Text(), CommandText(Args)};
-        held.emplace(FOut);
     }
     // A command that failed half-way may still have changed the form; that too can be undone.
     // One that left the form with what its file cannot hold is taken back instead, so that the
@@ -219,14 +191,16 @@ void TSession::Execute(const std::vector<String>& Args) {
         }
         if (*after != before->Text) FHistory.Record(std::move(*before));
     };
+    std::optional<TResult> result;
     try {
-        Run(Args);
+        result = Run(Args);
     } catch (...) {
         remember();
         throw;
     }
     remember();
-    if (held) held->Show();
+    // Only now, with the form that has the change saved: a command that fails shows its error only.
+    result->Print(FOut, FJson);
 }
 
 // The file first: a step that cannot be saved leaves the form as it was, in memory too.
@@ -264,7 +238,7 @@ bool TSession::Redo() {
     return true;
 }
 
-void TSession::Run(const std::vector<String>& Args) {
+TResult TSession::Run(const std::vector<String>& Args) {
     const String& command = Args[0];
     const TCommandSyntax* found = FindSyntax(ShellSyntax(), command);
     if (!found) {
@@ -287,10 +261,11 @@ void TSession::Run(const std::vector<String>& Args) {
                    UsageLine(prefix, syntax));
     TFormDocument* document = Document();
     const int modifiedBefore = document ? document->FormDesigner().ModifiedCount() : 0;
-    TCommandContext context{*this, o, FOut, FJson};
-    found->Run(context);
+    TCommandContext context{*this, o};
+    TResult result = found->Run(context);
     // A command that put another form in its place (open, new, undo, redo) wrote that one itself.
     if (Document() == document) SaveIfChanged(modifiedBefore);
+    return result;
 }
 
 // A package takes the packages that came along with it when nothing else requires them; the

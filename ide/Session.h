@@ -17,6 +17,7 @@
 // them \" is a quote and \\ a backslash.
 #pragma once
 
+#include "CommandSyntax.h"
 #include "Host.h"
 #include "UndoHistory.h"
 
@@ -76,7 +77,7 @@ public:
 
 private:
     void Take(std::unique_ptr<TFormDocument> Document);
-    void Run(const std::vector<String>& Args);
+    TResult Run(const std::vector<String>& Args);
     void Restore(const TFormSnapshot& State);
     void SaveIfChanged(int ModifiedBefore);
     // The form as its file holds it, in memory too, with the selection that is still there.

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 
 namespace QunlyxIde {
 
@@ -44,13 +45,11 @@ std::vector<std::pair<String, String>> UnopenedDataSets(const TForm& Root) {
     return unopened;
 }
 
-void PrintNames(TCommandContext& c, const char* Key, const std::vector<String>& Names) {
+String NamesJson(const std::vector<String>& Names) {
     TJsonWriter w;
     w.BeginArray();
     for (const String& n : Names) w.Value(n);
-    w.EndArray();
-    if (Key) c.Out << "{\"" << Key << "\": " << w.Text() << "}\n";
-    else c.Out << w.Text() << '\n';
+    return w.EndArray().Text();
 }
 
 // The plain arguments before the last Count: the components a command names.
@@ -59,17 +58,19 @@ std::vector<String> Named(const TCommandContext& c, size_t Count) {
     return {p.begin(), p.end() - static_cast<std::ptrdiff_t>(Count)};
 }
 
+THost& HostOf(const TCommandContext& c) { return c.Session.Host(); }
+
 // The row of a property, found along its path (Font.Name), shown under that path.
-void PrintRowAt(TCommandContext& c, const TPropertyGrid& Inspector, const String& Path) {
+TResult RowAt(const TCommandContext& c, const TPropertyGrid& Inspector, const String& Path) {
     const std::vector<TPropertyRow> rows = Inspector.Rows();
     const TPropertyRow* row = FindRow(rows, Path);
     if (!row) throw EPropertyError("The selection has no property " + Path);
     TPropertyRow shown = *row;
     shown.Name = Path;
-    c.Session.Host().PrintRow(c.Out, c.Json, shown);
+    return TResult::Written([&](std::ostream& out, bool json) { HostOf(c).PrintRow(out, json, shown); });
 }
 
-void OpenForm(TCommandContext& c, bool New) {
+TResult OpenForm(TCommandContext& c, bool New) {
     const String& file = c.Arguments.Positional[0];
     if (New && !c.Arguments.Has("--replace") && std::filesystem::exists(file))
         throw EInOutError("File " + file + " already exists; open it, choose another name, or replace it with --replace");
@@ -78,37 +79,36 @@ void OpenForm(TCommandContext& c, bool New) {
     else c.Session.Open(file);
     TForm* root = c.Session.Form().Root();
     const auto unopened = UnopenedDataSets(*root);
-    if (c.Json) {
-        c.Out << "{\"file\": " << JsonQuote(file) << ", \"form\": " << JsonQuote(root->Name())
-              << ", \"class\": " << JsonQuote(root->ClassName()) << ", \"components\": " << root->ComponentCount();
-        if (!unopened.empty()) {
-            c.Out << ", \"unopened\": [";
-            for (size_t i = 0; i < unopened.size(); ++i)
-                c.Out << (i ? ", " : "") << "{\"name\": " << JsonQuote(unopened[i].first)
-                      << ", \"error\": " << JsonQuote(unopened[i].second) << "}";
-            c.Out << "]";
-        }
-        c.Out << "}\n";
-    } else {
-        c.Out << (New ? "Created " : "Opened ") << file << ": " << root->Name() << ": " << root->ClassName() << " with "
-              << root->ComponentCount() << " components\n";
-        for (const auto& [name, error] : unopened)
-            c.Out << "  " << name << " does not open and stays stored active: " << error << "\n";
+    std::ostringstream json, text;
+    json << "{\"file\": " << JsonQuote(file) << ", \"form\": " << JsonQuote(root->Name())
+         << ", \"class\": " << JsonQuote(root->ClassName()) << ", \"components\": " << root->ComponentCount();
+    if (!unopened.empty()) {
+        json << ", \"unopened\": [";
+        for (size_t i = 0; i < unopened.size(); ++i)
+            json << (i ? ", " : "") << "{\"name\": " << JsonQuote(unopened[i].first)
+                 << ", \"error\": " << JsonQuote(unopened[i].second) << "}";
+        json << "]";
     }
+    json << "}\n";
+    text << (New ? "Created " : "Opened ") << file << ": " << root->Name() << ": " << root->ClassName() << " with "
+         << root->ComponentCount() << " components\n";
+    for (const auto& [name, error] : unopened)
+        text << "  " << name << " does not open and stays stored active: " << error << "\n";
+    return {text.str(), json.str()};
 }
 
-void Step(TCommandContext& c, bool Undo) {
+TResult Step(TCommandContext& c, bool Undo) {
     if (!(Undo ? c.Session.Undo() : c.Session.Redo()))
         throw EInvalidOperation(Undo ? "Nothing to undo" : "Nothing to redo");
-    if (c.Json) c.Out << "{\"" << (Undo ? "undone" : "redone") << "\": " << JsonQuote(c.Session.LastStep()) << "}\n";
-    else c.Out << (Undo ? "Undone: " : "Redone: ") << c.Session.LastStep() << '\n';
+    const String& step = c.Session.LastStep();
+    return {(Undo ? "Undone: " : "Redone: ") + step + "\n", TResult::Member(Undo ? "undone" : "redone", JsonQuote(step))};
 }
 
 // A verb, a property's dialog or a double click on the named components (or the selection).
-void Act(TCommandContext& c, THost::TAction Action, const std::vector<String>& Names, const String& Argument) {
-    TFormDocument& form = c.Session.Form();
-    c.Session.Host().Act(c.Out, c.Json, Action, Argument, c.Session.Components(Names), form.Designer(),
-                         c.Arguments.Value("--dialog"));
+TResult Act(TCommandContext& c, THost::TAction Action, const std::vector<String>& Names, const String& Argument) {
+    const THost::TActed acted = HostOf(c).Act(Action, Argument, c.Session.Components(Names), c.Session.Form().Designer(),
+                                              c.Arguments.Value("--dialog"));
+    return TResult::Written([&](std::ostream& out, bool json) { HostOf(c).PrintActed(out, json, acted); });
 }
 
 } // namespace
@@ -124,9 +124,9 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                      "file, which stays until the new one is written)",
          .Arguments = {K::File},
          .Section = "form commands (on the open form, saved to its file after every change):",
-         .Run = [](TCommandContext& c) { OpenForm(c, true); }},
+         .Run = [](TCommandContext& c) { return OpenForm(c, true); }},
         {.Name = "open", .Usage = "FILE", .MinArguments = 1, .MaxArguments = 1, .Help = "open a form file",
-         .Arguments = {K::File}, .Run = [](TCommandContext& c) { OpenForm(c, false); }},
+         .Arguments = {K::File}, .Run = [](TCommandContext& c) { return OpenForm(c, false); }},
         {.Name = "save", .Usage = "[FILE]", .MaxArguments = 1, .Help = "save the form (under a new name: from then on)",
          .Arguments = {K::File},
          .Run =
@@ -134,12 +134,11 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String>& p = c.Arguments.Positional;
                  TFormDocument& form = c.Session.Form();
                  form.Save(p.empty() ? String() : p[0]);
-                 if (c.Json) c.Out << "{\"saved\": " << JsonQuote(form.FileName()) << "}\n";
-                 else c.Out << "Saved " << form.FileName() << '\n';
+                 return TResult("Saved " + form.FileName() + "\n", TResult::Member("saved", JsonQuote(form.FileName())));
              }},
         {.Name = "undo", .Usage = "", .Help = "take back the last change to the form, or redo it",
-         .Run = [](TCommandContext& c) { Step(c, true); }},
-        {.Name = "redo", .Usage = "", .Run = [](TCommandContext& c) { Step(c, false); }},
+         .Run = [](TCommandContext& c) { return Step(c, true); }},
+        {.Name = "redo", .Usage = "", .Run = [](TCommandContext& c) { return Step(c, false); }},
         {.Name = "undo-limit", .Usage = "[STEPS]", .MaxArguments = 1, .Help = "how many changes undo keeps (100 unless set)",
          .Run =
              [](TCommandContext& c) {
@@ -148,12 +147,10 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                      const Integer steps = StrToInt(c.Arguments.Positional[0]);
                      history.SetLimit(steps < 0 ? 0 : static_cast<size_t>(steps));
                  }
-                 if (c.Json)
-                     c.Out << "{\"undoLimit\": " << history.Limit() << ", \"undo\": " << history.UndoCount()
-                           << ", \"redo\": " << history.RedoCount() << "}\n";
-                 else
-                     c.Out << "The history keeps " << history.Limit() << " steps; " << history.UndoCount()
-                           << " to undo, " << history.RedoCount() << " to redo\n";
+                 const String limit = std::to_string(history.Limit()), undo = std::to_string(history.UndoCount()),
+                              redo = std::to_string(history.RedoCount());
+                 return TResult("The history keeps " + limit + " steps; " + undo + " to undo, " + redo + " to redo\n",
+                                "{\"undoLimit\": " + limit + ", \"undo\": " + undo + ", \"redo\": " + redo + "}\n");
              }},
         {.Name = "add", .Usage = "CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]",
          .Options = {{"--name", 1}, {"--parent", 1, false, K::Component}, {"--at", 1}}, .MinArguments = 1,
@@ -171,31 +168,25 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::optional<std::pair<Longint, Longint>> at =
                      position ? std::optional(ParsePosition(*position)) : std::nullopt;
                  TComponent* added = form.Add(cls, c.Arguments.Value("--name").value_or(""), parent, at);
-                 if (c.Json)
-                     c.Out << "{\"name\": " << JsonQuote(added->Name()) << ", \"class\": " << JsonQuote(added->ClassName())
-                           << "}\n";
-                 else c.Out << "Added " << added->Name() << ": " << added->ClassName() << '\n';
+                 return TResult("Added " + added->Name() + ": " + added->ClassName() + "\n",
+                                "{\"name\": " + JsonQuote(added->Name()) + ", \"class\": " + JsonQuote(added->ClassName()) +
+                                    "}\n");
              }},
         {.Name = "remove", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
          .Help = "delete a component and what it holds", .Arguments = {K::Component}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
                  const String name = c.Session.Remove(c.Arguments.Positional[0]);
-                 if (c.Json) c.Out << "{\"removed\": " << JsonQuote(name) << "}\n";
-                 else c.Out << "Removed " << name << '\n';
+                 return TResult("Removed " + name + "\n", TResult::Member("removed", JsonQuote(name)));
              }},
         {.Name = "select", .Usage = "NAME...", .MinArguments = 1, .MaxArguments = Any,
          .Help = "select components for inspect, set, values and edit", .Arguments = {K::Component},
          .Run =
              [](TCommandContext& c) {
                  const std::vector<String> names = c.Session.Select(c.Arguments.Positional);
-                 if (c.Json) {
-                     PrintNames(c, "selected", names);
-                     return;
-                 }
-                 c.Out << "Selected";
-                 for (size_t i = 0; i < names.size(); ++i) c.Out << (i ? ", " : " ") << names[i];
-                 c.Out << '\n';
+                 String text = "Selected";
+                 for (size_t i = 0; i < names.size(); ++i) text += (i ? ", " : " ") + names[i];
+                 return TResult(text + "\n", TResult::Member("selected", NamesJson(names)));
              }},
         {.Name = "inspect", .Usage = "[NAME...] [--values PROP]... [--filter TEXT] [--modified]",
          .Options = {Values, Filter, Modified}, .MaxArguments = Any, .NamesOrSelection = true,
@@ -210,7 +201,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  std::vector<TPropertyRow> rows = TPropertyGrid(selection, designer).Rows(c.Arguments.Values("--values"));
                  if (c.Arguments.Has("--modified")) rows = ModifiedRows(rows, selection, designer);
                  if (const std::optional<String> filter = c.Arguments.Value("--filter")) rows = RowsNamed(rows, *filter);
-                 c.Session.Host().PrintRows(c.Out, c.Json, rows);
+                 return TResult::Written([&](std::ostream& out, bool json) { HostOf(c).PrintRows(out, json, rows); });
              }},
         {.Name = "set", .Usage = "[NAME...] PROP TEXT", .MinArguments = 2, .MaxArguments = Any,
          .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP TEXT",
@@ -222,15 +213,15 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const TPropertyGrid inspector(c.Session.Components(Named(c, 2)), c.Session.Form().Designer());
                  const String& path = p[p.size() - 2];
                  inspector.SetValue(path, p.back());
-                 PrintRowAt(c, inspector, path);
+                 return RowAt(c, inspector, path);
              }},
         {.Name = "get", .Usage = "[NAME...] PROP", .MinArguments = 1, .MaxArguments = Any, .NamesOrSelection = true,
          .FileUsage = "FILE NAME... PROP", .Help = "what the Object Inspector shows for a property",
          .FileHelp = "what the Object Inspector shows for the property", .Arguments = {K::Component, K::Property},
          .Run =
              [](TCommandContext& c) {
-                 PrintRowAt(c, TPropertyGrid(c.Session.Components(Named(c, 1)), c.Session.Form().Designer()),
-                            c.Arguments.Positional.back());
+                 return RowAt(c, TPropertyGrid(c.Session.Components(Named(c, 1)), c.Session.Form().Designer()),
+                              c.Arguments.Positional.back());
              }},
         {.Name = "values", .Usage = "[NAME...] PROP", .MinArguments = 1, .MaxArguments = Any,
          .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP", .Help = "the values a property's editor offers",
@@ -239,46 +230,64 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
              [](TCommandContext& c) {
                  const TPropertyGrid inspector(c.Session.Components(Named(c, 1)), c.Session.Form().Designer());
                  const std::vector<String> values = inspector.Values(c.Arguments.Positional.back());
-                 if (c.Json) PrintNames(c, nullptr, values);
-                 else
-                     for (const String& v : values) c.Out << v << '\n';
+                 String text;
+                 for (const String& v : values) text += v + "\n";
+                 return TResult(text, NamesJson(values) + "\n");
              }},
         {.Name = "edit", .Usage = "[NAME...] PROP [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
          .MaxArguments = Any, .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP [--dialog SCRIPT]",
          .Help = "run a property's dialog", .Arguments = {K::Component, K::Property}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
-                 Act(c, THost::TAction::Edit, Named(c, 1), c.Arguments.Positional.back());
+                 return Act(c, THost::TAction::Edit, Named(c, 1), c.Arguments.Positional.back());
              }},
         {.Name = "verbs", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
          .Help = "the component editor's verbs", .Arguments = {K::Component},
          .Run =
              [](TCommandContext& c) {
                  TFormDocument& form = c.Session.Form();
-                 c.Session.Host().PrintVerbs(c.Out, c.Json, form.Find(c.Arguments.Positional[0]), form.Designer());
+                 TComponent* component = form.Find(c.Arguments.Positional[0]);
+                 return TResult::Written(
+                     [&](std::ostream& out, bool json) { HostOf(c).PrintVerbs(out, json, component, form.Designer()); });
              }},
         {.Name = "verb", .Usage = "NAME INDEX [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 2,
          .MaxArguments = 2, .FileUsage = "FILE NAME INDEX [--dialog SCRIPT]", .Help = "run a verb",
          .Arguments = {K::Component, K::Text}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
-                 Act(c, THost::TAction::Verb, {c.Arguments.Positional[0]}, c.Arguments.Positional[1]);
+                 return Act(c, THost::TAction::Verb, {c.Arguments.Positional[0]}, c.Arguments.Positional[1]);
              }},
         {.Name = "dblclick", .Usage = "NAME [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
          .MaxArguments = 1, .FileUsage = "FILE NAME [--dialog SCRIPT]", .Help = "double-click a component",
          .Arguments = {K::Component}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
-                 Act(c, THost::TAction::DoubleClick, {c.Arguments.Positional[0]}, {});
+                 return Act(c, THost::TAction::DoubleClick, {c.Arguments.Positional[0]}, {});
              }},
         {.Name = "palette", .Usage = "[--pages]", .Options = {{"--pages"}},
          .Help = "the palette, page by page (--pages: only the counts)", .Section = "IDE commands:",
-         .Run = [](TCommandContext& c) { c.Session.Host().PrintPalette(c.Out, c.Json, c.Arguments.Has("--pages")); }},
+         .Run =
+             [](TCommandContext& c) {
+                 return TResult::Written([&](std::ostream& out, bool json) {
+                     HostOf(c).PrintPalette(out, json, c.Arguments.Has("--pages"));
+                 });
+             }},
         {.Name = "editors", .Usage = "", .Help = "as the single commands show them",
-         .Run = [](TCommandContext& c) { c.Session.Host().PrintEditors(c.Out, c.Json); }},
-        {.Name = "settings", .Usage = "", .Run = [](TCommandContext& c) { c.Session.Host().PrintSettings(c.Out, c.Json); }},
+         .Run =
+             [](TCommandContext& c) {
+                 return TResult::Written([&](std::ostream& out, bool json) { HostOf(c).PrintEditors(out, json); });
+             }},
+        {.Name = "settings", .Usage = "", 
+         .Run =
+             [](TCommandContext& c) {
+                 return TResult::Written([&](std::ostream& out, bool json) { HostOf(c).PrintSettings(out, json); });
+             }},
         {.Name = "packages", .Usage = "", .Help = "the loaded packages, in load order",
-         .Run = [](TCommandContext& c) { PrintPackages(c.Out, c.Json, c.Session.Host().Packages()); }},
+         .Run =
+             [](TCommandContext& c) {
+                 return TResult::Written(
+                     [&](std::ostream& out, bool json) { PrintPackages(out, json, HostOf(c).Packages()); });
+             }},
         {.Name = "load", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1,
          .Help = "load or unload a design package", .Arguments = {K::Package},
          .Run =
@@ -290,32 +299,24 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  std::vector<String> along;
                  const std::vector<TLoadedPackage>& loaded = packages.Packages();
                  for (size_t i = before; i + 1 < loaded.size(); ++i) along.push_back(loaded[i].Name);
-                 if (c.Json) {
-                     TJsonWriter w;
-                     w.BeginObject().Key("loaded").Value(package.Name).Key("file").Value(package.FileName).Key("cameAlong").BeginArray();
-                     for (const String& name : along) w.Value(name);
-                     c.Out << w.EndArray().EndObject().Text() << '\n';
-                 } else {
-                     c.Out << "Loaded " << package.Name << " from " << package.FileName;
-                     if (!along.empty()) c.Out << ", with " << PackageList(along) << ", which it requires";
-                     c.Out << '\n';
-                 }
+                 String text = "Loaded " + package.Name + " from " + package.FileName;
+                 if (!along.empty()) text += ", with " + PackageList(along) + ", which it requires";
+                 TJsonWriter w;
+                 w.BeginObject().Key("loaded").Value(package.Name).Key("file").Value(package.FileName).Key("cameAlong").BeginArray();
+                 for (const String& name : along) w.Value(name);
+                 return TResult(text + "\n", w.EndArray().EndObject().Text() + "\n");
              }},
         {.Name = "unload", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1, .Arguments = {K::LoadedPackage},
          .Run =
              [](TCommandContext& c) {
                  const String& package = c.Arguments.Positional[0];
                  const std::vector<String> along = c.Session.Unload(package);
-                 if (c.Json) {
-                     TJsonWriter w;
-                     w.BeginObject().Key("unloaded").Value(package).Key("cameAlong").BeginArray();
-                     for (const String& name : along) w.Value(name);
-                     c.Out << w.EndArray().EndObject().Text() << '\n';
-                 } else {
-                     c.Out << "Unloaded " << package;
-                     if (!along.empty()) c.Out << ", and " << PackageList(along) << ", which came along with it";
-                     c.Out << '\n';
-                 }
+                 String text = "Unloaded " + package;
+                 if (!along.empty()) text += ", and " + PackageList(along) + ", which came along with it";
+                 TJsonWriter w;
+                 w.BeginObject().Key("unloaded").Value(package).Key("cameAlong").BeginArray();
+                 for (const String& name : along) w.Value(name);
+                 return TResult(text + "\n", w.EndArray().EndObject().Text() + "\n");
              }},
         {.Name = "echo", .Usage = "TEXT", .MaxArguments = Any, .Verbatim = true,
          .Help = "print the text (for scripts that say what they do)", .Arguments = {K::Text},
@@ -324,15 +325,13 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  String text;
                  const std::vector<String>& words = c.Arguments.Positional;
                  for (size_t i = 0; i < words.size(); ++i) text += (i ? " " : "") + words[i];
-                 if (c.Json) c.Out << "{\"echo\": " << JsonQuote(text) << "}\n";
-                 else c.Out << text << '\n';
+                 return TResult(text + "\n", TResult::Member("echo", JsonQuote(text)));
              }},
         {.Name = "help", .Usage = "", .Help = "this text",
          .Run =
              [](TCommandContext& c) {
                  // A script reads one line per command, so the text goes as one JSON string.
-                 if (c.Json) c.Out << "{\"help\": " << JsonQuote(TSession::Help()) << "}\n";
-                 else c.Out << TSession::Help();
+                 return TResult(TSession::Help(), TResult::Member("help", JsonQuote(TSession::Help())));
              }},
     };
     return syntax;
