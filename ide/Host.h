@@ -76,8 +76,11 @@ public:
         TSettingsState SettingsBefore;
         std::vector<TPropertyRow> Before, After;
     };
+    // The window runs it with its real dialogs in place of WithDialog's headless ones.
+    using TDialogRunner = std::function<void(const std::optional<String>& Script, const std::function<void()>& Action)>;
     TActed Act(TAction Action, const String& Argument, const std::vector<TPersistent*>& Components,
-               const TFormDesignerRef& Designer, const std::optional<String>& Dialog) const;
+               const TFormDesignerRef& Designer, const std::optional<String>& Dialog,
+               const TDialogRunner& WithDialogs = {}) const;
     void PrintActed(std::ostream& out, bool json, const TActed& Acted) const {
         PrintActed(out, json, Acted.Modified, Acted.SettingsBefore, Acted.Before, Acted.After);
     }
