@@ -2,11 +2,18 @@
 //
 // A command's entry is its usage (what follows its name in a usage line), its help, the options
 // it takes, each with the number of words that make its value, how many plain arguments it takes
-// and what each names, whether it may change the form, and for the shell's commands the handler
-// that runs it. The host's commands are listed twice: as single commands on the command line, and
-// as the shell's commands; a shell form command that is also a single command on a form file
-// gives that usage too, and runs the same handler on the file's form. Help texts, completion,
-// usage errors, the undo rule and the word for a misspelled command come from these lists.
+// and what each names, whether it may change the form, and the handler that runs it. The host's
+// commands are listed twice: as single commands on the command line (Commands.cpp), and as the
+// shell's commands (ShellCommands.cpp); a shell form command that is also a single command on a
+// form file gives that usage too, and runs the same handler on the file's form. Help texts,
+// completion, usage errors, the undo rule and the word for a misspelled command come from these
+// lists. A shell command's handler returns its answer (TResult) and leaves how it is written,
+// as text or as JSON, to the session.
+//
+// Our own parser rather than a library's: the calls follow the platform's conventions as the
+// host has always read them (options anywhere among the arguments, "--" ending them, echo taking
+// its words verbatim, components that may be left out in front of a command's own arguments when
+// some are selected), and each usage error ends with the command's own usage line.
 //
 // ParseArguments checks a call against its syntax: an option the command does not take, an option
 // given twice that is not meant to repeat, an option without its value, too few or too many

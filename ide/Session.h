@@ -4,9 +4,10 @@
 // they do in the IDE. The form commands act on the open form document; after each command that
 // changed a component, or told the designer the form was modified, the form is saved to its
 // file. Components are named in commands by their names on the form; `select` makes a selection
-// that inspect, set, values and edit use when they name no component. Every command prints its
-// result as text, or with json as one JSON value on one line; a command that fails raises and
-// changes nothing of the form's file. A change to a form whose file or folder the user may not
+// that inspect, set, values and edit use when they name no component. Each command is one entry
+// of the shell's table (CommandSyntax), whose handler the session runs; the session prints the
+// answer as text, or with json as one JSON value on one line; a command that fails raises, shows
+// nothing else and changes nothing of the form's file. A change to a form whose file or folder the user may not
 // write is refused before it is made; what a changing command prints is shown only once the
 // form is saved, and a save that fails all the same takes the change back, so that the form in
 // memory stays the one on disk. A call the command does not take (CommandSyntax: an
