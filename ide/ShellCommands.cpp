@@ -140,6 +140,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Run = [](TCommandContext& c) { return Step(c, true); }},
         {.Name = "redo", .Usage = "", .Run = [](TCommandContext& c) { return Step(c, false); }},
         {.Name = "undo-limit", .Usage = "[STEPS]", .MaxArguments = 1, .Help = "how many changes undo keeps (100 unless set)",
+         .Arguments = {K::Text},
          .Run =
              [](TCommandContext& c) {
                  TUndoHistory& history = c.Session.History();
