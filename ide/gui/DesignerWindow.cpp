@@ -200,10 +200,15 @@ void TDesignerWindow::ExecuteShowingErrors(const std::vector<String>& Command) {
 }
 
 void TDesignerWindow::UndoOrRedo(const char* Command) {
+    const bool undo = String(Command) == "undo";
     try {
-        Execute({Command});
-    } catch (const Exception& e) {
+        const bool done = undo ? FSession.Undo() : FSession.Redo();
+        SyncFromSession(false);
         // "Nothing to undo" is no failure worth a message box.
+        statusBar()->showMessage(done ? Q((undo ? "Undone: " : "Redone: ") + FSession.LastStep())
+                                      : QString(undo ? "Nothing to undo" : "Nothing to redo"));
+    } catch (const Exception& e) {
+        SyncFromSession(false);
         statusBar()->showMessage(Q(e.Message()));
     }
 }
