@@ -270,6 +270,17 @@ TResult TSession::Run(const std::vector<String>& Args) {
 
 // A package takes the packages that came along with it when nothing else requires them; the
 // form's components must not lose the code of their classes.
+TSession::TLoaded TSession::Load(const String& Package) {
+    TPackageManager& packages = FHost.Packages();
+    const size_t before = packages.Packages().size();
+    const TLoadedPackage& package = packages.Load(Package);
+    // What this load brought along: the packages added before the one asked for.
+    std::vector<String> along;
+    const std::vector<TLoadedPackage>& loaded = packages.Packages();
+    for (size_t i = before; i + 1 < loaded.size(); ++i) along.push_back(loaded[i].Name);
+    return {package, along};
+}
+
 std::vector<String> TSession::Unload(const String& Package) {
     TPackageManager& packages = FHost.Packages();
     std::set<String> leaving;

@@ -62,6 +62,12 @@ public:
     // Deletes a component and what it holds, and forgets the selected ones that went with it;
     // returns its name as the form spells it.
     String Remove(const String& Name);
+    // Loads a design package with those it requires; returns those that came along with it.
+    struct TLoaded {
+        const TLoadedPackage& Package;
+        std::vector<String> CameAlong;
+    };
+    TLoaded Load(const String& Package);
     // Unloads a design package and those that came along with it and nothing else requires,
     // refused while the form has a component whose code is in one; returns those that came along.
     std::vector<String> Unload(const String& Package);

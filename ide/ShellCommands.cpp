@@ -293,13 +293,9 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Help = "load or unload a design package", .Arguments = {K::Package},
          .Run =
              [](TCommandContext& c) {
-                 TPackageManager& packages = c.Session.Host().Packages();
-                 const size_t before = packages.Packages().size();
-                 const TLoadedPackage& package = packages.Load(c.Arguments.Positional[0]);
-                 // What this load brought along: the packages added before the one asked for.
-                 std::vector<String> along;
-                 const std::vector<TLoadedPackage>& loaded = packages.Packages();
-                 for (size_t i = before; i + 1 < loaded.size(); ++i) along.push_back(loaded[i].Name);
+                 const TSession::TLoaded loaded = c.Session.Load(c.Arguments.Positional[0]);
+                 const TLoadedPackage& package = loaded.Package;
+                 const std::vector<String>& along = loaded.CameAlong;
                  String text = "Loaded " + package.Name + " from " + package.FileName;
                  if (!along.empty()) text += ", with " + PackageList(along) + ", which it requires";
                  TJsonWriter w;

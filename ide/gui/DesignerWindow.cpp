@@ -36,7 +36,7 @@ String CaptionOf(const TComponent* form) {
 } // namespace
 
 TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
-    : FHost(Host), FSessionOut(Out.rdbuf()), FOut(Out.rdbuf()), FSession(Host, FSessionOut, false) {
+    : FHost(Host), FSessionOut(Out.rdbuf()), FSession(Host, FSessionOut, false) {
     setObjectName("Designer");
     resize(1000, 640);
     FPalette = new TPaletteBar(Host, this);
@@ -127,20 +127,20 @@ void TDesignerWindow::BuildMenu() {
         if (name.isEmpty()) return;
         // The file dialog had the user confirm replacing a file of that name; the old file
         // stays until the new form is written.
-        ExecuteShowingErrors({"new", name.toStdString(), "--replace"});
+        RunShowingErrors([&] { FSession.Create(name.toStdString()); });
     });
     file->addAction("&Open...", QKeySequence::Open, this, [this] {
         const QString name = QFileDialog::getOpenFileName(this, "Open Form", {}, "Form files (*.dfm)");
         if (name.isEmpty()) return;
-        ExecuteShowingErrors({"open", name.toStdString()});
+        RunShowingErrors([&] { FSession.Open(name.toStdString()); });
     });
     file->addAction("&Save", QKeySequence::Save, this, [this] {
-        ExecuteShowingErrors({"save"});
+        RunShowingErrors([&] { FSession.Form().Save(); });
     });
     file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] {
         const QString name = QFileDialog::getSaveFileName(this, "Save Form As", {}, "Form files (*.dfm)");
         if (name.isEmpty()) return;
-        ExecuteShowingErrors({"save", name.toStdString()});
+        RunShowingErrors([&] { FSession.Form().Save(name.toStdString()); });
     });
     file->addSeparator();
     file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
@@ -160,8 +160,6 @@ void TDesignerWindow::BuildMenu() {
 }
 
 void TDesignerWindow::Execute(const std::vector<String>& Command) {
-    FSessionOut.rdbuf(FOut);
-    FSessionOut.clear();
     try {
         FSession.Execute(Command);
     } catch (...) {
@@ -191,12 +189,13 @@ void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
     FKnownText = document ? document->Text() : String();
 }
 
-void TDesignerWindow::ExecuteShowingErrors(const std::vector<String>& Command) {
+void TDesignerWindow::RunShowingErrors(const std::function<void()>& Operation) {
     try {
-        Execute(Command);
+        Operation();
     } catch (const Exception& e) {
         ShowError(e);
     }
+    SyncFromSession(false);
 }
 
 void TDesignerWindow::UndoOrRedo(const char* Command) {
