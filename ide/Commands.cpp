@@ -1,6 +1,5 @@
 #include "CommandSyntax.h"
 #include "db/DB.h"
-#include "designintf/ComponentEditors.h"
 #include "FormCheck.h"
 #include "FormatCommand.h"
 #include "FormMerge.h"

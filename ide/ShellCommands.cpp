@@ -6,7 +6,6 @@
 // changed.
 #include "CommandSyntax.h"
 #include "db/DB.h"
-#include "designintf/ComponentEditors.h"
 #include "InspectorFilter.h"
 #include "Json.h"
 #include "PackageReport.h"

@@ -6,7 +6,6 @@
 #include "PaletteBar.h"
 #include "RealInput.h"
 #include "Screenshots.h"
-#include "designintf/ComponentEditors.h"
 
 #include <QAbstractButton>
 #include <QAction>
