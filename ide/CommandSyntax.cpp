@@ -1,86 +1,12 @@
 #include "CommandSyntax.h"
 
+#include "Json.h"
+
 #include <algorithm>
+#include <ostream>
+#include <sstream>
 
 namespace QunlyxIde {
-
-namespace {
-
-const TOptionSyntax Set{"--set", 1, true}, Values{"--values", 1, true}, Dialog{"--dialog", 1}, Filter{"--filter", 1},
-    Modified{"--modified"};
-
-} // namespace
-
-const std::vector<TCommandSyntax>& CommandLineSyntax() {
-    constexpr size_t Any = TCommandSyntax::Any;
-    static const std::vector<TCommandSyntax> syntax = {
-        {"palette", "[--pages]", {{"--pages"}}},
-        {"editors", ""},
-        {"settings", ""},
-        {"inspect", "CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]",
-         {Set, Values, Filter, Modified}, 1, Any},
-        {"verbs", "CLASS [--set PROP=TEXT]...", {Set}, 1, 1},
-        {"verb", "CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 2, 2},
-        {"edit", "CLASS PROP [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 2, 2},
-        {"dblclick", "CLASS [--dialog SCRIPT] [--set PROP=TEXT]...", {Dialog, Set}, 1, 1},
-        {"show-form", "CLASS [--tree]", {{"--tree"}}, 1, 1},
-        {"convert", "INPUT OUTPUT", {}, 2, 2},
-        {"convert", "--to-text FILE", {{"--to-text"}}, 1, 1},
-        {"check", "FILE... [--json]", {}, 1, Any},
-        {"merge-driver", "BASE OURS THEIRS [PATH]", {}, 3, 4},
-        {"format", "FILE... [--check]", {{"--check"}}, 1, Any},
-        {"resources", "PACKAGE [--extract TYPE/NAME FILE] [--res FILE]", {{"--extract", 2}, {"--res", 1}}, 1, 1},
-        {"packages", ""},
-        {"package-info", "PACKAGE", {}, 1, 1},
-        // The window's library reads its own arguments; this entry is what help and usage say.
-        {"gui", "[FILE] [--script SCRIPT] [--screenshot DIR]", {{"--script", 1}, {"--screenshot", 1}}, 0, 1},
-        {"shell", "[FILE] [--keep-going] [--echo]", {{"--keep-going"}, {"--echo"}}, 0, 1},
-    };
-    return syntax;
-}
-
-const std::vector<TCommandSyntax>& ShellSyntax() {
-    constexpr size_t Any = TCommandSyntax::Any;
-    static const std::vector<TCommandSyntax> syntax = {
-        {.Name = "new", .Usage = "FILE [--replace]", .Options = {{"--replace"}}, .MinArguments = 1, .MaxArguments = 1,
-         .FileUsage = "FILE [--replace]"},
-        {.Name = "open", .Usage = "FILE", .MinArguments = 1, .MaxArguments = 1},
-        {.Name = "save", .Usage = "[FILE]", .MaxArguments = 1},
-        {.Name = "undo", .Usage = ""},
-        {.Name = "redo", .Usage = ""},
-        {.Name = "undo-limit", .Usage = "[STEPS]", .MaxArguments = 1},
-        {.Name = "add", .Usage = "CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]",
-         .Options = {{"--name", 1}, {"--parent", 1}, {"--at", 1}}, .MinArguments = 1, .MaxArguments = 1,
-         .FileUsage = "FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]"},
-        {.Name = "remove", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME"},
-        {.Name = "select", .Usage = "NAME...", .MinArguments = 1, .MaxArguments = Any},
-        {.Name = "inspect", .Usage = "[NAME...] [--values PROP]... [--filter TEXT] [--modified]",
-         .Options = {Values, Filter, Modified}, .MaxArguments = Any, .NamesOrSelection = true,
-         .FileUsage = "FILE NAME... [--values PROP]... [--filter TEXT] [--modified]"},
-        {.Name = "set", .Usage = "[NAME...] PROP TEXT", .MinArguments = 2, .MaxArguments = Any,
-         .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP TEXT"},
-        {.Name = "get", .Usage = "[NAME...] PROP", .MinArguments = 1, .MaxArguments = Any, .NamesOrSelection = true,
-         .FileUsage = "FILE NAME... PROP"},
-        {.Name = "values", .Usage = "[NAME...] PROP", .MinArguments = 1, .MaxArguments = Any,
-         .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP"},
-        {.Name = "edit", .Usage = "[NAME...] PROP [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
-         .MaxArguments = Any, .NamesOrSelection = true, .FileUsage = "FILE NAME... PROP [--dialog SCRIPT]"},
-        {.Name = "verbs", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME"},
-        {.Name = "verb", .Usage = "NAME INDEX [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 2,
-         .MaxArguments = 2, .FileUsage = "FILE NAME INDEX [--dialog SCRIPT]"},
-        {.Name = "dblclick", .Usage = "NAME [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
-         .MaxArguments = 1, .FileUsage = "FILE NAME [--dialog SCRIPT]"},
-        {.Name = "palette", .Usage = "[--pages]", .Options = {{"--pages"}}},
-        {.Name = "editors", .Usage = ""},
-        {.Name = "settings", .Usage = ""},
-        {.Name = "packages", .Usage = ""},
-        {.Name = "load", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1},
-        {.Name = "unload", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1},
-        {.Name = "echo", .Usage = "TEXT", .MaxArguments = Any, .Verbatim = true},
-        {.Name = "help", .Usage = ""},
-    };
-    return syntax;
-}
 
 const TCommandSyntax* FindSyntax(const std::vector<TCommandSyntax>& Syntax, const String& Name) {
     const auto it = std::find_if(Syntax.begin(), Syntax.end(), [&](const TCommandSyntax& s) { return Name == s.Name; });
@@ -102,6 +28,44 @@ std::vector<String> TArguments::Values(const String& Option) const {
     for (const auto& [name, words] : FGiven)
         if (name == Option) values.insert(values.end(), words.begin(), words.end());
     return values;
+}
+
+TResult TResult::Written(const std::function<void(std::ostream&, bool)>& Print) {
+    std::ostringstream text, json;
+    Print(text, false);
+    Print(json, true);
+    return {text.str(), json.str()};
+}
+
+String TResult::Member(const char* Key, const String& JsonValue) {
+    return "{" + JsonQuote(Key) + ": " + JsonValue + "}\n";
+}
+
+void TResult::Print(std::ostream& Out, bool Json) const { Out << (Json ? FJson : FText); }
+
+String HelpOf(const std::vector<const TCommandSyntax*>& Commands, size_t Column, bool FileUsage) {
+    const auto call = [&](const TCommandSyntax& c) {
+        const String usage = FileUsage && c.FileUsage ? c.FileUsage : c.Usage;
+        return String(c.Name) + (usage.empty() ? String() : " " + usage);
+    };
+    const String indent(Column, ' ');
+    String text;
+    for (size_t i = 0; i < Commands.size(); ++i) {
+        const TCommandSyntax& c = *Commands[i];
+        if (c.Section && !FileUsage) text += String(c.Section) + "\n";
+        String line = "  " + call(c);
+        if (!FileUsage)
+            while (i + 1 < Commands.size() && !Commands[i + 1]->Help) line += ", " + call(*Commands[++i]);
+        const String help = FileUsage ? (c.FileHelp ? c.FileHelp : "") : (c.Help ? c.Help : "");
+        if (help.empty()) {
+            text += line + "\n";
+            continue;
+        }
+        text += line.size() < Column ? line + String(Column - line.size(), ' ') : line + "\n" + indent;
+        for (const char ch : help) text += ch == '\n' ? "\n" + indent : String(1, ch);
+        text += "\n";
+    }
+    return text;
 }
 
 String UsageLine(const String& Prefix, const String& Name, const String& Usage) {

@@ -1,6 +1,5 @@
 #include "CommandSyntax.h"
 #include "db/DB.h"
-#include "designintf/ComponentEditors.h"
 #include "FormCheck.h"
 #include "FormatCommand.h"
 #include "FormMerge.h"
@@ -27,80 +26,23 @@ namespace QunlyxIde {
 
 namespace {
 
-const char* const Usage =
+const char* const Options =
     "usage: qunlyx-ide [--json] [--package-dir DIR] [--packages LIST] COMMAND ...\n"
     "  --json                           what a command prints as one JSON value on one line\n"
     "  --package-dir DIR                the folder the packages are loaded from (default\n"
     "                                   $QUNLYX_PACKAGE_DIR, else the host's own lib folder)\n"
     "  --packages LIST                  the design packages to install, in order, separated by\n"
     "                                   commas (default qunlyxdsgn,qunlyxdbdsgn, as an IDE with\n"
-    "                                   both installed; empty: none)\n"
-    "commands:\n"
-    "  palette [--pages]                the component palette, page by page with the names of\n"
-    "                                   its classes (--pages: each page with the number of its\n"
-    "                                   classes; --json adds each class's bitmap resource)\n"
-    "  editors                          the property and component editor registrations\n"
-    "  settings                         the design settings as the loaded package holds them\n"
-    "  inspect CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]\n"
-    "                                   drops one component of each class and shows the\n"
-    "                                   Object Inspector's rows for them, selected together\n"
-    "                                   (--filter: the rows whose name holds TEXT, any case;\n"
-    "                                   --modified: the rows the form file stores)\n"
-    "  verbs CLASS [--set PROP=TEXT]...\n"
-    "                                   the component editor's context-menu verbs\n"
-    "  verb CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...\n"
-    "                                   runs a verb (ExecuteVerb) and shows what changed\n"
-    "  edit CLASS PROP [--dialog SCRIPT] [--set PROP=TEXT]...\n"
-    "                                   runs the property editor's dialog (Edit)\n"
-    "  dblclick CLASS [--dialog SCRIPT] [--set PROP=TEXT]...\n"
-    "                                   double-clicks the component (the editor's Edit)\n"
-    "  show-form CLASS [--tree]         builds a package's form up to its OnCreate and prints\n"
-    "                                   it in the text form (--tree: as laid out on screen)\n"
-    "  convert INPUT OUTPUT             a text form into the binary form, or back\n"
-    "  convert --to-text FILE           the text form of a form file on standard output\n"
-    "                                   (a git textconv for binary forms)\n"
-    "  check FILE... [--json]           every problem of each form file against the loaded\n"
-    "                                   packages' classes, as FILE, line N: reason; exit 1\n"
-    "                                   when there is one\n"
-    "  merge-driver BASE OURS THEIRS [PATH]\n"
-    "                                   git's three-way merge of a form file (%O %A %B %P) on\n"
-    "                                   its components; conflicts are marked in OURS, exit 1\n"
-    "  format FILE... [--check]         rewrites form files in the canonical form the host\n"
-    "                                   saves; --check changes nothing, lists the files that\n"
-    "                                   are not canonical and exits 1 when there is one\n"
-    "  resources PACKAGE [--extract TYPE/NAME FILE] [--res FILE]\n"
-    "                                   the resources of a package (a name or a file), read\n"
-    "                                   without loading it; --extract writes one (a bitmap as\n"
-    "                                   a .bmp file), --res the whole section as a .res file\n"
-    "  packages                         the loaded packages in load order, installed or\n"
-    "                                   come along with another\n"
-    "  package-info PACKAGE             a package's information (a name or a file), read\n"
-    "                                   without loading it\n"
-    "form files (the file is saved after a command that changed a component or the form):\n"
-    "  new FILE [--replace]             a new form, Form1: TForm1 (--replace: over an existing\n"
-    "                                   file, which stays until the new one is written)\n"
-    "  add FILE CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]\n"
-    "                                   (--parent: a control that takes controls, as a panel)\n"
-    "  remove FILE NAME\n"
-    "  inspect FILE NAME... [--values PROP]... [--filter TEXT] [--modified]\n"
-    "  set FILE NAME... PROP TEXT       PROP may be a sub-property: Font.Name\n"
-    "  get FILE NAME... PROP            what the Object Inspector shows for the property\n"
-    "  values FILE NAME... PROP\n"
-    "  edit FILE NAME... PROP [--dialog SCRIPT]\n"
-    "  verbs FILE NAME\n"
-    "  verb FILE NAME INDEX [--dialog SCRIPT]\n"
-    "  dblclick FILE NAME [--dialog SCRIPT]\n"
+    "                                   both installed; empty: none)\n";
+
+const char* const FileCommandsHeading =
+    "form files (the file is saved after a command that changed a component or the form):\n";
+
+const char* const FileOrClass =
     "  inspect, verbs, verb, edit and dblclick act on a form file when their first argument is\n"
-    "  an existing file or ends in .dfm, and on new components of the named classes otherwise\n"
-    "  gui [FILE] [--script SCRIPT] [--screenshot DIR]\n"
-    "                                   the designer window on the form (see README.md)\n"
-    "  shell [FILE] [--keep-going] [--echo]\n"
-    "                                   a design session: the form commands without FILE, and\n"
-    "                                   open, save, select, undo, redo, undo-limit, palette,\n"
-    "                                   editors, settings, packages, load, unload, echo, help;\n"
-    "                                   commands come from standard input (a script stops at\n"
-    "                                   the first error unless --keep-going; --echo shows each\n"
-    "                                   command after the prompt before its output)\n"
+    "  an existing file or ends in .dfm, and on new components of the named classes otherwise\n";
+
+const char* const Closing =
     "an argument that starts with -- goes after a -- that ends the options\n"
     "dialog scripts answer modal dialogs: actions separated by ';', such as\n"
     "  click NAME, check NAME, uncheck NAME, type NAME TEXT, key Enter, key Escape, close\n";
@@ -145,26 +87,16 @@ void Inspect(THost& host, const TArguments& arguments, std::ostream& out, bool j
 
 void Act(THost& host, const String& command, const TArguments& arguments, std::ostream& out, bool json) {
     const std::vector<String>& p = arguments.Positional;
-    auto* component = static_cast<TComponent*>(Prepare(host, command, {p[0]}, arguments)[0]);
+    const std::vector<TPersistent*> components = Prepare(host, command, {p[0]}, arguments);
     if (command == "verbs") {
-        host.PrintVerbs(out, json, component, host.Designer());
+        host.PrintVerbs(out, json, static_cast<TComponent*>(components[0]), host.Designer());
         return;
     }
-    auto& designer = static_cast<TFormDesigner&>(*host.Designer());
-    const int modifiedBefore = designer.ModifiedCount();
-    const THost::TSettingsState settingsBefore = host.SettingsState();
-    const std::vector<TPropertyRow> before = TPropertyGrid({component}, host.Designer()).Rows();
-    WithDialog(arguments.Value("--dialog"), [&] {
-        if (command == "verb") {
-            ExecuteVerb(component, host.Designer(), p[1]);
-        } else if (command == "edit") {
-            TPropertyGrid({component}, host.Designer()).Edit(p[1]);
-        } else {
-            GetComponentEditor(component, host.Designer())->Edit();
-        }
-    });
-    const bool modified = designer.ModifiedCount() != modifiedBefore;
-    host.PrintActed(out, json, modified, settingsBefore, before, TPropertyGrid({component}, host.Designer()).Rows());
+    const THost::TAction action = command == "verb"   ? THost::TAction::Verb
+                                  : command == "edit" ? THost::TAction::Edit
+                                                      : THost::TAction::DoubleClick;
+    host.PrintActed(out, json,
+                    host.Act(action, p.size() > 1 ? p[1] : String(), components, host.Designer(), arguments.Value("--dialog")));
 }
 
 // With json a text that is a form, or a tree of controls, goes as one JSON string.
@@ -243,6 +175,31 @@ void Convert(const std::vector<String>& args, std::ostream& out, bool json) {
         out << "Wrote the " << (binary ? "text" : "binary") << " form of " << files[0] << " to " << files[1] << '\n';
 }
 
+// A single command on a form file: open the file, run the shell's command on it, and save it
+// if it changed. A change reads the file and replaces it: two at once, through a link or not,
+// would lose one of them without the lock.
+int RunOnFile(THost& host, const String& command, const std::vector<String>& args, std::ostream& out, bool json) {
+    TSession session(host, out, json, TCommandSource::CommandLine);
+    std::vector<String> sessionArgs = args;
+    std::optional<TFileLock> lock;
+    if (command == "new" || MayChangeForm(command)) lock.emplace(sessionArgs.front());
+    if (command == "new") {
+        sessionArgs.insert(sessionArgs.begin(), command);
+    } else {
+        const String file = sessionArgs.front();
+        if (!std::filesystem::exists(file)) throw EInOutError("File " + file + " does not exist");
+        session.OpenOrCreate(file);
+        sessionArgs.front() = command;
+    }
+    session.Execute(sessionArgs);
+    return 0;
+}
+
+int ConvertCommand(TCommandLineContext& c) {
+    Convert(c.Words, c.Out, c.Json);
+    return 0;
+}
+
 // The shell's form command that also works on a form file, or nullptr.
 const TCommandSyntax* FileCommand(const String& command) {
     const TCommandSyntax* syntax = FindSyntax(ShellSyntax(), command);
@@ -314,6 +271,165 @@ std::vector<String> PackageNames(const String& list) {
 
 } // namespace
 
+const std::vector<TCommandSyntax>& CommandLineSyntax() {
+    constexpr size_t Any = TCommandSyntax::Any;
+    using K = TArgumentKind;
+    const TOptionSyntax set{"--set", 1, true}, values{"--values", 1, true, K::Property}, dialog{"--dialog", 1},
+        filter{"--filter", 1}, modified{"--modified"};
+    const auto act = [](const char* command) {
+        return [command](TCommandLineContext& c) {
+            Act(*c.Host, command, c.Arguments, c.Out, c.Json);
+            return 0;
+        };
+    };
+    static const std::vector<TCommandSyntax> syntax = {
+        {.Name = "palette", .Usage = "[--pages]", .Options = {{"--pages"}},
+         .Help = "the component palette, page by page with the names of\n"
+                 "its classes (--pages: each page with the number of its\n"
+                 "classes; --json adds each class's bitmap resource)",
+         .Section = "commands:",
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 c.Host->PrintPalette(c.Out, c.Json, c.Arguments.Has("--pages"));
+                 return 0;
+             }},
+        {.Name = "editors", .Usage = "", .Help = "the property and component editor registrations",
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 c.Host->PrintEditors(c.Out, c.Json);
+                 return 0;
+             }},
+        {.Name = "settings", .Usage = "", .Help = "the design settings as the loaded package holds them",
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 c.Host->PrintSettings(c.Out, c.Json);
+                 return 0;
+             }},
+        {.Name = "inspect", .Usage = "CLASS... [--set PROP=TEXT]... [--values PROP]... [--filter TEXT] [--modified]",
+         .Options = {set, values, filter, modified}, .MinArguments = 1, .MaxArguments = Any,
+         .Help = "drops one component of each class and shows the\n"
+                 "Object Inspector's rows for them, selected together\n"
+                 "(--filter: the rows whose name holds TEXT, any case;\n"
+                 "--modified: the rows the form file stores)",
+         .Arguments = {K::Class},
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 Inspect(*c.Host, c.Arguments, c.Out, c.Json);
+                 return 0;
+             }},
+        {.Name = "verbs", .Usage = "CLASS [--set PROP=TEXT]...", .Options = {set}, .MinArguments = 1, .MaxArguments = 1,
+         .Help = "the component editor's context-menu verbs", .Arguments = {K::Class}, .RunCommand = act("verbs")},
+        {.Name = "verb", .Usage = "CLASS INDEX [--dialog SCRIPT] [--set PROP=TEXT]...", .Options = {dialog, set},
+         .MinArguments = 2, .MaxArguments = 2, .Help = "runs a verb (ExecuteVerb) and shows what changed",
+         .Arguments = {K::Class, K::Text}, .RunCommand = act("verb")},
+        {.Name = "edit", .Usage = "CLASS PROP [--dialog SCRIPT] [--set PROP=TEXT]...", .Options = {dialog, set},
+         .MinArguments = 2, .MaxArguments = 2, .Help = "runs the property editor's dialog (Edit)",
+         .Arguments = {K::Class, K::Property}, .RunCommand = act("edit")},
+        {.Name = "dblclick", .Usage = "CLASS [--dialog SCRIPT] [--set PROP=TEXT]...", .Options = {dialog, set},
+         .MinArguments = 1, .MaxArguments = 1, .Help = "double-clicks the component (the editor's Edit)",
+         .Arguments = {K::Class}, .RunCommand = act("dblclick")},
+        {.Name = "show-form", .Usage = "CLASS [--tree]", .Options = {{"--tree"}}, .MinArguments = 1, .MaxArguments = 1,
+         .Help = "builds a package's form up to its OnCreate and prints\n"
+                 "it in the text form (--tree: as laid out on screen)",
+         .Arguments = {K::Class},
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 ShowForm(*c.Host, c.Arguments, c.Out, c.Json);
+                 return 0;
+             }},
+        {.Name = "convert", .Usage = "INPUT OUTPUT", .MinArguments = 2, .MaxArguments = 2,
+         .Help = "a text form into the binary form, or back", .Arguments = {K::File}, .RunCommand = ConvertCommand, .FormsOnly = true},
+        {.Name = "convert", .Usage = "--to-text FILE", .Options = {{"--to-text"}}, .MinArguments = 1, .MaxArguments = 1,
+         .Help = "the text form of a form file on standard output\n"
+                 "(a git textconv for binary forms)",
+         .Arguments = {K::File}, .RunCommand = ConvertCommand, .FormsOnly = true},
+        {.Name = "check", .Usage = "FILE... [--json]", .MinArguments = 1, .MaxArguments = Any,
+         .Help = "every problem of each form file against the loaded\n"
+                 "packages' classes, as FILE, line N: reason; exit 1\n"
+                 "when there is one",
+         .Arguments = {K::File},
+         .RunCommand = [](TCommandLineContext& c) { return CheckCommand(*c.Host, c.Words, c.Out, c.Json, c.Terminal); },
+         .FormsOnly = true},
+        {.Name = "merge-driver", .Usage = "BASE OURS THEIRS [PATH]", .MinArguments = 3, .MaxArguments = 4,
+         .Help = "git's three-way merge of a form file (%O %A %B %P) on\n"
+                 "its components; conflicts are marked in OURS, exit 1",
+         .Arguments = {K::File},
+         .RunCommand =
+             [](TCommandLineContext& c) { return MergeDriverCommand(*c.Host, c.Arguments.Positional, c.Out, c.Err); },
+         .FormsOnly = true},
+        {.Name = "format", .Usage = "FILE... [--check]", .Options = {{"--check"}}, .MinArguments = 1, .MaxArguments = Any,
+         .Help = "rewrites form files in the canonical form the host\n"
+                 "saves; --check changes nothing, lists the files that\n"
+                 "are not canonical and exits 1 when there is one",
+         .Arguments = {K::File},
+         .RunCommand =
+             [](TCommandLineContext& c) { return FormatCommand(*c.Host, c.Words, c.Out, c.Err, c.Json, c.Terminal); },
+         .FormsOnly = true},
+        {.Name = "resources", .Usage = "PACKAGE [--extract TYPE/NAME FILE] [--res FILE]",
+         .Options = {{"--extract", 2}, {"--res", 1, false, K::File}}, .MinArguments = 1, .MaxArguments = 1,
+         .Help = "the resources of a package (a name or a file), read\n"
+                 "without loading it; --extract writes one (a bitmap as\n"
+                 "a .bmp file), --res the whole section as a .res file",
+         .Arguments = {K::Package},
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 ResourcesCommand(c.PackageDir, c.Words, c.Out, c.Json);
+                 return 0;
+             },
+         .WithoutPackages = true},
+        {.Name = "packages", .Usage = "",
+         .Help = "the loaded packages in load order, installed or\n"
+                 "come along with another",
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 PrintPackages(c.Out, c.Json, c.Host->Packages());
+                 return 0;
+             }},
+        {.Name = "package-info", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1,
+         .Help = "a package's information (a name or a file), read\n"
+                 "without loading it",
+         .Arguments = {K::Package},
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 PrintPackageFile(c.Out, c.Json, PackageFileOf(c.PackageDir, c.Arguments.Positional[0]));
+                 return 0;
+             },
+         .WithoutPackages = true},
+        // The window's library reads its own arguments; this entry is what help and usage say.
+        {.Name = "gui", .Usage = "[FILE] [--script SCRIPT] [--screenshot DIR]",
+         .Options = {{"--script", 1}, {"--screenshot", 1, false, K::File}}, .MaxArguments = 1,
+         .Help = "the designer window on the form (see README.md)", .Arguments = {K::File},
+         .RunCommand = [](TCommandLineContext& c) { return RunGui(*c.Host, c.Words, c.Out, c.Err); }},
+        {.Name = "shell", .Usage = "[FILE] [--keep-going] [--echo]", .Options = {{"--keep-going"}, {"--echo"}},
+         .MaxArguments = 1,
+         .Help = "a design session: the form commands without FILE, and\n"
+                 "open, save, select, undo, redo, undo-limit, palette,\n"
+                 "editors, settings, packages, load, unload, echo, help;\n"
+                 "commands come from standard input (a script stops at\n"
+                 "the first error unless --keep-going; --echo shows each\n"
+                 "command after the prompt before its output)",
+         .Arguments = {K::File},
+         .RunCommand = [](TCommandLineContext& c) { return RunShell(*c.Host, c.Words, c.Json, std::cin, c.Out, c.Err); }},
+    };
+    return syntax;
+}
+
+namespace {
+
+// The commands the command line's help lists: its own, the form commands on a file, then the
+// window and the shell, which work on a form file as those do.
+String CommandLineHelp() {
+    std::vector<const TCommandSyntax*> own, files, sessions;
+    for (const TCommandSyntax& c : CommandLineSyntax())
+        (String(c.Name) == "gui" || String(c.Name) == "shell" ? sessions : own).push_back(&c);
+    for (const TCommandSyntax& c : ShellSyntax())
+        if (c.FileUsage) files.push_back(&c);
+    return Options + HelpOf(own, 35) + FileCommandsHeading + HelpOf(files, 35, true) + FileOrClass +
+           HelpOf(sessions, 35) + Closing;
+}
+
+} // namespace
+
 const std::vector<String>& DefaultDesignPackages() {
     static const std::vector<String> names = {"qunlyxdsgn", "qunlyxdbdsgn"};
     return names;
@@ -349,8 +465,8 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
     }
     if (rest.empty() || rest[0] == "help" || rest[0] == "--help" || rest[0] == "-h") {
         if (json && rest.empty()) out << JsonError(EUsageError("no command given; qunlyx-ide --help lists the commands"));
-        else if (json) out << "{\"help\": " << JsonQuote(Usage) << "}\n";
-        else (rest.empty() ? err : out) << Usage;
+        else if (json) out << "{\"help\": " << JsonQuote(CommandLineHelp()) << "}\n";
+        else (rest.empty() ? err : out) << CommandLineHelp();
         return rest.empty() ? 2 : 0;
     }
     try {
@@ -359,61 +475,28 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
         if (!FindSyntax(CommandLineSyntax(), command) && !FileCommand(command)) UnknownCommand(command);
         CheckCall(command, commandArgs);
         if (packageDir.empty()) packageDir = DefaultPackageDir();
-        // Reads the package's file only: a package need not be loadable to be looked into.
-        if (command == "resources") {
-            ResourcesCommand(packageDir, commandArgs, out, json);
-            return 0;
-        }
+        const bool terminal = &out == &std::cout && isatty(STDOUT_FILENO);
+        const bool onFile = IsFileCommand(command, commandArgs);
+        const TCommandSyntax* entry =
+            onFile ? nullptr : command == "convert" ? &ConvertSyntax(commandArgs) : FindSyntax(CommandLineSyntax(), command);
+        // The window's library reads its own arguments.
+        const TArguments arguments =
+            entry && command != "gui" ? ParseArguments(*entry, Prefix, commandArgs) : TArguments();
         // Before any package is loaded: the file must never reach the dynamic loader.
-        if (command == "package-info") {
-            PrintPackageFile(out, json, PackageFileOf(packageDir, Parse(command, commandArgs).Positional[0]));
-            return 0;
+        if (entry && entry->WithoutPackages) {
+            TCommandLineContext context{nullptr, packageDir, commandArgs, arguments, out, err, json, terminal};
+            return entry->RunCommand(context);
         }
         const std::vector<String> install = packageList ? PackageNames(*packageList) : DefaultDesignPackages();
         THost host(packageDir);
         for (const String& name : install) host.Packages().Load(name);
-        const bool terminal = &out == &std::cout && isatty(STDOUT_FILENO);
         // The form tools read a form's text and write it again; whatever statement a dataset of
         // the form holds, they run none, so they finish however hostile the database.
         std::optional<TKeepDataSetsClosed> closed;
-        if (command == "format" || command == "check" || command == "convert" || command == "merge-driver") closed.emplace();
-        if (command == "shell") return RunShell(host, commandArgs, json, std::cin, out, err);
-        if (command == "format") return FormatCommand(host, commandArgs, out, err, json, terminal);
-        if (command == "check") return CheckCommand(host, commandArgs, out, json, terminal);
-        if (command == "merge-driver") return MergeDriverCommand(host, Parse(command, commandArgs).Positional, out, err);
-        if (command == "gui") return RunGui(host, commandArgs, out, err);
-        if (IsFileCommand(command, commandArgs)) {
-            TSession session(host, out, json, TCommandSource::CommandLine);
-            std::vector<String> sessionArgs = commandArgs;
-            // A change reads the file and replaces it: two at once, through a link or not, would
-            // lose one of them without the lock.
-            std::optional<TFileLock> lock;
-            if (command == "new" || MayChangeForm(command)) lock.emplace(sessionArgs.front());
-            if (command == "new") {
-                sessionArgs.insert(sessionArgs.begin(), command);
-            } else {
-                const String file = sessionArgs.front();
-                if (!std::filesystem::exists(file)) throw EInOutError("File " + file + " does not exist");
-                session.OpenOrCreate(file);
-                sessionArgs.front() = command;
-            }
-            session.Execute(sessionArgs);
-            return 0;
-        }
-        if (command == "convert") {
-            Convert(commandArgs, out, json);
-            return 0;
-        }
-        const TArguments arguments = Parse(command, commandArgs);
-        if (command == "palette") host.PrintPalette(out, json, arguments.Has("--pages"));
-        else if (command == "editors") host.PrintEditors(out, json);
-        else if (command == "settings") host.PrintSettings(out, json);
-        else if (command == "packages") PrintPackages(out, json, host.Packages());
-        else if (command == "inspect") Inspect(host, arguments, out, json);
-        else if (command == "verbs" || command == "verb" || command == "edit" || command == "dblclick")
-            Act(host, command, arguments, out, json);
-        else if (command == "show-form") ShowForm(host, arguments, out, json);
-        return 0;
+        if (entry && entry->FormsOnly) closed.emplace();
+        if (onFile) return RunOnFile(host, command, commandArgs, out, json);
+        TCommandLineContext context{&host, packageDir, commandArgs, arguments, out, err, json, terminal};
+        return entry->RunCommand(context);
     } catch (const EUsageError& e) {
         // With --json the error is the answer, one JSON line where the result would have gone.
         if (json) out << JsonError(e);

@@ -347,6 +347,23 @@ void ExecuteVerb(TComponent* Component, const TFormDesignerRef& Designer, const 
     editor->ExecuteVerb(index);
 }
 
+THost::TActed THost::Act(TAction Action, const String& Argument, const std::vector<TPersistent*>& Components,
+                         const TFormDesignerRef& Designer, const std::optional<String>& Dialog,
+                         const TDialogRunner& WithDialogs) const {
+    const auto& formDesigner = static_cast<const TFormDesigner&>(*Designer);
+    const int modifiedBefore = formDesigner.ModifiedCount();
+    const TSettingsState settingsBefore = SettingsState();
+    const std::vector<TPropertyRow> before = TPropertyGrid(Components, Designer).Rows();
+    (WithDialogs ? WithDialogs : WithDialog)(Dialog, [&] {
+        auto* first = static_cast<TComponent*>(Components.at(0));
+        if (Action == TAction::Verb) ExecuteVerb(first, Designer, Argument);
+        else if (Action == TAction::Edit) TPropertyGrid(Components, Designer).Edit(Argument);
+        else GetComponentEditor(first, Designer)->Edit();
+    });
+    return {formDesigner.ModifiedCount() != modifiedBefore, settingsBefore, before,
+            TPropertyGrid(Components, Designer).Rows()};
+}
+
 void THost::PrintRows(std::ostream& out, bool json, const std::vector<TPropertyRow>& rows, bool endLine) const {
     if (json) {
         TJsonWriter w;

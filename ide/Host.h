@@ -66,6 +66,24 @@ public:
     // all rows after it; text: the rows whose shown value changed).
     void PrintActed(std::ostream& out, bool json, bool modified, const TSettingsState& settingsBefore,
                     const std::vector<TPropertyRow>& before, const std::vector<TPropertyRow>& after) const;
+    // An action of the IDE on the components: a verb of the first one's editor (Argument: its
+    // index), a property's dialog (Argument: the property) or a double click on the first one.
+    // It runs with the dialog script in force (WithDialog); what it changed is returned for
+    // PrintActed. The command line's components and the form's alike go this one way.
+    enum class TAction { Verb, Edit, DoubleClick };
+    struct TActed {
+        bool Modified;
+        TSettingsState SettingsBefore;
+        std::vector<TPropertyRow> Before, After;
+    };
+    // The window runs it with its real dialogs in place of WithDialog's headless ones.
+    using TDialogRunner = std::function<void(const std::optional<String>& Script, const std::function<void()>& Action)>;
+    TActed Act(TAction Action, const String& Argument, const std::vector<TPersistent*>& Components,
+               const TFormDesignerRef& Designer, const std::optional<String>& Dialog,
+               const TDialogRunner& WithDialogs = {}) const;
+    void PrintActed(std::ostream& out, bool json, const TActed& Acted) const {
+        PrintActed(out, json, Acted.Modified, Acted.SettingsBefore, Acted.Before, Acted.After);
+    }
 
     // The form document being designed, if any; it goes before the packages do.
     TFormDocument* Document() const { return FDocument.get(); }

@@ -4,9 +4,10 @@
 // they do in the IDE. The form commands act on the open form document; after each command that
 // changed a component, or told the designer the form was modified, the form is saved to its
 // file. Components are named in commands by their names on the form; `select` makes a selection
-// that inspect, set, values and edit use when they name no component. Every command prints its
-// result as text, or with json as one JSON value on one line; a command that fails raises and
-// changes nothing of the form's file. A change to a form whose file or folder the user may not
+// that inspect, set, values and edit use when they name no component. Each command is one entry
+// of the shell's table (CommandSyntax), whose handler the session runs; the session prints the
+// answer as text, or with json as one JSON value on one line; a command that fails raises, shows
+// nothing else and changes nothing of the form's file. A change to a form whose file or folder the user may not
 // write is refused before it is made; what a changing command prints is shown only once the
 // form is saved, and a save that fails all the same takes the change back, so that the form in
 // memory stays the one on disk. A call the command does not take (CommandSyntax: an
@@ -17,6 +18,7 @@
 // them \" is a quote and \\ a backslash.
 #pragma once
 
+#include "CommandSyntax.h"
 #include "Host.h"
 #include "UndoHistory.h"
 
@@ -48,26 +50,45 @@ public:
 
     THost& Host() const { return FHost; }
     TFormDocument* Document() const { return FHost.Document(); }
+    // The open form; an EInvalidOperation when there is none.
+    TFormDocument& Form() const;
     const std::vector<String>& Selection() const { return FSelection; }
+    // Selects the named components (found in any case), as the form spells them, and returns
+    // those names; a name the form does not have raises and leaves the selection as it was.
+    std::vector<String> Select(const std::vector<String>& Names);
+    // The named components, or with no names the selected ones; an EInvalidOperation when that
+    // is none.
+    std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
+    // Deletes a component and what it holds, and forgets the selected ones that went with it;
+    // returns its name as the form spells it.
+    String Remove(const String& Name);
+    // Loads a design package with those it requires; returns those that came along with it.
+    struct TLoaded {
+        const TLoadedPackage& Package;
+        std::vector<String> CameAlong;
+    };
+    TLoaded Load(const String& Package);
+    // Unloads a design package and those that came along with it and nothing else requires,
+    // refused while the form has a component whose code is in one; returns those that came along.
+    std::vector<String> Unload(const String& Package);
+    // The command the last undo or redo went over.
+    const String& LastStep() const { return FLastStep; }
 
     // What completes a word on a command line: the commands, or for a later word the palette
     // classes, packages, component names or property names that fit there.
     std::vector<String> Completions(const std::vector<String>& WordsBefore) const;
+    // Whether the next word is a file, which the line editor completes itself.
+    static bool CompletesFileName(const std::vector<String>& WordsBefore);
     static const std::vector<String>& CommandNames();
     static const char* Help();
 
 private:
-    TFormDocument& Form() const;
     void Take(std::unique_ptr<TFormDocument> Document);
-    void Run(const std::vector<String>& Args);
+    TResult Run(const std::vector<String>& Args);
     void Restore(const TFormSnapshot& State);
-    std::vector<TPersistent*> Components(const std::vector<String>& Names) const;
     void SaveIfChanged(int ModifiedBefore);
     // The form as its file holds it, in memory too, with the selection that is still there.
     void TakeBackToSaved();
-    void Unload(const String& Package);
-    void PrintRowAt(const TPropertyGrid& Inspector, const String& Path) const;
-    void PrintPackages() const;
 
     THost& FHost;
     std::ostream& FOut;
@@ -80,7 +101,7 @@ private:
 
 std::vector<String> SplitCommandLine(const String& Line);
 
-// Whether the form command may change the form (and so save it).
+// Whether the form command may change the form (and so save it), as its entry says.
 bool MayChangeForm(const String& Command);
 
 // qunlyx-ide shell [FILE] [--keep-going] [--echo]: commands from standard input, interactively

@@ -78,7 +78,7 @@ char** Complete(const char* text, int start, int) {
         return nullptr;
     }
     // File names complete as the line editor completes them.
-    if (!words.empty() && (words[0] == "open" || words[0] == "save" || words[0] == "new")) return nullptr;
+    if (TSession::CompletesFileName(words)) return nullptr;
     Candidates = CompletingSession->Completions(words);
     rl_attempted_completion_over = 1;
     return rl_completion_matches(text, NextCandidate);

@@ -37,7 +37,7 @@ String CaptionOf(const TComponent* form) {
 } // namespace
 
 TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
-    : FHost(Host), FSessionOut(Out.rdbuf()), FOut(Out.rdbuf()), FSession(Host, FSessionOut, false) {
+    : FHost(Host), FSessionOut(Out.rdbuf()), FSession(Host, FSessionOut, false) {
     setObjectName("Designer");
     resize(1000, 640);
     FPalette = new TPaletteBar(Host, this);
@@ -128,20 +128,20 @@ void TDesignerWindow::BuildMenu() {
         if (name.isEmpty()) return;
         // The file dialog had the user confirm replacing a file of that name; the old file
         // stays until the new form is written.
-        ExecuteShowingErrors({"new", name.toStdString(), "--replace"});
+        RunShowingErrors([&] { FSession.Create(name.toStdString()); });
     });
     file->addAction("&Open...", QKeySequence::Open, this, [this] {
         const QString name = QFileDialog::getOpenFileName(this, "Open Form", {}, "Form files (*.dfm)");
         if (name.isEmpty()) return;
-        ExecuteShowingErrors({"open", name.toStdString()});
+        RunShowingErrors([&] { FSession.Open(name.toStdString()); });
     });
     file->addAction("&Save", QKeySequence::Save, this, [this] {
-        ExecuteShowingErrors({"save"});
+        RunShowingErrors([&] { FSession.Form().Save(); });
     });
     file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] {
         const QString name = QFileDialog::getSaveFileName(this, "Save Form As", {}, "Form files (*.dfm)");
         if (name.isEmpty()) return;
-        ExecuteShowingErrors({"save", name.toStdString()});
+        RunShowingErrors([&] { FSession.Form().Save(name.toStdString()); });
     });
     file->addSeparator();
     file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
@@ -161,8 +161,6 @@ void TDesignerWindow::BuildMenu() {
 }
 
 void TDesignerWindow::Execute(const std::vector<String>& Command) {
-    FSessionOut.rdbuf(FOut);
-    FSessionOut.clear();
     try {
         FSession.Execute(Command);
     } catch (...) {
@@ -192,19 +190,25 @@ void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
     FKnownText = document ? document->Text() : String();
 }
 
-void TDesignerWindow::ExecuteShowingErrors(const std::vector<String>& Command) {
+void TDesignerWindow::RunShowingErrors(const std::function<void()>& Operation) {
     try {
-        Execute(Command);
+        Operation();
     } catch (const Exception& e) {
         ShowError(e);
     }
+    SyncFromSession(false);
 }
 
 void TDesignerWindow::UndoOrRedo(const char* Command) {
+    const bool undo = String(Command) == "undo";
     try {
-        Execute({Command});
-    } catch (const Exception& e) {
+        const bool done = undo ? FSession.Undo() : FSession.Redo();
+        SyncFromSession(false);
         // "Nothing to undo" is no failure worth a message box.
+        statusBar()->showMessage(done ? ToQString((undo ? "Undone: " : "Redone: ") + FSession.LastStep())
+                                      : QString(undo ? "Nothing to undo" : "Nothing to redo"));
+    } catch (const Exception& e) {
+        SyncFromSession(false);
         statusBar()->showMessage(ToQString(e.Message()));
     }
 }
@@ -219,20 +223,12 @@ void TDesignerWindow::UpdateTitle() {
 }
 
 void TDesignerWindow::SelectionToSession() {
-    TFormDocument* document = FSurface->Document();
-    if (!document) return;
-    std::vector<String> command{"select"};
-    for (TComponent* c : FSurface->Selection()) command.push_back(c->Name());
-    if (command.size() == 1) return;
-    // The window's own bookkeeping: nothing for the session's output.
-    FSessionOut.rdbuf(nullptr);
-    try {
-        FSession.Execute(command);
-    } catch (const Exception&) {
-        // A selection of components the form has: the session takes it.
-    }
-    FSessionOut.rdbuf(FOut);
-    FSessionOut.clear();
+    if (!FSurface->Document()) return;
+    std::vector<String> names;
+    for (TComponent* c : FSurface->Selection()) names.push_back(c->Name());
+    // A surface that lost its selection to another form or an undo step leaves the session's,
+    // which keeps what is still there.
+    if (!names.empty()) FSession.Select(names);
 }
 
 void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
@@ -321,7 +317,7 @@ void TDesignerWindow::DeleteSelection() {
     try {
         // A container's removal takes what it holds, which may have been selected too.
         for (const String& name : names)
-            if (document->Root()->FindComponent(name)) document->Remove(name);
+            if (document->Root()->FindComponent(name)) FSession.Remove(name);
     } catch (const Exception& e) {
         ShowError(e);
     }

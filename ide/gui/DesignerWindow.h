@@ -50,16 +50,17 @@ private:
     // session's history so that undo takes it back as it takes back a command.
     void SaveIfChanged(int ModifiedBefore);
     // A command from the menu: what it raises is a message box.
-    void ExecuteShowingErrors(const std::vector<String>& Command);
+    // Runs an operation of the session, showing its error in a message box, and shows the session.
+    void RunShowingErrors(const std::function<void()>& Operation);
     void UndoOrRedo(const char* Command);
     void SelectionToSession();
     void UpdateTitle();
     void ShowContextMenu(TComponent* Component, QPoint GlobalPos);
 
     THost& FHost;
-    // The session prints to Out, except for what the window itself asks of it (its selection).
+    // What the session prints for the commands a script runs goes to Out; the window's own
+    // operations are typed calls, which print nothing.
     std::ostream FSessionOut;
-    std::streambuf* FOut;
     TSession FSession;
     TPaletteBar* FPalette;
     TFormSurface* FSurface;

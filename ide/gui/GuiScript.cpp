@@ -6,7 +6,6 @@
 #include "PaletteBar.h"
 #include "RealInput.h"
 #include "Screenshots.h"
-#include "designintf/ComponentEditors.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -86,31 +85,25 @@ void TGuiScript::Act(const std::vector<String>& Words) {
     const String& command = words[0];
     if (RunWindowAction(words, dialog)) return;
     if (command == "verb" || command == "edit" || command == "dblclick") {
-        TFormDocument* document = FWindow.Session().Document();
-        if (!document) throw EInvalidOperation("No form is open: open FILE or new FILE first");
-        if (command == "verb") Need(words.size() == 3, "verb NAME INDEX [--dialog SCRIPT]");
-        if (command == "edit") Need(words.size() >= 2, "edit [NAME...] PROP [--dialog SCRIPT]");
-        if (command == "dblclick") Need(words.size() == 2, "dblclick NAME [--dialog SCRIPT]");
-        std::vector<TPersistent*> components;
-        const size_t last = command == "edit" ? words.size() - 1 : 2;
-        for (size_t i = 1; i < last; ++i) components.push_back(document->Find(words[i]));
-        if (components.empty())
-            for (const String& name : FWindow.Session().Selection()) components.push_back(document->Find(name));
-        if (components.empty()) throw EInvalidOperation("Nothing is selected: name the components, or select them first");
-        const TFormDesignerRef& designer = document->Designer();
-        const int modifiedBefore = document->FormDesigner().ModifiedCount();
-        const std::vector<TPropertyRow> before = TPropertyGrid(components, designer).Rows();
-        const THost::TSettingsState settingsBefore = FWindow.Session().Host().SettingsState();
-        WithRealDialog(dialog, [&] {
-            auto* first = static_cast<TComponent*>(components[0]);
-            if (command == "verb") ExecuteVerb(first, designer, words[2]);
-            else if (command == "edit") TPropertyGrid(components, designer).Edit(words.back());
-            else GetComponentEditor(first, designer)->Edit();
-        });
-        const bool modified = document->FormDesigner().ModifiedCount() != modifiedBefore;
-        FWindow.Session().Host().PrintActed(FOut, false, modified, settingsBefore, before,
-                                            TPropertyGrid(components, designer).Rows());
-        if (modified || document->Changed()) document->Save();
+        // The shell's own entry reads the words, and the host's one path runs the action, here
+        // with the window's real dialogs.
+        TSession& session = FWindow.Session();
+        TFormDocument& document = session.Form();
+        const TCommandSyntax& syntax = *FindSyntax(ShellSyntax(), command);
+        const std::vector<String> p = ParseArguments(syntax, "", words, 1).Positional;
+        if (syntax.NamesOrSelection && p.size() == syntax.MinArguments && session.Selection().empty())
+            ThrowUsage("nothing is selected: name the components, or select them first", UsageLine("", syntax));
+        const THost::TAction action = command == "verb"   ? THost::TAction::Verb
+                                      : command == "edit" ? THost::TAction::Edit
+                                                          : THost::TAction::DoubleClick;
+        const std::vector<String> names =
+            command == "edit" ? std::vector<String>(p.begin(), p.end() - 1) : std::vector<String>{p[0]};
+        const THost::TActed acted = session.Host().Act(action, command == "dblclick" ? String() : p.back(),
+                                                       session.Components(names), document.Designer(), dialog,
+                                                       WithRealDialog);
+        session.Host().PrintActed(FOut, false, acted);
+        const bool modified = acted.Modified;
+        if (modified || document.Changed()) document.Save();
         FWindow.SyncFromSession(false);
         return;
     }

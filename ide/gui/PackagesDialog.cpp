@@ -58,10 +58,14 @@ TPackagesDialog::TPackagesDialog(TSession& Session, QWidget* Parent) : QDialog(P
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(add, &QPushButton::clicked, this, [this] {
-        if (!FName->text().trimmed().isEmpty()) Run({"load", FName->text().trimmed().toStdString()});
+        const String name = FName->text().trimmed().toStdString();
+        if (!name.empty()) Run([&] { FSession.Load(name); });
     });
     connect(remove, &QPushButton::clicked, this, [this] {
-        if (QTreeWidgetItem* item = FList->currentItem()) Run({"unload", item->text(0).toStdString()});
+        if (QTreeWidgetItem* item = FList->currentItem()) {
+            const String name = item->text(0).toStdString();
+            Run([&] { FSession.Unload(name); });
+        }
     });
     connect(FList, &QTreeWidget::currentItemChanged, this, [this] { ShowDetails(); });
     Fill();
@@ -94,9 +98,9 @@ void TPackagesDialog::ShowDetails() {
     }
 }
 
-void TPackagesDialog::Run(const std::vector<String>& Command) {
+void TPackagesDialog::Run(const std::function<void()>& Change) {
     try {
-        FSession.Execute(Command);
+        Change();
     } catch (const Exception& e) {
         QMessageBox box(QMessageBox::Critical, "Install Packages", ToQString(e.Message()), QMessageBox::Ok, this);
         box.setObjectName("ErrorBox");

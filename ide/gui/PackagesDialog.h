@@ -26,7 +26,8 @@ public:
 private:
     void Fill();
     void ShowDetails();
-    void Run(const std::vector<String>& Command);
+    // Loads or unloads through the session; an error goes to a message box.
+    void Run(const std::function<void()>& Change);
 
     TSession& FSession;
     QTreeWidget* FList;

@@ -187,6 +187,8 @@ TEST_F(Designer, ArrowKeysNudgeTheSelectionAndDeleteRemovesItFromTheFormAndItsFi
     EXPECT_EQ(Document().Root()->FindComponent("QUNCurrEdit2"), nullptr);
     EXPECT_NE(Document().Root()->FindComponent("QUNCurrEdit3"), nullptr);
     EXPECT_EQ(SelectedNames(), std::vector<String>{"Form1"});
+    // The session's selection, which a command without names acts on, names nothing deleted.
+    EXPECT_EQ(Window->Session().Selection(), std::vector<String>{"Form1"});
     EXPECT_EQ(FileText().find("QUNCurrEdit1"), String::npos) << FileText();
 }
 

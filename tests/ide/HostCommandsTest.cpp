@@ -406,6 +406,24 @@ TEST_F(HostCommands, HelpListsEveryCommandAsItIsCalled) {
     }
 }
 
+// Every entry of the tables can run: a command without a handler would only fail once called.
+// A command that may change the form is one the shell runs on a form file too, so that its
+// single command locks and saves the file as the shell would.
+TEST_F(HostCommands, EveryCommandOfTheTablesHasItsHandler) {
+    for (const TCommandSyntax& c : CommandLineSyntax()) EXPECT_TRUE(c.RunCommand) << c.Name;
+    for (const TCommandSyntax& c : ShellSyntax()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_TRUE(c.Run);
+        if (c.ChangesForm) {
+            EXPECT_NE(c.FileUsage, nullptr);
+        }
+        EXPECT_EQ(MayChangeForm(c.Name), c.ChangesForm);
+        // Kinds for every argument it may take: completion reads the last for all after it.
+        EXPECT_EQ(c.Arguments.empty(), c.MaxArguments == 0);
+    }
+    EXPECT_FALSE(MayChangeForm("quit"));
+}
+
 // package-info takes a package as resources does: a name, as the loader finds it, or a file.
 TEST_F(HostCommands, PackageInfoTakesANameOrAFile) {
     const String file = DefaultPackageDir() + "/libqunlyxdsgn.so";

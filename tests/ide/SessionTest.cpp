@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -400,6 +401,49 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
     }
     setenv("LC_ALL", "en_US.UTF-8", 1);
     ResetFormatSettings();
+}
+
+// What completes a word is what the command's entry says that word names: a class, a component,
+// a property of the named components, a package, an option's value, or a file for the line
+// editor; an option of the command completes anywhere an option may stand.
+TEST_F(Shell, CompletionFollowsWhatEachWordNames) {
+    std::ofstream(Form) << "object Form1: TForm1\n  object Total: TQUNCurrEdit\n  end\n"
+                           "  object Box: TPanel\n  end\nend\n";
+    THost host(DefaultPackageDir());
+    host.Packages().Load("qunlyxdsgn");
+    std::ostringstream out;
+    TSession session(host, out, false);
+    session.Open(Form);
+    const auto has = [](const std::vector<String>& words, const String& word) {
+        return std::find(words.begin(), words.end(), word) != words.end();
+    };
+    const struct {
+        std::vector<String> before;
+        std::vector<String> offered, notOffered;
+    } cases[] = {
+        {{}, {"add", "set", "undo-limit"}, {"quit", "format"}},
+        {{"add"}, {"TQUNCurrEdit", "--parent"}, {"Total"}},
+        {{"add", "TQUNCurrEdit", "--parent"}, {"Total", "Box"}, {"TQUNCurrEdit", "--at"}},
+        {{"set", "Total"}, {"Total", "Value", "Font.Name"}, {"TQUNCurrEdit"}},
+        {{"inspect", "Total", "--values"}, {"Value"}, {"Box", "--filter"}},
+        {{"remove"}, {"Total", "Box"}, {"Value"}},
+        {{"load"}, {"qunlyxdsgn", "qunlyxdbdsgn"}, {"Total"}},
+        {{"unload"}, {"qunlyxdsgn"}, {"qunlyxdbdsgn"}},
+        {{"palette"}, {"--pages"}, {"Total"}},
+        {{"echo"}, {}, {"Total"}},
+        {{"nosuch"}, {}, {"Total"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.empty() ? String("(first word)") : c.before[0] + " ... " + c.before.back());
+        const std::vector<String> words = session.Completions(c.before);
+        for (const String& w : c.offered) EXPECT_TRUE(has(words, w)) << w;
+        for (const String& w : c.notOffered) EXPECT_FALSE(has(words, w)) << w;
+    }
+    EXPECT_EQ(session.Completions({"echo"}).size(), 0u);
+    for (const std::vector<String>& file : std::vector<std::vector<String>>{{"open"}, {"save"}, {"new"}})
+        EXPECT_TRUE(TSession::CompletesFileName(file)) << file[0];
+    for (const std::vector<String>& other : std::vector<std::vector<String>>{{}, {"add"}, {"new", "x.dfm"}, {"set"}})
+        EXPECT_FALSE(TSession::CompletesFileName(other));
 }
 
 TEST(CommandLine, SplitsAtBlanksAndKeepsQuotedWords) {
