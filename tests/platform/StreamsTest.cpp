@@ -176,6 +176,26 @@ protected:
         Dir = folder;
     }
     void TearDown() override { fs::remove_all(Dir); }
+
+    // One of the names that is no regular file, made afresh for each case.
+    struct TSpecialName {
+        const char* what;
+        TNode node;
+        bool throughLink;
+        const char* kind;
+    };
+    // Makes the case's node (and the link to it), and gives the name a caller uses and the
+    // refusal it must meet.
+    std::pair<fs::path, String> Place(const TSpecialName& c) {
+        const fs::path node = Node(), name = c.throughLink ? Dir / "link" : node;
+        fs::remove_all(node);
+        fs::remove(Dir / "link");
+        MakeNode(node, c.node);
+        if (c.throughLink) fs::create_symlink("node", name);
+        return {name, name.string() + " is not a regular file: it is " + c.kind};
+    }
+    fs::path Node() const { return Dir / "node"; }
+
     fs::path Dir;
 };
 
@@ -183,12 +203,7 @@ protected:
 // no writer would otherwise wait for ever, the zero device fill memory), through a link too.
 TEST_F(StreamsFolder, OnlyARegularFileIsRead) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make device nodes";
-    const struct {
-        const char* what;
-        TNode node;
-        bool throughLink;
-        const char* kind;
-    } cases[] = {
+    const TSpecialName cases[] = {
         {"a folder", nFolder, false, "a folder"},
         {"a FIFO", nFifo, false, "a FIFO"},
         {"the zero device", nZero, false, "a character device"},
@@ -196,12 +211,7 @@ TEST_F(StreamsFolder, OnlyARegularFileIsRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path node = Dir / "node", name = c.throughLink ? Dir / "link" : node;
-        fs::remove_all(node);
-        fs::remove(Dir / "link");
-        MakeNode(node, c.node);
-        if (c.throughLink) fs::create_symlink("node", name);
-        const String expected = name.string() + " is not a regular file: it is " + c.kind;
+        const auto [name, expected] = Place(c);
         try {
             TMemoryStream stream;
             stream.LoadFromFile(name.string());
@@ -250,12 +260,7 @@ TEST_F(StreamsFolder, AReadIsBounded) {
 // a link, is refused before anything is written, and stays what it was with nothing beside it.
 TEST_F(StreamsFolder, OnlyARegularFileIsReplaced) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make device nodes";
-    const struct {
-        const char* what;
-        TNode node;
-        bool throughLink;
-        const char* kind;
-    } cases[] = {
+    const TSpecialName cases[] = {
         {"a folder", nFolder, false, "a folder"},
         {"a FIFO", nFifo, false, "a FIFO"},
         {"the full device", nFull, false, "a character device"},
@@ -263,12 +268,8 @@ TEST_F(StreamsFolder, OnlyARegularFileIsReplaced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path node = Dir / "node", name = c.throughLink ? Dir / "link" : node;
-        fs::remove_all(node);
-        fs::remove(Dir / "link");
-        MakeNode(node, c.node);
-        if (c.throughLink) fs::create_symlink("node", name);
-        const String expected = name.string() + " is not a regular file: it is " + c.kind;
+        const auto [name, expected] = Place(c);
+        const fs::path node = Node();
         const std::vector<Byte> bytes{'n', 'e', 'w'};
         for (const bool checkOnly : {true, false}) {
             try {
