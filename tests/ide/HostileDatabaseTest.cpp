@@ -52,14 +52,7 @@ protected:
         IdeTest::TearDown();
     }
 
-    TResult Shell(const String& script) {
-        THost host(DefaultPackageDir());
-        for (const String& package : DefaultDesignPackages()) host.Packages().Load(package);
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        const int code = RunShell(host, {}, false, in, out, err);
-        return {code, out.str(), err.str()};
-    }
+    TResult Shell(const String& script) { return ShellRun({}, script, DefaultDesignPackages()); }
     static String Read(const String& file) {
         std::ifstream in(file, std::ios::binary);
         return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

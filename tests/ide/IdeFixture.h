@@ -4,6 +4,7 @@
 
 #include "rtl/FormatSettings.h"
 #include "Host.h"
+#include "Session.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,15 @@ protected:
     TResult Ide(std::vector<String> args) {
         std::ostringstream out, err;
         const int code = QunlyxIde::Run(args, out, err);
+        return {code, out.str(), err.str()};
+    }
+    // The shell run in-process with Args, reading Script, on a host that has loaded Packages.
+    TResult ShellRun(const std::vector<String>& Args, const String& Script, const std::vector<String>& Packages) {
+        QunlyxIde::THost host(QunlyxIde::DefaultPackageDir());
+        for (const String& package : Packages) host.Packages().Load(package);
+        std::istringstream in(Script);
+        std::ostringstream out, err;
+        const int code = QunlyxIde::RunShell(host, Args, false, in, out, err);
         return {code, out.str(), err.str()};
     }
 

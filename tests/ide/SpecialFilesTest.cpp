@@ -31,14 +31,7 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return String((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    TResult Shell(const String& file, const String& script) {
-        THost host(DefaultPackageDir());
-        host.Packages().Load("qunlyxdsgn");
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        const int code = RunShell(host, {file, "--keep-going"}, false, in, out, err);
-        return {code, out.str(), err.str()};
-    }
+    TResult Shell(const String& file, const String& script) { return ShellRun({file, "--keep-going"}, script, {"qunlyxdsgn"}); }
     // A folder, a FIFO, or a character device of the null, zero or full device's numbers.
     static void MakeNode(const fs::path& name, mode_t type, dev_t device = 0) {
         if (type == S_IFDIR) fs::create_directory(name);

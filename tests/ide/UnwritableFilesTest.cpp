@@ -37,14 +37,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    TResult Shell(const String& file, const String& script) {
-        THost host(DefaultPackageDir());
-        host.Packages().Load("qunlyxdsgn");
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        const int code = RunShell(host, {file, "--keep-going"}, false, in, out, err);
-        return {code, out.str(), err.str()};
-    }
+    TResult Shell(const String& file, const String& script) { return ShellRun({file, "--keep-going"}, script, {"qunlyxdsgn"}); }
     // The step's result as text, so that it can come back from a child run as another user.
     static String Encoded(const TResult& r) { return std::to_string(r.Code) + '\n' + r.Out + '\x1f' + r.Err; }
     static TResult Decoded(const String& text) {
