@@ -134,6 +134,13 @@ std::vector<TControl*> TDesignerCore::SelectedControls() const {
     return controls;
 }
 
+std::vector<TRect> TDesignerCore::MarkedRects() const {
+    std::vector<TRect> rects;
+    for (TControl* c : SelectedControls())
+        if (Shown(c)) rects.push_back(RectOf(c));
+    return rects;
+}
+
 std::vector<TGrabHandle> TDesignerCore::Handles() const {
     std::vector<TGrabHandle> handles;
     for (TControl* c : SelectedControls()) {

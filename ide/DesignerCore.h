@@ -72,6 +72,8 @@ public:
     // The components that are not controls, in the order of their icons.
     std::vector<TComponent*> NonVisual() const;
 
+    // Where the selected controls the designer shows are (the form is never marked).
+    std::vector<TRect> MarkedRects() const;
     // The grab handles of the selected controls (the form has none), eight per control.
     std::vector<TGrabHandle> Handles() const;
     // The handle of the one selected control under the point; None with several selected,
