@@ -148,6 +148,21 @@ TEST_F(Designer, GrabHandlesFollowTheSelectedControlAndGoWithIt) {
     EXPECT_FALSE(handleAt(50, 160));
 }
 
+// While a palette class is chosen, the container a click would drop into is outlined.
+TEST_F(Designer, AChosenPaletteClassOutlinesWhereItWouldDrop) {
+    QWidget* surface = Window->Surface();
+    const QColor mark = View()->palette().color(QPalette::Highlight);
+    const auto outlined = [&] { return surface->grab().toImage().pixelColor(1, 100) == mark; };
+    QTest::mouseMove(View(), {100, 100});
+    EXPECT_FALSE(outlined());
+    ClickPalette("TQUNCurrEdit");
+    QTest::mouseMove(View(), {110, 100});
+    EXPECT_TRUE(outlined()) << "the form's edge";
+    ClickForm({110, 100});
+    QTest::mouseMove(View(), {120, 90});
+    EXPECT_FALSE(outlined()) << "the drop took the choice";
+}
+
 TEST_F(Designer, ARubberBandSelectsWhatItTouchesAndTheInspectorIsBlankWhereValuesDiffer) {
     Window->Execute({"add", "TQUNCurrEdit", "--at", "16,16"});
     Window->Execute({"add", "TQUNCurrEdit", "--at", "16,64"});
