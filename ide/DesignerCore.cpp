@@ -33,7 +33,42 @@ bool Shown(const TControl* control) {
 
 } // namespace
 
-TDesignerCore::TDesignerCore(TFormDocument& Document) : FDocument(Document) { FSelection.push_back(Document.Root()); }
+// Tells when the form goes.
+class TDesignerCore::TFormWatch : public TComponent {
+public:
+    explicit TFormWatch(TComponent& Form) : TComponent(nullptr), FForm(&Form) { Form.FreeNotification(this); }
+    ~TFormWatch() override {
+        if (FForm) FForm->RemoveFreeNotification(this);
+    }
+    bool Alive() const { return FForm != nullptr; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FForm) FForm = nullptr;
+    }
+
+private:
+    TComponent* FForm;
+};
+
+TDesignerCore::TDesignerCore(TFormDocument& Document, TDesignSelection* Selection)
+    : FDocument(Document), FWatch(std::make_unique<TFormWatch>(*Document.Root())), FOwnSelection(Selection ? nullptr : std::make_unique<TDesignSelection>()),
+      FShared(Selection ? *Selection : *FOwnSelection) {
+    FSubscription = FShared.Subscribe([this] {
+        if (!FWatch->Alive()) return;
+        Follow();
+        if (OnSelectionChanged) OnSelectionChanged();
+    });
+    Follow();
+}
+
+TDesignerCore::~TDesignerCore() { FShared.Unsubscribe(FSubscription); }
+
+void TDesignerCore::Follow() {
+    FSelection = FShared.Components();
+    if (FSelection.empty()) FSelection.push_back(FDocument.Root());
+}
 
 bool TDesignerCore::Selected(const TComponent* Component) const {
     return std::find(FSelection.begin(), FSelection.end(), Component) != FSelection.end();
@@ -43,8 +78,7 @@ void TDesignerCore::Select(std::vector<TComponent*> Components) {
     std::erase(Components, nullptr);
     if (Components.empty()) Components.push_back(FDocument.Root());
     if (Components == FSelection) return;
-    FSelection = std::move(Components);
-    if (OnSelectionChanged) OnSelectionChanged();
+    FShared.Set(std::move(Components));
 }
 
 void TDesignerCore::Select(const std::vector<String>& Names) {
@@ -54,15 +88,14 @@ void TDesignerCore::Select(const std::vector<String>& Names) {
 }
 
 void TDesignerCore::Prune() {
-    const std::vector<TComponent*> all = FDocument.Components();
-    std::vector<TComponent*> kept = FSelection;
-    std::erase_if(kept, [&](TComponent* c) {
-        return c != FDocument.Root() && std::find(all.begin(), all.end(), c) == all.end();
-    });
-    if (kept.size() == FSelection.size()) return;
-    FGesture = TGesture::None;
-    FStart.clear();
-    Select(std::move(kept));
+    // A gesture on a component that was freed under it ends there.
+    for (const auto& [control, start] : FStart)
+        if (!FShared.Contains(control)) {
+            FGesture = TGesture::None;
+            FStart.clear();
+            break;
+        }
+    FShared.Flush();
 }
 
 std::vector<TComponent*> TDesignerCore::NonVisual() const {

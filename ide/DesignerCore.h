@@ -21,6 +21,7 @@
 // before: one step for the undo history, however many moves the drag had.
 #pragma once
 
+#include "DesignSelection.h"
 #include "FormDocument.h"
 #include "UndoHistory.h"
 
@@ -43,19 +44,24 @@ struct TGrabHandle {
 
 class TDesignerCore {
 public:
-    explicit TDesignerCore(TFormDocument& Document);
+    // The selection is Selection when given (the session's, which its commands share), else
+    // the core's own.
+    explicit TDesignerCore(TFormDocument& Document, TDesignSelection* Selection = nullptr);
+    ~TDesignerCore();
+    TDesignerCore(const TDesignerCore&) = delete;
+    TDesignerCore& operator=(const TDesignerCore&) = delete;
     TFormDocument& Document() const { return FDocument; }
 
     void SetGrid(const TGrid& Grid) { FGrid = Grid; }
     const TGrid& Grid() const { return FGrid; }
 
-    // The selection: never empty while the form stands (nothing selected is the form).
+    // The selection as the designer shows it: never empty (nothing selected is the form).
     const std::vector<TComponent*>& Selection() const { return FSelection; }
     bool Selected(const TComponent* Component) const;
     void Select(std::vector<TComponent*> Components);
     // By name; a name the form does not have is an EComponentError and the selection stays.
     void Select(const std::vector<String>& Names);
-    // Forgets what the form no longer holds (a component removed by a command).
+    // Tells of components that left the selection by being freed (removed by a command).
     void Prune();
     std::function<void()> OnSelectionChanged;
     // A gesture changed the form; Before is the form as it was.
@@ -106,14 +112,22 @@ public:
 
 private:
     enum class TGesture { None, Moving, Resizing, Banding };
+    class TFormWatch;
     TPoint ClientOrigin(const TWinControl* Container) const;
     std::vector<TControl*> SelectedControls() const;
     int Snap(int Value) const;
     void Changed(const String& Before, const String& What);
+    void Follow();
 
     TFormDocument& FDocument;
+    // The session replaces a form (undo, a change taken back) before its window follows: the
+    // core of the form that went hears nothing more of the selection it shared.
+    std::unique_ptr<TFormWatch> FWatch;
     TGrid FGrid;
-    std::vector<TComponent*> FSelection;
+    std::unique_ptr<TDesignSelection> FOwnSelection;
+    TDesignSelection& FShared;
+    int FSubscription;
+    std::vector<TComponent*> FSelection;  // FShared's, or the form when that is empty
     TClass FDropClass = nullptr;
     TPoint FHover{-1, -1};
 

@@ -17,6 +17,7 @@
 // them \" is a quote and \\ a backslash.
 #pragma once
 
+#include "DesignSelection.h"
 #include "Host.h"
 #include "UndoHistory.h"
 
@@ -48,7 +49,9 @@ public:
 
     THost& Host() const { return FHost; }
     TFormDocument* Document() const { return FHost.Document(); }
-    const std::vector<String>& Selection() const { return FSelection; }
+    std::vector<String> Selection() const { return FSelection.Names(); }
+    // The selection itself, which the designer window shares.
+    TDesignSelection& SelectionModel() { return FSelection; }
 
     // What completes a word on a command line: the commands, or for a later word the palette
     // classes, packages, component names or property names that fit there.
@@ -73,7 +76,7 @@ private:
     std::ostream& FOut;
     bool FJson;
     TCommandSource FSource;
-    std::vector<String> FSelection;
+    TDesignSelection FSelection;
     TUndoHistory FHistory;
     String FLastStep;  // the command the last undo or redo went over
 };

@@ -89,7 +89,6 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     statusBar();
 
     FSurface->OnSelectionChanged = [this] {
-        SelectionToSession();
         std::vector<TPersistent*> selection(FSurface->Selection().begin(), FSurface->Selection().end());
         FInspector->Inspect(FSurface->Document() ? FSurface->Document()->Root() : nullptr, selection,
                             FSurface->Document() ? FSurface->Document()->Designer() : TFormDesignerRef());
@@ -118,7 +117,12 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     SyncFromSession(false);
 }
 
-TDesignerWindow::~TDesignerWindow() = default;
+// The surface shares the session's selection, and the session goes before Qt deletes the window's
+// children: the surface lets go of it first.
+TDesignerWindow::~TDesignerWindow() {
+    FSurface->OnSelectionChanged = nullptr;
+    FSurface->SetDocument(nullptr);
+}
 
 void TDesignerWindow::BuildMenu() {
     QMenu* file = menuBar()->addMenu("&File");
@@ -176,14 +180,9 @@ void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
     TFormDocument* document = FSession.Document();
     if (document != FShownDocument) {
         FShownDocument = document;
-        FSurface->SetDocument(document);
+        FSurface->SetDocument(document, &FSession.SelectionModel());
     } else {
         FSurface->Refresh();
-    }
-    if (document) {
-        std::vector<TComponent*> selection;
-        for (const String& name : FSession.Selection()) selection.push_back(document->Find(name));
-        if (!selection.empty()) FSurface->SetSelection(selection);
     }
     FInspector->Refresh();
     FFormFrame->adjustSize();
@@ -215,23 +214,6 @@ void TDesignerWindow::UpdateTitle() {
         caption->setText(document ? Q(CaptionOf(document->Root())) : QString());
     FSurface->Refresh();
     FFormFrame->adjustSize();
-}
-
-void TDesignerWindow::SelectionToSession() {
-    TFormDocument* document = FSurface->Document();
-    if (!document) return;
-    std::vector<String> command{"select"};
-    for (TComponent* c : FSurface->Selection()) command.push_back(c->Name());
-    if (command.size() == 1) return;
-    // The window's own bookkeeping: nothing for the session's output.
-    FSessionOut.rdbuf(nullptr);
-    try {
-        FSession.Execute(command);
-    } catch (const Exception&) {
-        // A selection of components the form has: the session takes it.
-    }
-    FSessionOut.rdbuf(FOut);
-    FSessionOut.clear();
 }
 
 void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {

@@ -52,12 +52,11 @@ private:
     // A command from the menu: what it raises is a message box.
     void ExecuteShowingErrors(const std::vector<String>& Command);
     void UndoOrRedo(const char* Command);
-    void SelectionToSession();
     void UpdateTitle();
     void ShowContextMenu(TComponent* Component, QPoint GlobalPos);
 
     THost& FHost;
-    // The session prints to Out, except for what the window itself asks of it (its selection).
+    // The session prints to Out.
     std::ostream FSessionOut;
     std::streambuf* FOut;
     TSession FSession;

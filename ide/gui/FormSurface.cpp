@@ -86,13 +86,14 @@ const std::vector<TComponent*>& TFormSurface::Selection() const {
     return FCore ? FCore->Selection() : none;
 }
 
-void TFormSurface::SetDocument(TFormDocument* Document) {
+void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Selection) {
     delete FView;
     FView = nullptr;
     FCore.reset();
     FDocument = Document;
     if (FDocument) {
-        FCore = std::make_unique<TDesignerCore>(*FDocument);
+        if (Selection && Selection->Empty()) Selection->Set({FDocument->Root()});
+        FCore = std::make_unique<TDesignerCore>(*FDocument, Selection);
         FCore->OnSelectionChanged = [this] {
             ShowSelection();
             Notify(OnSelectionChanged);

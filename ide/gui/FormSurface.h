@@ -27,8 +27,10 @@ public:
     TFormSurface(TIconOf IconOf, TDropClass DropClass, QWidget* Parent);
     ~TFormSurface() override;
 
-    // Shows the document's form (nullptr: none); the selection is emptied.
-    void SetDocument(TFormDocument* Document);
+    // Shows the document's form (nullptr: none), with Selection as the selection (the
+    // session's, which its commands share; nullptr: one of the surface's own). Nothing selected
+    // there selects the form.
+    void SetDocument(TFormDocument* Document, TDesignSelection* Selection = nullptr);
     TFormDocument* Document() const { return FDocument; }
     // Draws the form again after its model changed.
     void Refresh();

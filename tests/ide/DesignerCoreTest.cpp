@@ -243,3 +243,46 @@ TEST_F(DesignerCore, TheSelectionForgetsWhatTheFormLost) {
 }
 
 } // namespace
+
+namespace {
+
+// The selection the session keeps and the designer shows is one: a change on either side is
+// heard, a rename keeps a component selected, a freed one leaves, a form read again selects
+// the components of the same names.
+TEST_F(DesignerCore, TheSharedSelectionFollowsRenamesFreesAndAFormReadAgain) {
+    TDesignSelection shared;
+    TDesignerCore core(*Document, &shared);
+    int heard = 0;
+    core.OnSelectionChanged = [&] { ++heard; };
+    EXPECT_EQ(core.Selection(), (std::vector<TComponent*>{Document->Root()})) << "nothing selected shows the form";
+    shared.Set({Find("Note"), Find("Inner")});
+    EXPECT_EQ(core.Selection(), (std::vector<TComponent*>{Find("Note"), Find("Inner")}));
+    EXPECT_EQ(heard, 1);
+    Find("Note")->SetName("Memo");
+    EXPECT_EQ(shared.Names(), (std::vector<String>{"Memo", "Inner"}));
+    Document->Remove("Box");  // Inner goes with its panel
+    EXPECT_EQ(shared.Names(), std::vector<String>{"Memo"});
+    core.Prune();
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(core.Selection(), std::vector<TComponent*>{Find("Memo")});
+    core.Select(std::vector<String>{"UnitPrice"});
+    EXPECT_EQ(shared.Names(), std::vector<String>{"UnitPrice"});
+    EXPECT_EQ(heard, 3);
+
+    const auto again = TFormDocument::Read("order.dfm", Document->Text(), {});
+    TDesignSelection other;
+    other.Rebind(*again->Root(), {"UnitPrice", "Gone", "OrderForm"});
+    EXPECT_EQ(other.Components(), (std::vector<TComponent*>{again->Find("UnitPrice"), again->Root()}));
+    // The session reads a form again before the window follows: the core of the form that went
+    // hears nothing of the selection that moved to the new one.
+    auto going = TFormDocument::Read("order.dfm", Document->Text(), {});
+    TDesignerCore stale(*going, &other);
+    int staleHeard = 0;
+    stale.OnSelectionChanged = [&] { ++staleHeard; };
+    going.reset();
+    other.Rebind(*again->Root(), {"Memo"});
+    EXPECT_EQ(staleHeard, 0);
+    EXPECT_EQ(other.Components(), std::vector<TComponent*>{again->Find("Memo")});
+}
+
+} // namespace
