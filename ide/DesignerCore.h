@@ -61,7 +61,9 @@ public:
     void Select(std::vector<TComponent*> Components);
     // By name; a name the form does not have is an EComponentError and the selection stays.
     void Select(const std::vector<String>& Names);
-    // Tells of components that left the selection by being freed (removed by a command).
+    // Tells of components that left the selection by being freed (removed by a command); until
+    // then Selection may still list them, so whoever frees components calls this before it
+    // looks at the selection again.
     void Prune();
     std::function<void()> OnSelectionChanged;
     // A gesture changed the form; Before is the form as it was.
