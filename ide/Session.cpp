@@ -77,7 +77,7 @@ TFormDocument& TSession::Form() const {
 }
 
 std::vector<TPersistent*> TSession::Components(const std::vector<String>& Names) const {
-    const std::vector<String>& names = Names.empty() ? FSelection : Names;
+    const std::vector<String> names = Names.empty() ? FSelection.Names() : Names;
     if (names.empty()) throw EInvalidOperation("Nothing is selected: name the components, or select them first");
     std::vector<TPersistent*> components;
     for (const String& name : names) components.push_back(Form().Find(name));
@@ -86,15 +86,19 @@ std::vector<TPersistent*> TSession::Components(const std::vector<String>& Names)
 
 std::vector<String> TSession::Select(const std::vector<String>& Names) {
     std::vector<String> names;
-    for (const String& n : Names) names.push_back(Form().Find(n)->Name());
-    FSelection = names;
+    std::vector<TComponent*> components;
+    for (const String& n : Names) {
+        components.push_back(Form().Find(n));
+        names.push_back(components.back()->Name());
+    }
+    FSelection.Set(components);
     return names;
 }
 
 String TSession::Remove(const String& Name) {
     const String name = Form().Find(Name)->Name();
-    Form().Remove(name);
-    std::erase_if(FSelection, [&](const String& s) { return !Form().Root()->FindComponent(s); });
+    Form().Remove(name);  // the selection lets go of what it took
+    FSelection.Flush();
     return name;
 }
 
@@ -115,8 +119,8 @@ void TSession::Create(const String& FileName) {
 
 // Another form: nothing selected on it yet, and nothing of the last one to undo.
 void TSession::Take(std::unique_ptr<TFormDocument> Document) {
+    FSelection.Clear();
     FHost.SetDocument(std::move(Document));
-    FSelection.clear();
     FHistory.Clear();
 }
 
@@ -141,8 +145,9 @@ void TSession::SaveIfChanged(int ModifiedBefore) {
 
 void TSession::TakeBackToSaved() {
     const TFormDocument& document = Form();
+    const std::vector<String> selected = FSelection.Names();
     FHost.SetDocument(TFormDocument::Read(document.FileName(), document.SavedText(), FHost.PaletteClasses()));
-    std::erase_if(FSelection, [&](const String& name) { return !Form().Root()->FindComponent(name); });
+    FSelection.Rebind(*Form().Root(), selected);
 }
 
 bool MayChangeForm(const String& command) {
@@ -207,8 +212,9 @@ void TSession::Execute(const std::vector<String>& Args) {
 void TSession::Restore(const TFormSnapshot& State) {
     std::unique_ptr<TFormDocument> document = TFormDocument::Read(Form().FileName(), State.Text, FHost.PaletteClasses());
     document->Save();
+    const std::vector<String> selected = FSelection.Names();
     FHost.SetDocument(std::move(document));
-    std::erase_if(FSelection, [&](const String& name) { return !Form().Root()->FindComponent(name); });
+    FSelection.Rebind(*Form().Root(), selected);
 }
 
 bool TSession::Undo() {
@@ -255,7 +261,7 @@ TResult TSession::Run(const std::vector<String>& Args) {
     const std::vector<String>& p = o.Positional;
     // The components named before the command's own arguments; none: the selection, which a
     // single command never has.
-    if (syntax.NamesOrSelection && p.size() == syntax.MinArguments && FSelection.empty())
+    if (syntax.NamesOrSelection && p.size() == syntax.MinArguments && FSelection.Empty())
         ThrowUsage(FSource == TCommandSource::Shell ? "nothing is selected: name the components, or select them first"
                                                     : "",
                    UsageLine(prefix, syntax));

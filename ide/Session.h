@@ -19,6 +19,7 @@
 #pragma once
 
 #include "CommandSyntax.h"
+#include "DesignSelection.h"
 #include "Host.h"
 #include "UndoHistory.h"
 
@@ -52,7 +53,9 @@ public:
     TFormDocument* Document() const { return FHost.Document(); }
     // The open form; an EInvalidOperation when there is none.
     TFormDocument& Form() const;
-    const std::vector<String>& Selection() const { return FSelection; }
+    std::vector<String> Selection() const { return FSelection.Names(); }
+    // The selection itself, which the designer window shares.
+    TDesignSelection& SelectionModel() { return FSelection; }
     // Selects the named components (found in any case), as the form spells them, and returns
     // those names; a name the form does not have raises and leaves the selection as it was.
     std::vector<String> Select(const std::vector<String>& Names);
@@ -94,7 +97,7 @@ private:
     std::ostream& FOut;
     bool FJson;
     TCommandSource FSource;
-    std::vector<String> FSelection;
+    TDesignSelection FSelection;
     TUndoHistory FHistory;
     String FLastStep;  // the command the last undo or redo went over
 };

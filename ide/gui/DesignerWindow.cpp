@@ -90,7 +90,6 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     statusBar();
 
     FSurface->OnSelectionChanged = [this] {
-        SelectionToSession();
         std::vector<TPersistent*> selection(FSurface->Selection().begin(), FSurface->Selection().end());
         FInspector->Inspect(FSurface->Document() ? FSurface->Document()->Root() : nullptr, selection,
                             FSurface->Document() ? FSurface->Document()->Designer() : TFormDesignerRef());
@@ -119,7 +118,12 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     SyncFromSession(false);
 }
 
-TDesignerWindow::~TDesignerWindow() = default;
+// The surface shares the session's selection, and the session goes before Qt deletes the window's
+// children: the surface lets go of it first.
+TDesignerWindow::~TDesignerWindow() {
+    FSurface->OnSelectionChanged = nullptr;
+    FSurface->SetDocument(nullptr);
+}
 
 void TDesignerWindow::BuildMenu() {
     QMenu* file = menuBar()->addMenu("&File");
@@ -175,14 +179,9 @@ void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
     TFormDocument* document = FSession.Document();
     if (document != FShownDocument) {
         FShownDocument = document;
-        FSurface->SetDocument(document);
+        FSurface->SetDocument(document, &FSession.SelectionModel());
     } else {
         FSurface->Refresh();
-    }
-    if (document) {
-        std::vector<TComponent*> selection;
-        for (const String& name : FSession.Selection()) selection.push_back(document->Find(name));
-        if (!selection.empty()) FSurface->SetSelection(selection);
     }
     FInspector->Refresh();
     FFormFrame->adjustSize();
@@ -220,15 +219,6 @@ void TDesignerWindow::UpdateTitle() {
         caption->setText(document ? ToQString(CaptionOf(document->Root())) : QString());
     FSurface->Refresh();
     FFormFrame->adjustSize();
-}
-
-void TDesignerWindow::SelectionToSession() {
-    if (!FSurface->Document()) return;
-    std::vector<String> names;
-    for (TComponent* c : FSurface->Selection()) names.push_back(c->Name());
-    // A surface that lost its selection to another form or an undo step leaves the session's,
-    // which keeps what is still there.
-    if (!names.empty()) FSession.Select(names);
 }
 
 void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {

@@ -53,7 +53,6 @@ private:
     // Runs an operation of the session, showing its error in a message box, and shows the session.
     void RunShowingErrors(const std::function<void()>& Operation);
     void UndoOrRedo(const char* Command);
-    void SelectionToSession();
     void UpdateTitle();
     void ShowContextMenu(TComponent* Component, QPoint GlobalPos);
 

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QTabBar>
 
@@ -41,35 +40,6 @@ bool TranslateKey(const QKeyEvent& e, Word& key, TShiftState& shift, String& cha
     character = stroke->Character;
     return true;
 }
-
-// Grab handles and the rubber band above a design view's controls.
-class TDesignOverlay : public QWidget {
-public:
-    explicit TDesignOverlay(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-    std::vector<QRect> Selected;
-    QRect Band;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QColor handle = palette().color(QPalette::Highlight);
-        for (const QRect& r : Selected) {
-            p.setPen(QPen(handle, 1, Qt::DotLine));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            const int xs[] = {r.left(), r.center().x(), r.right()}, ys[] = {r.top(), r.center().y(), r.bottom()};
-            for (int x : xs)
-                for (int y : ys)
-                    if (x != r.center().x() || y != r.center().y()) p.fillRect(x - 2, y - 2, 5, 5, handle);
-        }
-        if (!Band.isEmpty()) {
-            p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
-            p.drawRect(Band.adjusted(0, 0, -1, -1));
-        }
-    }
-};
 
 } // namespace
 
@@ -103,7 +73,6 @@ TQtFormView::TQtFormView(TCustomForm& Form, QWidget* Parent, bool Design, QtWidg
     setParent(FRoot);
     Views().push_back(this);
     if (FDesign) {
-        FOverlay = new TDesignOverlay(FRoot);
         FRoot->setFocusPolicy(Qt::StrongFocus);
         FRoot->setMouseTracking(true);
     }
@@ -114,8 +83,6 @@ TQtFormView::~TQtFormView() { std::erase(Views(), this); }
 
 void TQtFormView::FormFreed() {
     FForm = nullptr;
-    FSelection.clear();
-    PlaceHandles();
     std::vector<QPointer<QWidget>> widgets;
     for (const auto& [control, widget] : FWidgets)
         if (widget != FRoot) widgets.push_back(widget);
@@ -215,12 +182,6 @@ void TQtFormView::Sync() {
         it = live.count(it->second) ? std::next(it) : FControls.erase(it);
     // A stale widget's children go with it; QPointer knows which are gone already.
     for (const QPointer<QWidget>& w : stale) delete w.data();
-    if (FOverlay) {
-        std::erase_if(FSelection, [&](const TControl* c) { return !live.count(c); });
-        FOverlay->setGeometry(FRoot->rect());
-        FOverlay->raise();
-        PlaceHandles();
-    }
     if (!FDesign && FRoot->isVisible()) {
         if (TWinControl* active = FForm->ActiveControl(); active && active->CanFocus())
             if (QWidget* w = WidgetOf(active); w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
@@ -285,30 +246,6 @@ TControl& TQtFormView::HitTest(TPoint Point) const {
         }
     }
     return *hit;
-}
-
-void TQtFormView::SetSelection(const std::vector<TControl*>& Selection) {
-    FSelection.assign(Selection.begin(), Selection.end());
-    PlaceHandles();
-}
-
-// The handles follow the selected controls' widgets; a control the view no longer shows has none.
-void TQtFormView::PlaceHandles() {
-    auto* overlay = static_cast<TDesignOverlay*>(FOverlay);
-    if (!overlay) return;
-    overlay->Selected.clear();
-    for (const TControl* c : FSelection)
-        if (QWidget* w = WidgetOf(c); w && c != FForm)
-            overlay->Selected.push_back(QRect(w->mapTo(FRoot, QPoint(0, 0)), w->size()));
-    overlay->update();
-}
-
-void TQtFormView::SetRubberBand(const TRect& Band) {
-    auto* overlay = static_cast<TDesignOverlay*>(FOverlay);
-    if (!overlay) return;
-    overlay->Band = QRect(QPoint(std::min(Band.Left, Band.Right), std::min(Band.Top, Band.Bottom)),
-                          QPoint(std::max(Band.Left, Band.Right) - 1, std::max(Band.Top, Band.Bottom) - 1));
-    overlay->update();
 }
 
 bool TQtFormView::eventFilter(QObject* Watched, QEvent* Event) {

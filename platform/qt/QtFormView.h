@@ -46,10 +46,6 @@ public:
     // sees the form: every control shows except the pages that are not active.
     TControl& HitTest(TPoint Point) const;
 
-    // The controls marked with grab handles; they follow the controls on every Sync.
-    void SetSelection(const std::vector<TControl*>& Selection);
-    void SetRubberBand(const TRect& Band);
-
     // The view whose root is Widget, or nullptr.
     static TQtFormView* OfRoot(const QWidget* Widget);
     // Every view of Form.
@@ -63,7 +59,6 @@ private:
     void Prepare(TControl& Control, QWidget* Widget);
     bool RunModeEvent(QWidget* Widget, TControl* Control, QEvent* Event);
     bool DesignEvent(QEvent* Event);
-    void PlaceHandles();
 
     class TFormWatch;
     void FormFreed();
@@ -73,8 +68,6 @@ private:
     bool FDesign;
     QtWidgetSet::TDesignViewCallbacks FCallbacks;
     QPointer<QWidget> FRoot;
-    QWidget* FOverlay = nullptr;
-    std::vector<const TControl*> FSelection;
     std::map<const TControl*, QPointer<QWidget>> FWidgets;
     std::map<const QWidget*, TControl*> FControls;
 };

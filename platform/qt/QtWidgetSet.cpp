@@ -166,14 +166,6 @@ void Refresh(TCustomForm& Form) {
     for (TQtFormView* v : TQtFormView::OfForm(Form)) v->Sync();
 }
 
-void SetSelection(QWidget* DesignView, const std::vector<TControl*>& Selection) {
-    if (TQtFormView* v = TQtFormView::OfRoot(DesignView)) v->SetSelection(Selection);
-}
-
-void SetRubberBand(QWidget* DesignView, const TRect& Band) {
-    if (TQtFormView* v = TQtFormView::OfRoot(DesignView)) v->SetRubberBand(Band);
-}
-
 QWidget* FormWindow(const TCustomForm& Form) {
     for (TQtFormView* v : TQtFormView::OfForm(Form))
         if (!v->Design() && v->Root() && v->Root()->isWindow()) return v->Root();

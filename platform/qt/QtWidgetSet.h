@@ -9,7 +9,9 @@
 // A design view shows a form as the form designer does: every control drawn as in the running
 // program, but a click or drag on it does nothing to it; the view reports it to the callbacks
 // with the control hit and the point, and the designer decides what it means. After the designer
-// changed the model (added, moved, deleted a control, set a property) it calls Refresh.
+// changed the model (added, moved, deleted a control, set a property) it calls Refresh. Like the
+// LCL's IsDesignMsg, that routing is all the widget set does for a designer: the selection, its
+// grab handles, the rubber band and what a gesture means are the designer's, drawn by it.
 //
 // Points are in the form's client coordinates. Callbacks run on the user-interface thread from
 // inside Qt's event handling: an exception they let out cannot travel through Qt's event loop,
@@ -53,10 +55,6 @@ QWidget* CreateDesignView(TCustomForm& Form, QWidget* Parent, const TDesignViewC
 // Brings every view and window of Form in line with the model: new controls appear, freed ones
 // go, moved and changed ones follow.
 void Refresh(TCustomForm& Form);
-// Marks the controls a design view shows as selected with grab handles (empty: none).
-void SetSelection(QWidget* DesignView, const std::vector<TControl*>& Selection);
-// Shows a rubber band over a design view (in form client coordinates); an empty rectangle hides it.
-void SetRubberBand(QWidget* DesignView, const TRect& Band);
 
 // The window of a form shown by ShowModal, nullptr while it is not shown.
 QWidget* FormWindow(const TCustomForm& Form);

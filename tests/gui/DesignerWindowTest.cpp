@@ -123,6 +123,46 @@ TEST_F(Designer, ShiftAddsToTheSelectionAndDraggingMovesAllOfIt) {
     EXPECT_EQ(SelectedNames(), std::vector<String>{"QUNCurrEdit1"});
 }
 
+// The designer's marks are drawn over the form by the window, where its core says, and follow
+// the control they mark.
+TEST_F(Designer, GrabHandlesFollowTheSelectedControlAndGoWithIt) {
+    Window->Execute({"add", "TQUNCurrEdit", "--at", "10,160"});
+    QWidget* surface = Window->Surface();
+    const QColor handle = View()->palette().color(QPalette::Highlight);
+    const auto handleAt = [&](int x, int y) { return surface->grab().toImage().pixelColor(x, y) == handle; };
+    const TControl& edit = Control("QUNCurrEdit1");
+    const int width = edit.Width();
+    ClickForm({20, 170});
+    EXPECT_TRUE(handleAt(10, 160));  // the top-left corner
+    EXPECT_TRUE(handleAt(10 + edit.Width() - 1, 160 + edit.Height() - 1));  // the bottom-right one
+    Window->Execute({"set", "QUNCurrEdit1", "Left", "50"});
+    EXPECT_TRUE(handleAt(50, 160));
+    EXPECT_FALSE(handleAt(10, 160));
+    // Dragging the bottom-right handle sizes the edit, and the handles go with its corner.
+    DragForm({50 + edit.Width() - 1, 160 + edit.Height() - 1}, {50 + edit.Width() + 19, 160 + edit.Height() + 9});
+    EXPECT_EQ(Control("QUNCurrEdit1").Left(), 50);
+    EXPECT_EQ(Control("QUNCurrEdit1").Width(), width + 20);
+    EXPECT_TRUE(handleAt(50 + edit.Width() - 1, 160 + edit.Height() - 1));
+    EXPECT_EQ(FileText(), Document().Text());
+    Window->Execute({"remove", "QUNCurrEdit1"});
+    EXPECT_FALSE(handleAt(50, 160));
+}
+
+// While a palette class is chosen, the container a click would drop into is outlined.
+TEST_F(Designer, AChosenPaletteClassOutlinesWhereItWouldDrop) {
+    QWidget* surface = Window->Surface();
+    const QColor mark = View()->palette().color(QPalette::Highlight);
+    const auto outlined = [&] { return surface->grab().toImage().pixelColor(1, 100) == mark; };
+    QTest::mouseMove(View(), {100, 100});
+    EXPECT_FALSE(outlined());
+    ClickPalette("TQUNCurrEdit");
+    QTest::mouseMove(View(), {110, 100});
+    EXPECT_TRUE(outlined()) << "the form's edge";
+    ClickForm({110, 100});
+    QTest::mouseMove(View(), {120, 90});
+    EXPECT_FALSE(outlined()) << "the drop took the choice";
+}
+
 TEST_F(Designer, ARubberBandSelectsWhatItTouchesAndTheInspectorIsBlankWhereValuesDiffer) {
     Window->Execute({"add", "TQUNCurrEdit", "--at", "16,16"});
     Window->Execute({"add", "TQUNCurrEdit", "--at", "16,64"});

@@ -137,21 +137,6 @@ TEST_F(DesignView, KeysGoToTheDesignerAndThePictureHasTheFormsSize) {
     EXPECT_EQ(image.height(), Form->Height());
 }
 
-TEST_F(DesignView, GrabHandlesFollowTheSelectedControlAndGoWithIt) {
-    const QColor handle = QApplication::palette().color(QPalette::Highlight);
-    const auto handleAt = [&](int x, int y) { return View->grab().toImage().pixelColor(x, y) == handle; };
-    QtWidgetSet::SetSelection(View.get(), {Ok});
-    EXPECT_TRUE(handleAt(10, 160));   // the top-left corner
-    EXPECT_TRUE(handleAt(84, 184));   // the bottom-right one
-    Ok->SetLeft(50);
-    QtWidgetSet::Refresh(*Form);
-    EXPECT_TRUE(handleAt(50, 160));
-    EXPECT_FALSE(handleAt(10, 160));
-    delete Ok;
-    QtWidgetSet::Refresh(*Form);
-    EXPECT_FALSE(handleAt(50, 160));
-}
-
 TEST_F(DesignView, WhatACallbackRaisesGoesToOnError) {
     QtWidgetSet::TDesignViewCallbacks cb;
     cb.OnMouseDown = [](TControl& c, TPoint, TShiftState) { throw EInvalidOperation("Cannot select " + c.Name()); };
