@@ -77,7 +77,9 @@ bool TDesignerCore::Selected(const TComponent* Component) const {
 void TDesignerCore::Select(std::vector<TComponent*> Components) {
     std::erase(Components, nullptr);
     if (Components.empty()) Components.push_back(FDocument.Root());
-    if (Components == FSelection) return;
+    // Against the shared selection, not the shown one: an emptied selection shows the form, and
+    // choosing the form then must still tell the session, whose commands act on what it holds.
+    if (Components == FShared.Components()) return;
     FShared.Set(std::move(Components));
 }
 
