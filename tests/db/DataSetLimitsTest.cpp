@@ -22,24 +22,6 @@ IMPLEMENT_METACLASS(TLimitsForm, TComponent,
     .Field("Query1", &TLimitsForm::Query1)
     .Field("Table1", &TLimitsForm::Table1))
 
-String Text(TComponent* root) {
-    TMemoryStream binary, text;
-    WriteRootComponent(binary, root);
-    binary.SetPosition(0);
-    ObjectBinaryToText(binary, text);
-    return String(text.Bytes().begin(), text.Bytes().end());
-}
-
-std::unique_ptr<TLimitsForm> FromText(const String& text, bool designing) {
-    TMemoryStream source(std::vector<Byte>(text.begin(), text.end())), binary;
-    ObjectTextToBinary(source, binary);
-    binary.SetPosition(0);
-    auto form = std::make_unique<TLimitsForm>(nullptr);
-    if (designing) form->SetDesigning(true);
-    ReadRootComponent(binary, form.get());
-    return form;
-}
-
 // A form whose query, of these lines, and table are stored active.
 String ActiveForm(const String& database, const std::vector<String>& sql, const String& table) {
     String lines;
@@ -161,18 +143,18 @@ TEST_F(DataSetLimits, AStoredActiveDataSetPastALimitStaysClosedInTheDesignerAndS
     SetDesignLimits({60000, 10, 0});
     const String recursive = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c)";
     const String text = ActiveForm("hostile.db", {recursive, "SELECT x FROM c"}, "endless");
-    const std::unique_ptr<TLimitsForm> designed = FromText(text, true);
+    const std::unique_ptr<TLimitsForm> designed = FormFromText<TLimitsForm>(text, true);
     for (TDataSet* dataSet : {static_cast<TDataSet*>(designed->Query1), static_cast<TDataSet*>(designed->Table1)}) {
         SCOPED_TRACE(dataSet->Name());
         EXPECT_FALSE(dataSet->Active());
         EXPECT_EQ(dataSet->LoadError().rfind(dataSet->Name() + ": opening stopped at the designer's limit of 10 rows", 0), 0)
             << dataSet->LoadError();
     }
-    EXPECT_EQ(Text(designed.get()), text);
+    EXPECT_EQ(FormText(designed.get()), text);
     // A form that runs gets its statement's rows, all of them: past the limits is not designing.
     SetDesignLimits({60000, 10, 0});
     const String finite = ActiveForm("hostile.db", {recursive, "SELECT x FROM c LIMIT 50"}, "people");
-    EXPECT_EQ(FromText(finite, false)->Query1->RecordCount(), 50);
+    EXPECT_EQ(FormFromText<TLimitsForm>(finite, false)->Query1->RecordCount(), 50);
 }
 
 TEST_F(DataSetLimits, WhileDataSetsAreKeptClosedNoneOpensOrConnectsAndAFormKeepsWhatItStores) {
@@ -181,7 +163,7 @@ TEST_F(DataSetLimits, WhileDataSetsAreKeptClosedNoneOpensOrConnectsAndAFormKeeps
     for (bool designing : {true, false}) {
         SCOPED_TRACE(designing ? "designing" : "running");
         const TKeepDataSetsClosed closed;
-        const std::unique_ptr<TLimitsForm> form = FromText(text, designing);
+        const std::unique_ptr<TLimitsForm> form = FormFromText<TLimitsForm>(text, designing);
         for (TDataSet* dataSet : {static_cast<TDataSet*>(form->Query1), static_cast<TDataSet*>(form->Table1)}) {
             EXPECT_FALSE(dataSet->Active());
             EXPECT_TRUE(dataSet->MeantActive());
@@ -199,13 +181,13 @@ TEST_F(DataSetLimits, WhileDataSetsAreKeptClosedNoneOpensOrConnectsAndAFormKeeps
                     << e.Message();
             }
         }
-        EXPECT_EQ(Text(form.get()), text);
+        EXPECT_EQ(FormText(form.get()), text);
         // Closing is the user's word: it is stored.
         form->Table1->Close();
         EXPECT_FALSE(form->Table1->MeantActive());
         String closedText = text;
         closedText.erase(closedText.find("    Active = True\n", closedText.find("object Table1")), 18);
-        EXPECT_EQ(Text(form.get()), closedText);
+        EXPECT_EQ(FormText(form.get()), closedText);
     }
     // Scopes nest; once the last ends, a dataset meant to be open opens when asked.
     std::unique_ptr<TLimitsForm> form;
@@ -215,7 +197,7 @@ TEST_F(DataSetLimits, WhileDataSetsAreKeptClosedNoneOpensOrConnectsAndAFormKeeps
             const TKeepDataSetsClosed inner;
         }
         EXPECT_TRUE(TKeepDataSetsClosed::Active());
-        form = FromText(text, true);
+        form = FormFromText<TLimitsForm>(text, true);
     }
     EXPECT_FALSE(TKeepDataSetsClosed::Active());
     EXPECT_FALSE(form->Query1->Active());

@@ -2,13 +2,37 @@
 #pragma once
 
 #include "db/DBTables.h"
+#include "rtl/Filer.h"
 #include "rtl/FloatText.h"
+#include "rtl/ObjectText.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
+
+// A root component's text form, as written through the binary form.
+inline String FormText(TComponent* Root) {
+    TMemoryStream binary, text;
+    WriteRootComponent(binary, Root);
+    binary.SetPosition(0);
+    ObjectBinaryToText(binary, text);
+    return String(text.Bytes().begin(), text.Bytes().end());
+}
+
+// A root of class TRoot read from a text form, designing or running.
+template <class TRoot>
+std::unique_ptr<TRoot> FormFromText(const String& Text, bool Designing) {
+    TMemoryStream source(std::vector<Byte>(Text.begin(), Text.end())), binary;
+    ObjectTextToBinary(source, binary);
+    binary.SetPosition(0);
+    auto form = std::make_unique<TRoot>(nullptr);
+    if (Designing) form->SetDesigning(true);
+    ReadRootComponent(binary, form.get());
+    return form;
+}
 
 class DbTest : public ::testing::Test {
 protected:

@@ -28,24 +28,6 @@ IMPLEMENT_METACLASS(TDbForm, TComponent,
     .Field("Query1", &TDbForm::Query1)
     .Field("DataSource1", &TDbForm::DataSource1))
 
-String Text(TComponent* root) {
-    TMemoryStream binary, text;
-    WriteRootComponent(binary, root);
-    binary.SetPosition(0);
-    ObjectBinaryToText(binary, text);
-    return String(text.Bytes().begin(), text.Bytes().end());
-}
-
-std::unique_ptr<TDbForm> FromText(const String& text, bool designing) {
-    TMemoryStream source(std::vector<Byte>(text.begin(), text.end())), binary;
-    ObjectTextToBinary(source, binary);
-    binary.SetPosition(0);
-    auto form = std::make_unique<TDbForm>(nullptr);
-    if (designing) form->SetDesigning(true);
-    ReadRootComponent(binary, form.get());
-    return form;
-}
-
 } // namespace
 
 TEST_F(DbTest, AFormStoresItsDataSetsFieldsAndDataSourcesAndReadsThemBack) {
@@ -87,7 +69,7 @@ TEST_F(DbTest, AFormStoresItsDataSetsFieldsAndDataSourcesAndReadsThemBack) {
     table->Open();
     query->Open();
 
-    const String text = Text(&form);
+    const String text = FormText(&form);
     EXPECT_EQ(text,
               "object Form1: TDbForm\n"
               "  object Table1: TTable\n"
@@ -121,7 +103,7 @@ TEST_F(DbTest, AFormStoresItsDataSetsFieldsAndDataSourcesAndReadsThemBack) {
               "end\n");
 
     for (bool designing : {false, true}) {
-        const std::unique_ptr<TDbForm> read = FromText(text, designing);
+        const std::unique_ptr<TDbForm> read = FormFromText<TDbForm>(text, designing);
         ASSERT_NE(read->Table1, nullptr);
         EXPECT_TRUE(read->Table1->Active());
         EXPECT_TRUE(read->Table1->ReadOnly());
@@ -136,7 +118,7 @@ TEST_F(DbTest, AFormStoresItsDataSetsFieldsAndDataSourcesAndReadsThemBack) {
         EXPECT_EQ(read->Query1->SQL()->Get(1), "FROM people WHERE name <> 'Zoë'");
         EXPECT_TRUE(read->Query1->Active());
         EXPECT_EQ(read->DataSource1->DataSet(), read->Table1);
-        EXPECT_EQ(Text(read.get()), text);
+        EXPECT_EQ(FormText(read.get()), text);
     }
 }
 
@@ -150,16 +132,16 @@ TEST_F(DbTest, AStoredActiveDataSetThatCannotOpenStaysClosedInTheDesignerStoredA
         "  end\n"
         "end\n";
     SetDatabaseFolder(Folder.string());
-    const std::unique_ptr<TDbForm> designed = FromText(text, true);
+    const std::unique_ptr<TDbForm> designed = FormFromText<TDbForm>(text, true);
     ASSERT_NE(designed->Table1, nullptr);
     EXPECT_FALSE(designed->Table1->Active());
     EXPECT_NE(designed->Table1->LoadError().find("gone.db' not found"), String::npos) << designed->Table1->LoadError();
     // Saved where its database is missing, the form still holds what was stored; the user
     // closing the dataset is what drops it.
-    EXPECT_EQ(Text(designed.get()), text);
+    EXPECT_EQ(FormText(designed.get()), text);
     EXPECT_TRUE(GetOrdProp(designed->Table1, GetPropInfo(designed->Table1, "Active")));
     designed->Table1->Close();
     EXPECT_TRUE(designed->Table1->LoadError().empty());
-    EXPECT_EQ(Text(designed.get()), String(text).replace(text.find("    Active = True\n"), 18, ""));
-    EXPECT_THROW(FromText(text, false), EDatabaseError);
+    EXPECT_EQ(FormText(designed.get()), String(text).replace(text.find("    Active = True\n"), 18, ""));
+    EXPECT_THROW(FormFromText<TDbForm>(text, false), EDatabaseError);
 }
