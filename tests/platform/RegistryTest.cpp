@@ -31,6 +31,32 @@ String Crlf(const String& text) {
     return out;
 }
 
+// Two processes that each write PerChild values "P<child>_<i>" into section Race at once, each
+// after Prepare(child) has run in it; both must end well.
+void WriteRaceInTwoChildren(int PerChild, const std::function<void(int)>& Prepare) {
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = ::fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            int status = 0;
+            try {
+                Prepare(child);
+                TRegistryIniFile mine(Key);
+                for (int i = 0; i < PerChild; ++i) mine.WriteInteger("Race", "P" + IntToStr(child) + "_" + IntToStr(i), i);
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
 // Every test gets its own folder and points the registry at it, so the user's own file is
 // never touched; the variables the store consults are put back afterwards.
 class RegistryTest : public ::testing::Test {
@@ -336,27 +362,7 @@ TEST_F(RegistryTest, KeepsWhatAnotherProcessWroteMeanwhile) {
 
     // Two processes writing at once: the lock makes every write see the one before it.
     constexpr int perChild = 25;
-    pid_t children[2];
-    for (int child = 0; child < 2; ++child) {
-        children[child] = ::fork();
-        ASSERT_GE(children[child], 0);
-        if (children[child] == 0) {
-            int status = 0;
-            try {
-                TRegistryIniFile mine(Key);
-                for (int i = 0; i < perChild; ++i)
-                    mine.WriteInteger("Race", "P" + IntToStr(child) + "_" + IntToStr(i), i);
-            } catch (...) {
-                status = 1;
-            }
-            ::_exit(status);
-        }
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    WriteRaceInTwoChildren(perChild, [](int) {});
     TStringList names;
     store.ReadSection("Race", &names);
     EXPECT_EQ(names.Count(), 2 * perChild);
@@ -625,27 +631,9 @@ TEST_F(RegistryTest, WritersThroughALinkAndItsTargetLoseNothing) {
     const String target = FFolder + "/real/target.reg";
     fs::create_symlink("real/target.reg", File());
     constexpr int perChild = 40;
-    pid_t children[2];
-    for (int child = 0; child < 2; ++child) {
-        children[child] = ::fork();
-        ASSERT_GE(children[child], 0);
-        if (children[child] == 0) {
-            int status = 0;
-            try {
-                ::setenv("VCL40_REGISTRY", (child == 0 ? File() : target).c_str(), 1);
-                TRegistryIniFile mine(Key);
-                for (int i = 0; i < perChild; ++i) mine.WriteInteger("Race", "P" + IntToStr(child) + "_" + IntToStr(i), i);
-            } catch (...) {
-                status = 1;
-            }
-            ::_exit(status);
-        }
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    WriteRaceInTwoChildren(perChild, [&](int child) {
+        ::setenv("VCL40_REGISTRY", (child == 0 ? File() : target).c_str(), 1);
+    });
     TStringList names;
     TRegistryIniFile(Key).ReadSection("Race", &names);
     EXPECT_EQ(names.Count(), 2 * perChild);
