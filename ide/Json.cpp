@@ -12,18 +12,6 @@ const char* const ReplacementCharacter = "\xEF\xBF\xBD";
 
 } // namespace
 
-std::optional<size_t> InvalidUtf8At(const String& s) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-    const auto length = static_cast<int32_t>(s.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t at = i;
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return static_cast<size_t>(at);
-    }
-    return std::nullopt;
-}
-
 String JsonError(const Exception& e, int Line) {
     TJsonWriter w;
     w.BeginObject().Key("error").Value(e.Message()).Key("class").Value(e.ClassName());

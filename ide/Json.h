@@ -9,7 +9,6 @@
 #include "rtl/SysUtils.h"
 #include "rtl/System.h"
 
-#include <optional>
 #include <vector>
 
 namespace QunlyxIde {
@@ -43,7 +42,5 @@ String JsonQuote(const String& s);
 // "EConvertError"}, with "line": N for a script's line N (0: none).
 String JsonError(const Exception& e, int Line = 0);
 
-// The offset of the first byte of s that is not part of a UTF-8 character; none when s is UTF-8.
-std::optional<size_t> InvalidUtf8At(const String& s);
 
 } // namespace QunlyxIde

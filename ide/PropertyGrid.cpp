@@ -1,10 +1,9 @@
 #include "PropertyGrid.h"
 
-#include "Json.h"
-
 #include "designintf/DesignRegistry.h"
 #include "designintf/PropertyEditors.h"
 #include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cstdio>

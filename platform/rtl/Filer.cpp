@@ -63,16 +63,7 @@ bool Utf8ToUtf16(const String& text, std::u16string& units) {
     return true;
 }
 
-bool IsUtf8(const String& text) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
+bool IsUtf8(const String& text) { return !InvalidUtf8At(text); }
 
 
 template <class T>

@@ -7,6 +7,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include <unicode/utf8.h>
+
 String Exception::ClassName() const {
     int status = 0;
     const std::unique_ptr<char, void (*)(void*)> name(
@@ -147,4 +149,16 @@ void AppendUtf8(String& out, std::uint32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+std::optional<size_t> InvalidUtf8At(const String& s) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t at = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return static_cast<size_t>(at);
+    }
+    return std::nullopt;
 }

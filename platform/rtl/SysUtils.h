@@ -8,6 +8,7 @@
 #include "rtl/System.h"
 
 #include <exception>
+#include <optional>
 
 class Exception : public std::exception {
 public:
@@ -67,3 +68,5 @@ bool IsValidIdent(const String& s);
 String Trim(const String& s);
 // Appends the UTF-8 form of the code point (which the caller has checked is one).
 void AppendUtf8(String& out, std::uint32_t codePoint);
+// The offset of the first byte of s that is not part of a UTF-8 character; none when s is UTF-8.
+std::optional<size_t> InvalidUtf8At(const String& s);
