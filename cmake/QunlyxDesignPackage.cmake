@@ -26,7 +26,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/QunlyxPackageInfo.cmake)
 # Template statics must not become unique symbols (GCC's default), or dlclose would never
 # unload the package and its variables would survive an unload and reload.
 function(qunlyx_package target)
-  set_target_properties(${target} PROPERTIES PREFIX "lib" BUILD_RPATH "$ORIGIN")
+  set_target_properties(${target} PROPERTIES PREFIX "lib" BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   if(NOT QUNLYX_SANITIZE)
     target_link_options(${target} PRIVATE -Wl,-z,defs)
   endif()

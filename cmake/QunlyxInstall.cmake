@@ -49,7 +49,8 @@ install(TARGETS qunlyx-package qunlyx-rc qunlyx-art EXPORT QunlyxTargets
 install(EXPORT QunlyxTargets NAMESPACE Qunlyx:: DESTINATION ${QUNLYX_INSTALL_CMAKEDIR} COMPONENT sdk)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QunlyxConfig.cmake.in
                               ${CMAKE_BINARY_DIR}/sdk/QunlyxConfig.cmake
-                              INSTALL_DESTINATION ${QUNLYX_INSTALL_CMAKEDIR})
+                              INSTALL_DESTINATION ${QUNLYX_INSTALL_CMAKEDIR}
+                              PATH_VARS QUNLYX_INSTALL_PACKAGEDIR)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/sdk/QunlyxConfigVersion.cmake
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/sdk/QunlyxConfig.cmake ${CMAKE_BINARY_DIR}/sdk/QunlyxConfigVersion.cmake

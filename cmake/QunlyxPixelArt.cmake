@@ -21,6 +21,9 @@ elseif(NOT TARGET qunlyx-art)
 endif()
 
 function(_qunlyx_art out picture legend size kind)
+  # Not every generator makes an output's folder.
+  get_filename_component(folder ${out} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
   get_property(art GLOBAL PROPERTY QUNLYX_ART_TOOL)
   add_custom_command(OUTPUT ${out}
     COMMAND ${art} --legend ${legend} --size ${size} --${kind} ${out} ${picture}
