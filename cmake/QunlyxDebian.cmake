@@ -44,23 +44,36 @@ set(CPACK_DEBIAN_HOST_PACKAGE_SECTION devel)
 # git runs the form drivers that git-setup configures; the mime database learns the form types.
 set(CPACK_DEBIAN_HOST_PACKAGE_RECOMMENDS "git, shared-mime-info")
 set(CPACK_COMPONENT_HOST_DESCRIPTION "form designer of the QUNLYX component suite
- The design host qunlyx-ide with the suite's design and runtime packages: the
- component palette, the Object Inspector's editors, the designer window, and
- the form file tools (format, check, convert, a git merge driver).")
+The design host qunlyx-ide with the suite's design and runtime packages: the
+component palette, the Object Inspector's editors, the designer window, and
+the form file tools (format, check, convert, a git merge driver).")
 set(CPACK_DEBIAN_SDK_PACKAGE_NAME qunlyx-dev)
 set(CPACK_DEBIAN_SDK_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_SDK_PACKAGE_DEPENDS "qunlyx (= ${PROJECT_VERSION}), libicu-dev, cmake, g++")
 set(CPACK_COMPONENT_SDK_DESCRIPTION "SDK for QUNLYX design packages
- The class library's headers, the build tools and the CMake package
- (find_package(Qunlyx)) that turn a package declaration, sources, bitmaps
- and a version file into a design package the QUNLYX host loads.")
+The class library's headers, the build tools and the CMake package
+(find_package(Qunlyx)) that turn a package declaration, sources, bitmaps
+and a version file into a design package the QUNLYX host loads.")
 include(CPack)
+
+# CPack leaves the dependencies out, with a warning only, when it has no `file` to find the ELF
+# files with; a package without them would install and then not run.
+find_program(QUNLYX_FILE_TOOL file)
+find_program(QUNLYX_SHLIBDEPS dpkg-shlibdeps)
+set(QUNLYX_DEB_CHECK)
+if(NOT QUNLYX_FILE_TOOL OR NOT QUNLYX_SHLIBDEPS)
+  set(QUNLYX_DEB_CHECK COMMAND ${CMAKE_COMMAND} -E echo
+      "The Debian packages need file and dpkg-shlibdeps to compute their dependencies: apt-get install file dpkg-dev"
+      COMMAND ${CMAKE_COMMAND} -E false)
+endif()
 
 # The packages' own folder is build/cpack; the .deb files are copied to the build folder.
 add_custom_target(deb
+  ${QUNLYX_DEB_CHECK}
   COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   COMMAND sh -c "cp \"$0\"/*.deb \"$1\"" ${CPACK_PACKAGE_DIRECTORY} ${CMAKE_BINARY_DIR}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Making the Debian packages qunlyx and qunlyx-dev"
   VERBATIM)
-add_dependencies(deb qunlyx-ide desktop_files manpage_gz debian_files example_database qunlyx-package qunlyx-rc qunlyx-art)
+add_dependencies(deb qunlyx-ide vcl40 vcldb40 qunlyxrt qunlyxdbrt qunlyxdsgn qunlyxdbdsgn vcl40qt qunlyxgui
+                 desktop_files manpage_gz debian_files example_database qunlyx-package qunlyx-rc qunlyx-art)
