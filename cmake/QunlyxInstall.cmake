@@ -2,7 +2,8 @@
 # SDK's CMake package, the desktop integration, and the Debian packages (`--target deb`).
 #
 # The class library, the runtime and design packages and the window's libraries all go into the
-# package folder lib/<multiarch>/qunlyx: none of them has a versioned ABI, and Debian keeps such
+# package folder lib/<multiarch>/qunlyx (a language module, lib<name>.so.<language>, belongs there
+# too; the suite ships none, only the tests make one): none of them has a versioned ABI, and Debian keeps such
 # private libraries out of the loader's public folders. Each finds the others beside itself
 # ($ORIGIN), the host finds them from bin/ at QUNLYX_PACKAGE_DIR_FROM_BIN. The build tools of the
 # SDK go to libexec/qunlyx: a package build runs them through the CMake package, nobody by hand.
@@ -24,11 +25,6 @@ install(TARGETS qunlyxrt qunlyxdbrt qunlyxdsgn qunlyxdbdsgn vcl40qt qunlyxgui
 install(TARGETS vcl40 vcldb40 EXPORT QunlyxTargets
         LIBRARY DESTINATION ${QUNLYX_INSTALL_PACKAGEDIR} COMPONENT host
         INCLUDES DESTINATION ${QUNLYX_INSTALL_INCLUDEDIR})
-# The language modules that a build of the tree makes for the product (none of the tests').
-get_property(QUNLYX_LANGUAGE_MODULES GLOBAL PROPERTY QUNLYX_LANGUAGE_MODULES)
-if(QUNLYX_LANGUAGE_MODULES)
-  install(FILES ${QUNLYX_LANGUAGE_MODULES} DESTINATION ${QUNLYX_INSTALL_PACKAGEDIR} COMPONENT host)
-endif()
 
 # ---- The examples, the tour, the documentation -------------------------------------------------
 install(FILES examples/Demo.dfm examples/Readings.dfm examples/Measurements.sql examples/tour.qsh
