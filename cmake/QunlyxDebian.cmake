@@ -41,6 +41,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_HOST_PACKAGE_NAME qunlyx)
 set(CPACK_DEBIAN_HOST_PACKAGE_SECTION devel)
+# The forms' fonts are drawn with Liberation Sans, which no library the host links brings along:
+# without a font Qt draws no text at all.
+set(CPACK_DEBIAN_HOST_PACKAGE_DEPENDS "fonts-liberation")
 # git runs the form drivers that git-setup configures; the mime database learns the form types.
 set(CPACK_DEBIAN_HOST_PACKAGE_RECOMMENDS "git, shared-mime-info")
 set(CPACK_COMPONENT_HOST_DESCRIPTION "form designer of the QUNLYX component suite

@@ -94,7 +94,9 @@ in_root sh -ec 'rm -rf /tmp/shots && cd /tmp/tour &&
     QT_QPA_PLATFORM=offscreen qunlyx-ide gui Demo.dfm --screenshot /tmp/shots >/dev/null'
 shots=("$root"/tmp/shots/*.png)
 [ -s "${shots[0]}" ] || { echo "gui --screenshot saved no picture"; exit 1; }
-echo "screenshots: ${#shots[@]}"
+# Kept in the build tree, to be looked at: the window as a fresh machine draws it.
+rm -rf "$build/fresh-root-screenshots" && cp -r "$root/tmp/shots" "$build/fresh-root-screenshots"
+echo "screenshots: ${#shots[@]}, in $build/fresh-root-screenshots"
 
 echo "== A three-way merge through the drivers that git-setup configured"
 # The two sides change neighbouring lines, where git's own line merge gives up: the merge passes
