@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -48,6 +48,13 @@ protected:
     String Attributes() const {
         std::ifstream in(Repo / ".gitattributes", std::ios::binary);
         return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The last word of the inspector's row of that name in Output.
+    String ValueOfRow(const String& name) const {
+        std::istringstream in(Output);
+        for (String line; std::getline(in, line);)
+            if (line.rfind(name + " ", 0) == 0) return line.substr(line.find_last_of(' ') + 1);
+        return "(no row " + name + ")";
     }
     static String BinDir() { return fs::path(QUNLYX_IDE).parent_path().string(); }
     static String SystemPath() { return std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"; }
@@ -118,8 +125,8 @@ TEST_F(GitSetup, TheDriversItSetsMergeFormsWithTheHostOnPath) {
         ASSERT_EQ(Shell(command, path), 0) << command << "\n" << Output;
     ASSERT_EQ(Shell("qunlyx-ide inspect Demo.dfm Title --filter Left && qunlyx-ide inspect Demo.dfm Title --filter Top", path), 0)
         << Output;
-    EXPECT_TRUE(std::regex_search(Output, std::regex("\nLeft +Integer .* 20\n"))) << Output;
-    EXPECT_TRUE(std::regex_search(Output, std::regex("\nTop +Integer .* 12\n"))) << Output;
+    EXPECT_EQ(ValueOfRow("Left"), "20") << Output;
+    EXPECT_EQ(ValueOfRow("Top"), "12") << Output;
 }
 
 TEST_F(GitSetup, AFolderOutsideARepositoryIsAnErrorAndWritesNothing) {
