@@ -161,16 +161,16 @@ void TFormSurface::Refresh() {
 }
 
 bool TFormSurface::SavePicture(const String& File) const {
-    if (!FView || !FDocument || !QtWidgetSet::SaveScreenshot(FView, File)) return false;
-    const QString name = QString::fromStdString(File);
-    QImage picture(name);
+    if (!FView || !FDocument) return false;
+    QImage picture = QtWidgetSet::Screenshot(FView);
     if (picture.isNull()) return false;
     // The designer's marks and icons, where the frame puts the client area.
     const TRect frame = WidgetSet()->FormFrame(FDocument->Root()->BorderStyle());
     QPainter painter(&picture);
     FLayer->render(&painter, QPoint(frame.Left, frame.Top), QRegion(), QWidget::DrawChildren);
     painter.end();
-    return picture.save(name, "PNG");
+    // zlib's fastest level, as the widget set writes its pictures: a big form is a big picture.
+    return picture.save(QString::fromStdString(File), "PNG", 80);
 }
 
 void TFormSurface::ShowSelection() { FLayer->update(); }

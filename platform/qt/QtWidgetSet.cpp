@@ -166,6 +166,16 @@ void Refresh(TCustomForm& Form) {
     for (TQtFormView* v : TQtFormView::OfForm(Form)) v->Sync();
 }
 
+void Refresh(TCustomForm& Form, const std::vector<TControl*>& Changed) {
+    for (TQtFormView* v : TQtFormView::OfForm(Form)) v->SyncControls(Changed);
+}
+
+std::optional<QRect> ShownRect(QWidget* DesignView, const String& Name) {
+    const TQtFormView* view = TQtFormView::OfRoot(DesignView);
+    if (!view || !view->Design()) return std::nullopt;
+    return view->ShownRect(Name);
+}
+
 QWidget* FormWindow(const TCustomForm& Form) {
     for (TQtFormView* v : TQtFormView::OfForm(Form))
         if (!v->Design() && v->Root() && v->Root()->isWindow()) return v->Root();
@@ -177,11 +187,17 @@ void SetFormShownHook(std::function<void(TCustomForm& Form, QWidget* Window)> Ho
     Installed().WidgetSet->ShownHook = std::move(Hook);
 }
 
-bool SaveScreenshot(QWidget* Widget, const String& Path) {
-    if (!Widget) return false;
+QImage Screenshot(QWidget* Widget) {
+    if (!Widget) return {};
     const TQtFormView* view = TQtFormView::OfRoot(Widget);
-    const QImage image = view && view->FormAlive() ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
-    return image.save(ToQString(Path), "PNG");
+    return view && view->FormAlive() ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
+}
+
+bool SaveScreenshot(QWidget* Widget, const String& Path) {
+    const QImage image = Screenshot(Widget);
+    // zlib's fastest level: a big form's picture is tens of millions of pixels of flat colour,
+    // which it packs nearly as well as the default level in a fraction of the time.
+    return !image.isNull() && image.save(ToQString(Path), "PNG", 80);
 }
 
 } // namespace QtWidgetSet

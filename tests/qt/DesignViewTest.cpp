@@ -6,6 +6,9 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
+#include "qt/QtGraphics.h"
+
+#include <QPushButton>
 #include <QTabBar>
 
 #include <memory>
@@ -94,9 +97,15 @@ TEST_F(DesignView, AClickIsReportedWithTheControlHitAndActsOnNothing) {
 }
 
 TEST_F(DesignView, AClickOnATabPointsAtItsPage) {
-    auto* tabs = View->findChild<QWidget*>("Pages")->findChild<QTabBar*>();
-    ASSERT_NE(tabs, nullptr);
-    const QPoint onSecond = tabs->mapTo(View.get(), tabs->tabRect(1).center());
+    // The tabs as a page control's widget lays them out: along its top, two pixels in.
+    QTabBar tabs;
+    tabs.setDrawBase(false);
+    tabs.setExpanding(false);
+    tabs.setFont(QtGraphics::ToQFont(*Pages->Font()));
+    tabs.addTab("First");
+    tabs.addTab("Second");
+    tabs.setGeometry(2, 0, Pages->Width() - 4, 24);
+    const QPoint onSecond = QPoint(Pages->Left() + 2, Pages->Top()) + tabs.tabRect(1).center();
     QTest::mouseClick(View.get(), Qt::LeftButton, Qt::NoModifier, onSecond);
     ASSERT_EQ(Hits.size(), 1u);
     EXPECT_EQ(Hits[0], "Second");
@@ -104,24 +113,52 @@ TEST_F(DesignView, AClickOnATabPointsAtItsPage) {
 }
 
 TEST_F(DesignView, RefreshFollowsControlsAddedMovedAndFreed) {
+    const auto shown = [&](const char* name) { return QtWidgetSet::ShownRect(View.get(), name); };
     auto* label = Make<TLabel>("Note", Form.get(), 100, 165, 80, 13);
-    EXPECT_EQ(View->findChild<QWidget*>("Note"), nullptr);
+    EXPECT_EQ(shown("Note"), std::nullopt);
     QtWidgetSet::Refresh(*Form);
-    QWidget* note = View->findChild<QWidget*>("Note");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->geometry(), QRect(100, 165, 80, 13));
+    EXPECT_EQ(shown("Note"), QRect(100, 165, 80, 13));
     label->SetLeft(120);
     Ok->SetVisible(false);  // a designer still shows it
     QtWidgetSet::Refresh(*Form);
-    EXPECT_EQ(note->geometry(), QRect(120, 165, 80, 13));
-    EXPECT_TRUE(View->findChild<QWidget*>("Ok")->isVisible());
+    EXPECT_EQ(shown("Note"), QRect(120, 165, 80, 13));
+    EXPECT_NE(shown("Ok"), std::nullopt);
+    // A control inside a page is shown where its page puts it.
+    EXPECT_EQ(shown("Box"), QRect(Pages->Left() + First->Left() + 8, Pages->Top() + First->Top() + 8, 120, 17));
+    // Refreshing only what moved moves what it holds with it.
+    Pages->SetLeft(20);
+    QtWidgetSet::Refresh(*Form, {Pages});
+    EXPECT_EQ(shown("Box"), QRect(20 + First->Left() + 8, Pages->Top() + First->Top() + 8, 120, 17));
+    EXPECT_EQ(shown("Note"), QRect(120, 165, 80, 13));
     delete Box;
     QtWidgetSet::Refresh(*Form);
-    EXPECT_EQ(View->findChild<QWidget*>("Box"), nullptr);
+    EXPECT_EQ(shown("Box"), std::nullopt);
     Pages->SetActivePage(Second);
     QtWidgetSet::Refresh(*Form);
-    EXPECT_FALSE(View->findChild<QWidget*>("First")->isVisible());
-    EXPECT_TRUE(View->findChild<QWidget*>("Second")->isVisible());
+    EXPECT_EQ(shown("First"), std::nullopt);
+    EXPECT_NE(shown("Second"), std::nullopt);
+}
+
+// The canvas paints each control as its widget draws it: the same pixels as a widget of its
+// class with the same state, where the control sits.
+TEST_F(DesignView, ACanvasPaintsAControlAsItsWidgetDoes) {
+    const QImage canvas = View->grab().toImage();
+    QPushButton button(QtGraphics::MnemonicText(Ok->Caption(), true));
+    button.setFont(QtGraphics::ToQFont(*Ok->Font()));
+    button.resize(Ok->Width(), Ok->Height());
+    const QImage alone = button.grab().toImage();
+    int differing = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (alone.pixelColor(x, y) != canvas.pixelColor(Ok->Left() + x, Ok->Top() + y)) ++differing;
+    EXPECT_LT(differing, alone.width() * alone.height() / 50) << "the button as its widget draws it";
+    // Nothing of a control is painted outside its parent: the check box stays inside its page.
+    Box->SetLeft(Pages->Width() + 40);
+    QtWidgetSet::Refresh(*Form);
+    const QImage moved = View->grab().toImage();
+    const QColor ground = moved.pixelColor(295, 5);
+    for (int x = Pages->Left() + Pages->Width() + 2; x < Form->ClientWidth(); ++x)
+        EXPECT_EQ(moved.pixelColor(x, 60), ground) << x;
 }
 
 TEST_F(DesignView, KeysGoToTheDesignerAndThePictureHasTheFormsSize) {
@@ -150,7 +187,7 @@ TEST_F(DesignView, WhatACallbackRaisesGoesToOnError) {
 
 TEST_F(DesignView, AViewWhoseFormWasFreedShowsNothingAndReportsNothing) {
     Form.reset();
-    EXPECT_EQ(View->findChild<QWidget*>("Ok"), nullptr);
+    EXPECT_EQ(QtWidgetSet::ShownRect(View.get(), "Ok"), std::nullopt);
     QTest::mouseClick(View.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 170));
     EXPECT_TRUE(Hits.empty());
     const auto path = std::filesystem::temp_directory_path() / ("qunlyx-freed-view-" + std::to_string(getpid()) + ".png");
