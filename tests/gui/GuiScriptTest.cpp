@@ -69,12 +69,12 @@ TEST_F(GuiScript, AScriptThatRunsToItsEndExitsZeroAndEveryWindowLeavesItsPicture
                           "get Rate Value\n");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("The design settings changed and were saved"), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("Left = 300"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Left = 304"), String::npos) << "300 on the grid: " << r.Out;
     EXPECT_NE(r.Out.find("Top = 56"), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("Value = 0.15"), String::npos) << "the calculator doubled the rate: " << r.Out;
     EXPECT_EQ(StoredValueOf("ThousSep"), "dword:00000001");
     const String form = Slurp(Folder / "Demo.dfm");
-    EXPECT_NE(form.find("object QUNCurrEdit1: TQUNCurrEdit\n    Left = 316\n    Top = 56"), String::npos) << form;
+    EXPECT_NE(form.find("object QUNCurrEdit1: TQUNCurrEdit\n    Left = 320\n    Top = 56"), String::npos) << form;
     // Each picture is the window as it first showed; a form's has its frame around the client area.
     const QImage designer = Shot("Designer"), about = Shot("DesAboutForm"), designed = Shot("Form1");
     EXPECT_FALSE(Shot("QUNCalcForm").isNull());
