@@ -9,6 +9,8 @@
 #include "qt/QtGraphics.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <memory>
@@ -193,6 +195,67 @@ TEST_F(DesignView, AViewWhoseFormWasFreedShowsNothingAndReportsNothing) {
     const auto path = std::filesystem::temp_directory_path() / ("qunlyx-freed-view-" + std::to_string(getpid()) + ".png");
     EXPECT_TRUE(QtWidgetSet::SaveScreenshot(View.get(), path.string()));
     std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+// Tens of thousands of sibling controls, which Qt cannot keep as sibling widgets (its painting
+// recurses once per sibling and runs out of stack): the design view paints them on one canvas,
+// scrolled as the designer's form area scrolls it, and still reports the control under a click.
+TEST(BigDesignView, FiftyThousandSiblingsPaintScrollAndHit) {
+    constexpr int Count = 50000, Columns = 40;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetName("Big");
+    form->SetClientWidth(Columns * 120 + 8);
+    form->SetClientHeight((Count / Columns) * 24 + 8);
+    // Unowned, so that freeing them is the parent's plain loop, not a notice to every sibling.
+    std::vector<TEdit*> edits;
+    for (int k = 0; k < Count; ++k) {
+        auto* edit = new TEdit(nullptr);
+        edit->SetParent(form.get());
+        edit->SetBounds(8 + (k % Columns) * 120, 8 + (k / Columns) * 24, 113, 21);
+        edits.push_back(edit);
+    }
+    edits.back()->SetText("the last one");
+    edits.back()->SetName("Last");
+    std::vector<TControl*> hits;
+    QtWidgetSet::TDesignViewCallbacks callbacks;
+    callbacks.OnMouseDown = [&](TControl& c, TPoint, TShiftState) { hits.push_back(&c); };
+    QScrollArea area;
+    area.resize(800, 600);
+    area.setWidget(QtWidgetSet::CreateDesignView(*form, nullptr, callbacks));
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QWidget* view = area.widget();
+    const QColor ground = view->grab(QRect(2, 2, 1, 1)).toImage().pixelColor(0, 0);
+    // The bottom right corner, scrolled to: the last edit is drawn there, with its text.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    area.horizontalScrollBar()->setValue(area.horizontalScrollBar()->maximum());
+    QTest::qWait(10);
+    const TRect last = edits.back()->BoundsRect();
+    const QImage corner = area.viewport()->grab().toImage();
+    const QPoint inside = view->mapTo(area.viewport(), QPoint(last.Left + 60, last.Top + 10));
+    ASSERT_TRUE(corner.rect().contains(inside));
+    EXPECT_NE(corner.pixelColor(inside), ground) << "the last edit is painted";
+    int ink = 0;
+    for (int x = last.Left + 2; x < last.Left + 80; ++x)
+        if (corner.pixelColor(view->mapTo(area.viewport(), QPoint(x, last.Top + 10))).lightness() < 100) ++ink;
+    EXPECT_GT(ink, 3) << "its text is painted";
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(last.Left + 5, last.Top + 5));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], edits.back());
+    // One control moved is brought in line alone.
+    edits.back()->SetLeft(last.Left - 4);
+    QtWidgetSet::Refresh(*form, {edits.back()});
+    EXPECT_EQ(QtWidgetSet::ShownRect(view, "Last"), QRect(last.Left - 4, last.Top, 113, 21));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(last.Left - 2, last.Top + 5));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[1], edits.back());
+    area.takeWidget();
+    delete view;
+    form.reset();
 }
 
 } // namespace
