@@ -90,6 +90,23 @@ TEST_F(GuiScript, AScriptThatRunsToItsEndExitsZeroAndEveryWindowLeavesItsPicture
     EXPECT_GT(colours.size(), 20u) << "the designer's picture is not blank";
 }
 
+// The keys a script names take modifiers, and a drag from a grab handle sizes.
+TEST_F(GuiScript, KeyFormTakesModifiersAndDragFormFromAHandleSizes) {
+    const TResult r = Run("click-form 20,40\n"
+                          "drag-form 136,52 152,60\n"
+                          "get UnitPrice Width\n"
+                          "key-form Ctrl+C\n"
+                          "key-form Shift+Tab\n"
+                          "key-form Ctrl+Shift+Right\n"
+                          "get Rule Left\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("Width = 136"), String::npos) << "the right edge on the grid at 152: " << r.Out;
+    EXPECT_NE(r.Out.find("Left = 24"), String::npos) << "the component before UnitPrice, a grid step right: " << r.Out;
+    const TResult bad = Run("key-form Ctrl+Shoft+Right\n");
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Err.find("'Ctrl+Shoft+Right' is not a key"), String::npos) << bad.Err;
+}
+
 TEST_F(GuiScript, AFailingLineStopsTheScriptWithItsErrorAndExitCodeOne) {
     const struct {
         const char* script;
