@@ -240,6 +240,8 @@ void TQtFormView::AddDesignItems(std::vector<TDesignItem>& Into, TControl& Contr
     TQtLook look = looks ? looks->Look(Control)
                          : TQtLook{QRect(Control.Left(), Control.Top(), Control.Width(), Control.Height()), {}};
     const QRect rect = look.Geometry.translated(Origin);
+    // Made while the control is there to make it from; painting never needs the control.
+    if (look.Apply) StampOf(ws, Control);
     const size_t index = Into.size();
     Into.push_back({&Control, Control.Name(), &ws, rect, Clip, std::move(look), 0});
     const QRect inner = Clip & rect;
@@ -302,20 +304,20 @@ void TQtFormView::PaintDesign(QPainter& Painter, const QRect& Area) {
             continue;
         }
         ++i;
-        if (!item.Look.Apply) continue;
-        QWidget& stamp = StampOf(*item.Class, *item.Control);
-        stamp.setPalette(palette);
-        stamp.resize(item.Rect.size());
-        item.Look.Apply(stamp);
-        // Rendered on its own and then drawn: rendering into the painter of a widget that is
-        // itself being rendered (a window's screenshot) loses the painter's offset.
-        const QRect own(QPoint(0, 0), item.Rect.size());
-        if (FScratch.width() < own.width() || FScratch.height() < own.height())
-            FScratch = QImage(std::max(FScratch.width(), own.width()), std::max(FScratch.height(), own.height()),
-                              QImage::Format_ARGB32_Premultiplied);
-        FScratch.fill(Qt::transparent);
-        stamp.render(&FScratch, QPoint(0, 0), QRegion(own), QWidget::DrawChildren);
-        Painter.drawImage(shown.topLeft(), FScratch, shown.translated(-item.Rect.topLeft()));
+        const auto stamp = FStamps.find(item.Class);
+        if (!item.Look.Apply || stamp == FStamps.end()) continue;
+        QWidget& w = *stamp->second;
+        w.setPalette(palette);
+        w.resize(item.Rect.size());
+        item.Look.Apply(w);
+        // Only the part that shows, rendered on its own and then drawn: rendering into the
+        // painter of a widget that is itself being rendered (a window's screenshot) loses the
+        // painter's offset.
+        const QRect part = shown.translated(-item.Rect.topLeft());
+        QImage picture(part.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        w.render(&picture, QPoint(0, 0), QRegion(part), QWidget::DrawChildren);
+        Painter.drawImage(shown.topLeft(), picture);
     }
 }
 
@@ -323,7 +325,8 @@ void TQtFormView::Input(const std::function<void()>& Action) {
     const QPointer<TQtFormView> alive(this);
     try {
         Action();
-        if (FForm)
+        // A designer brings its views in line itself, and only as far as it changed them.
+        if (FForm && !FDesign)
             for (TQtFormView* v : OfForm(*FForm)) v->Sync();
         if (alive && OnInputDone) OnInputDone();
     } catch (...) {

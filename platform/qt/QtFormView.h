@@ -16,7 +16,6 @@
 #include "qt/QtWidgetSet.h"
 #include "widgetset/WSControls.h"
 
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -67,8 +66,9 @@ public:
     // In design mode, brings only these controls (and what they hold) in line: a gesture that
     // moved or sized them changed nothing else. Any other view syncs whole.
     void SyncControls(const std::vector<TControl*>& Controls);
-    // Runs a user's action on the model, then brings every view of the form in line. What the
-    // action raises goes to OnFailure, or, without one, to a message box.
+    // Runs a user's action on the model, then, in run mode, brings every view of the form in
+    // line (a designer's callbacks refresh what they changed). What the action raises goes to
+    // OnFailure, or, without one, to a message box.
     void Input(const std::function<void()>& Action) override;
     std::function<void()> OnInputDone;
     std::function<void(std::exception_ptr)> OnFailure;
@@ -124,7 +124,6 @@ private:
     std::vector<TDesignItem> FItems;
     std::unordered_map<const TControl*, size_t> FItemIndex;
     mutable std::map<const TWSControl*, std::unique_ptr<QWidget>> FStamps;
-    QImage FScratch;  // where a stamp is rendered before it is drawn
 };
 
 // The Qt widget-set classes (QtWSControls.cpp), one per control class.
