@@ -287,7 +287,6 @@ void TDesignerCore::Press(TPoint Point, TShiftState Shift) {
         if (const THandle handle = HandleAt(Point); handle != THandle::None) {
             FGesture = TGesture::Resizing;
             FHandle = handle;
-            FBefore = FDocument.Text();
             TControl* control = SelectedControls().front();
             FStart.emplace_back(control, control->BoundsRect());
             TakeTargets(*control);
@@ -296,7 +295,6 @@ void TDesignerCore::Press(TPoint Point, TShiftState Shift) {
         if (const THandle edge = FormEdgeAt(Point); edge != THandle::None) {
             FGesture = TGesture::SizingForm;
             FHandle = edge;
-            FBefore = FDocument.Text();
             FFormWidth = FDocument.Root()->ClientWidth();
             FFormHeight = FDocument.Root()->ClientHeight();
             return;
@@ -319,7 +317,6 @@ void TDesignerCore::Press(TPoint Point, TShiftState Shift) {
     }
     if (!Selected(hit)) Select(std::vector<TComponent*>{hit});
     FGesture = TGesture::Moving;
-    FBefore = FDocument.Text();
     // The control the drag began on leads: it goes onto the grid or a guide, the others keep
     // their distance to it.
     std::vector<TControl*> controls = SelectedControls();
@@ -382,12 +379,19 @@ void TDesignerCore::ShowGuides(const TRect& R, const std::vector<TLine>& Xs, con
             }
 }
 
+void TDesignerCore::TakeBefore() {
+    // The form's text is taken when the gesture first changes it, not on the press: a click
+    // that only selects costs nothing of the form's size.
+    if (!FMoved) FBefore = FDocument.Text();
+    FMoved = true;
+}
+
 bool TDesignerCore::Move(TPoint Point) {
     FLastAt = Point;
     const int dx = Point.X - FPressAt.X, dy = Point.Y - FPressAt.Y;
     if (FGesture == TGesture::Moving) {
         if (FStart.empty() || (!FMoved && std::abs(dx) + std::abs(dy) < 2)) return false;
-        FMoved = true;
+        TakeBefore();
         const TRect& lead = FStart.front().second;
         const TRect moved = Moved(lead, {dx, dy});
         // A line near a neighbour's goes onto it; else the lead goes onto the grid.
@@ -401,7 +405,7 @@ bool TDesignerCore::Move(TPoint Point) {
         return true;
     }
     if (FGesture == TGesture::Resizing) {
-        FMoved = true;
+        TakeBefore();
         const auto& [control, start] = FStart.front();
         TRect r = start;
         // The dragged edge goes onto a neighbour's line near it, else onto the grid.
@@ -424,7 +428,7 @@ bool TDesignerCore::Move(TPoint Point) {
         return true;
     }
     if (FGesture == TGesture::SizingForm) {
-        FMoved = true;
+        TakeBefore();
         TForm* root = FDocument.Root();
         if (East(FHandle)) root->SetClientWidth(std::max(MinFormClient, FFormWidth + dx));
         if (South(FHandle)) root->SetClientHeight(std::max(MinFormClient, FFormHeight + dy));

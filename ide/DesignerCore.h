@@ -187,6 +187,7 @@ private:
     bool SelectNeighbour(Word Key);
     void StepThrough(bool Backwards);
     void Changed(const String& Before, const String& What);
+    void TakeBefore();
     void Follow();
 
     TFormDocument& FDocument;
