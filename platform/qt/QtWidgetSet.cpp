@@ -111,7 +111,9 @@ TModalResult TQtWidgetSet::ShowModal(TCustomForm& Form) {
 // The frame and caption bar of a form window, drawn around its client area.
 QImage FramedImage(const TCustomForm& form, QWidget& client) {
     const TRect frame = WidgetSet()->FormFrame(form.BorderStyle());
-    const QPixmap inside = client.grab();
+    // The client area is rendered straight into the picture: a big form's picture is hundreds
+    // of megabytes, which a grab would hold twice.
+    const QSize inside = client.size();
     QImage image(inside.width() + frame.Left + frame.Right, inside.height() + frame.Top + frame.Bottom, QImage::Format_RGB32);
     const QPalette palette = client.palette();
     image.fill(palette.color(QPalette::Button));
@@ -134,7 +136,8 @@ QImage FramedImage(const TCustomForm& form, QWidget& client) {
         p.drawLine(x.topLeft(), x.bottomRight());
         p.drawLine(x.topRight(), x.bottomLeft());
     }
-    p.drawPixmap(frame.Left, frame.Top, inside);
+    p.end();
+    client.render(&image, QPoint(frame.Left, frame.Top));
     return image;
 }
 
