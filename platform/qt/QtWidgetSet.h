@@ -7,9 +7,10 @@
 // through UserInput.h, so a dialog behaves as it does under the headless widget set.
 //
 // A design view shows a form as the form designer does: every control drawn as in the running
-// program, but a click or drag on it does nothing to it; the view reports it to the callbacks
-// with the control hit and the point, and the designer decides what it means. After the designer
-// changed the model (added, moved, deleted a control, set a property) it calls Refresh. Like the
+// program (on one canvas, not a widget per control, so a form of any size opens), but a click
+// or drag on it does nothing to it; the view reports it to the callbacks with the control hit
+// and the point, and the designer decides what it means. After the designer changed the model
+// (added, moved, deleted a control, set a property) it calls Refresh. Like the
 // LCL's IsDesignMsg, that routing is all the widget set does for a designer: the selection, its
 // grab handles, the rubber band and what a gesture means are the designer's, drawn by it.
 //
