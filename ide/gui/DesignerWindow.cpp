@@ -109,6 +109,8 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     FSurface->OnEditRequested = [this](TComponent* c) { RunEdit(c); };
     FSurface->OnContextMenuRequested = [this](TComponent* c, QPoint at) { ShowContextMenu(c, at); };
     FSurface->OnDeleteRequested = [this] { DeleteSelection(); };
+    FSurface->OnChoiceCancelled = [this] { FPalette->ClearChoice(); };
+    FPalette->OnDoubleClicked = [this](TClass cls) { FSurface->DropAtCentre(cls); };
     FInspector->OnModified = [this] {
         SaveIfChanged(-1);
         FSurface->Refresh();
