@@ -2,6 +2,7 @@
 
 #include "rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -10,18 +11,20 @@ namespace QunlyxIde {
 
 namespace {
 
-// Where each line starts, and after the last one the text's end.
-std::vector<size_t> LineStarts(const String& text) {
-    std::vector<size_t> starts{0};
+// Where each line of text[begin, end) starts, and after the last one end.
+std::vector<size_t> LineStarts(const String& text, size_t begin, size_t end) {
+    std::vector<size_t> starts{begin};
     const char* data = text.data();
-    size_t at = 0;
-    while (at < text.size()) {
-        const void* feed = std::memchr(data + at, '\n', text.size() - at);
-        at = feed ? static_cast<size_t>(static_cast<const char*>(feed) - data) + 1 : text.size();
+    size_t at = begin;
+    while (at < end) {
+        const void* feed = std::memchr(data + at, '\n', end - at);
+        at = feed ? static_cast<size_t>(static_cast<const char*>(feed) - data) + 1 : end;
         starts.push_back(at);
     }
     return starts;
 }
+
+bool LineStartsAt(const String& text, size_t at) { return at == 0 || text[at - 1] == '\n'; }
 
 class TLines {
 public:
@@ -92,19 +95,25 @@ TTextDelta TTextDelta::Between(const String& From, const String& To) {
     delta.FFromSize = From.size();
     delta.FToSize = To.size();
     if (From == To) return delta;
-    const std::vector<size_t> fromStarts = LineStarts(From), toStarts = LineStarts(To);
-    const size_t fromLines = fromStarts.size() - 1, toLines = toStarts.size() - 1;
-    const auto line = [](const String& text, const std::vector<size_t>& starts, size_t i) {
-        return std::string_view(text).substr(starts[i], starts[i + 1] - starts[i]);
-    };
-    size_t head = 0;
-    while (head < fromLines && head < toLines && line(From, fromStarts, head) == line(To, toStarts, head)) ++head;
-    size_t tail = 0;
-    while (tail < fromLines - head && tail < toLines - head &&
-           line(From, fromStarts, fromLines - 1 - tail) == line(To, toStarts, toLines - 1 - tail))
-        ++tail;
-    const size_t n = fromLines - head - tail, m = toLines - head - tail;
-    const TLines a(From, fromStarts, head, n), b(To, toStarts, head, m);
+    // The bytes both texts share at their start and at their end, each cut back to whole lines,
+    // found without splitting them: a change to a big form is a few lines in the middle.
+    const size_t shorter = std::min(From.size(), To.size());
+    size_t head = static_cast<size_t>(std::mismatch(From.begin(), From.begin() + shorter, To.begin()).first - From.begin());
+    head = head == 0 ? 0 : From.rfind('\n', head - 1) + 1;  // npos + 1 is 0: no line feed before it
+    size_t tail = static_cast<size_t>(
+        std::mismatch(From.rbegin(), From.rbegin() + static_cast<std::ptrdiff_t>(shorter - head), To.rbegin()).first -
+        From.rbegin());
+    size_t fromEnd = From.size() - tail, toEnd = To.size() - tail;
+    if (!LineStartsAt(From, fromEnd) || !LineStartsAt(To, toEnd)) {
+        const size_t feed = From.find('\n', fromEnd);
+        const size_t skip = feed == String::npos ? tail : feed + 1 - fromEnd;
+        fromEnd += skip;
+        toEnd += skip;
+    }
+    const size_t firstLine = static_cast<size_t>(std::count(From.begin(), From.begin() + static_cast<std::ptrdiff_t>(head), '\n'));
+    const std::vector<size_t> fromStarts = LineStarts(From, head, fromEnd), toStarts = LineStarts(To, head, toEnd);
+    const size_t n = fromStarts.size() - 1, m = toStarts.size() - 1;
+    const TLines a(From, fromStarts, 0, n), b(To, toStarts, 0, m);
     std::vector<bool> removed(n, false), inserted(m, false);
     if (!ShortestEdit(a, n, b, m, MaxEdits, removed, inserted)) {
         removed.assign(n, true);
@@ -118,16 +127,16 @@ TTextDelta TTextDelta::Between(const String& From, const String& To) {
             continue;
         }
         TLineRun run;
-        run.FromLine = head + i;
-        run.ToLine = head + j;
-        run.FromOffset = fromStarts[head + i];
-        run.ToOffset = toStarts[head + j];
+        run.FromLine = firstLine + i;
+        run.ToLine = firstLine + j;
+        run.FromOffset = fromStarts[i];
+        run.ToOffset = toStarts[j];
         while ((i < n && removed[i]) || (j < m && inserted[j])) {
             if (i < n && removed[i]) ++i, ++run.RemovedLines;
             if (j < m && inserted[j]) ++j, ++run.InsertedLines;
         }
-        run.Removed = From.substr(run.FromOffset, fromStarts[head + i] - run.FromOffset);
-        run.Inserted = To.substr(run.ToOffset, toStarts[head + j] - run.ToOffset);
+        run.Removed = From.substr(run.FromOffset, fromStarts[i] - run.FromOffset);
+        run.Inserted = To.substr(run.ToOffset, toStarts[j] - run.ToOffset);
         delta.FRuns.push_back(std::move(run));
     }
     return delta;

@@ -39,6 +39,10 @@ TEST(TextDelta, TurnsEachTextIntoTheOtherAndBack) {
                   "line 2990\nnew\nnewer\n")},
         {"more edits than kept apart", Lines(1500, "a "), Lines(1500, "b ")},
         {"blank lines and carriage returns", "a\r\n\r\n\nb\r\n", "a\r\n\nb\r\n\r\n"},
+        {"the shared end starting inside a line", "ab\ncd\n", "xb\ncd\n"},
+        {"the shared start ending inside a line", "ab\ncd", "ab\ncx"},
+        {"a line split in two", "x\nabc\ny\n", "x\nab\nc\ny\n"},
+        {"one text the start of the other", "a\nb", "a\nb\nc\n"},
     };
     for (const TCase& c : cases) {
         const TTextDelta delta = TTextDelta::Between(c.From, c.To);
