@@ -216,41 +216,18 @@ void TSession::Execute(const std::vector<String>& Args) {
     result->Print(FOut, FJson);
 }
 
-namespace {
-
-String OfComponents(const String& What, const std::vector<String>& Names) {
-    return Names.size() == 1 ? Names[0] + "." + What : What + " of " + std::to_string(Names.size()) + " components";
-}
-
-// What a menu calls the step: the command and what it acted on.
-String StepName(const String& Command, const std::vector<String>& Arguments, const std::vector<String>& Selected,
-                const TTextDelta& Change, const std::vector<String>& Changed) {
-    // The components named before the property, or with none named the selection.
-    const auto named = [&](size_t after) {
-        std::vector<String> names(Arguments.begin(), Arguments.end() - static_cast<std::ptrdiff_t>(after));
-        return names.empty() ? Selected : names;
-    };
-    const auto first = [](const std::vector<String>& names, const String& otherwise) {
-        return names.empty() ? otherwise : names[0];
-    };
-    const String& head = Arguments.empty() ? String() : Arguments[0];
-    if (Command == "set" && Arguments.size() >= 2) return "set " + OfComponents(Arguments[Arguments.size() - 2], named(2));
-    if (Command == "edit" && !Arguments.empty()) return "edit " + OfComponents(Arguments.back(), named(1));
-    if (Command == "add") return "add " + first(AddedComponents(Change), head);
-    if (Command == "remove") return "remove " + first(AddedComponents(Change.Inverse()), head);
-    if (Command == "verb" && Arguments.size() == 2) return "verb " + Arguments[1] + " of " + head;
-    if (Command == "dblclick") return "double-click " + head;
-    // An edit in the designer window.
-    if (Changed.size() == 1) return "change " + Changed[0] + " in the designer";
-    return "change " + std::to_string(Changed.size()) + " components in the designer";
-}
-
-} // namespace
-
 void TSession::Record(const String& Before, const String& After, const String& Verb, const String& Command) {
     const TTextDelta change = TTextDelta::Between(Before, After);
     std::vector<String> changed = ChangedComponents(Before, After, change);
-    String name = StepName(Verb, FArguments, FSelected, change, changed);
+    const TCommandSyntax* syntax = Verb.empty() ? nullptr : FindSyntax(ShellSyntax(), Verb);
+    String name;
+    if (syntax && syntax->StepName) {
+        const std::vector<String> added = AddedComponents(change), removed = AddedComponents(change.Inverse());
+        name = syntax->StepName({FArguments, FSelected, added, removed});
+    } else {
+        name = "change " + (changed.size() == 1 ? changed[0] : std::to_string(changed.size()) + " components") +
+               (Verb.empty() ? " in the designer" : "");
+    }
     FHistory.Record(Before, After, TUndoStep{std::move(name), std::move(changed), Command});
 }
 
