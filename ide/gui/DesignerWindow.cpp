@@ -227,7 +227,7 @@ void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
     TFormDocument* document = FSession.Document();
     if (!document) return;
     const String text = document->Text();
-    if (text != FKnownText && !FKnownText.empty()) FSession.History().Record({FKnownText, "an edit in the designer window"});
+    if (text != FKnownText && !FKnownText.empty()) FSession.RecordEdit(FKnownText, text);
     FKnownText = text;
     try {
         if (text != document->SavedText() ||
