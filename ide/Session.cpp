@@ -120,8 +120,24 @@ void TSession::Create(const String& FileName) {
 // Another form: nothing selected on it yet, and nothing of the last one to undo.
 void TSession::Take(std::unique_ptr<TFormDocument> Document) {
     FSelection.Clear();
+    FFileText = Document->SavedText();
     FHost.SetDocument(std::move(Document));
     FHistory.Clear();
+}
+
+void TSession::Save(const String& FileName) {
+    Form().Save(FileName);
+    FFileText = Form().SavedText();
+}
+
+// A form the writer refuses has changes that cannot be saved.
+bool TSession::Unsaved() const {
+    if (!Document()) return false;
+    try {
+        return Document()->Text() != FFileText;
+    } catch (const EFilerError&) {
+        return true;
+    }
 }
 
 void TSession::SaveIfChanged(int ModifiedBefore) {
@@ -131,22 +147,28 @@ void TSession::SaveIfChanged(int ModifiedBefore) {
     // refuses; either way the file keeps the form as it was, so the form in memory goes back to
     // it: otherwise the next command that saves would write this change along with its own,
     // unasked, or fail on it for ever.
+    // Deferred, the writer is asked all the same, and Execute takes the form back to before the
+    // command.
     try {
+        if (FDeferredSave) {
+            (void)document->Text();
+            return;
+        }
         if (!(document->Changed() || document->FormDesigner().ModifiedCount() != ModifiedBefore)) return;
-        document->Save();
+        Save();
     } catch (const EInOutError& e) {
-        TakeBackToSaved();
+        TakeBack(FFileText);
         throw EInOutError(e.Message() + ", and the change is taken back");
     } catch (const EFilerError& e) {
-        TakeBackToSaved();
+        if (!FDeferredSave) TakeBack(FFileText);
         throw EWriteError(e.Message() + "; the change is taken back");
     }
 }
 
-void TSession::TakeBackToSaved() {
+void TSession::TakeBack(const String& Text) {
     const TFormDocument& document = Form();
     const std::vector<String> selected = FSelection.Names();
-    FHost.SetDocument(TFormDocument::Read(document.FileName(), document.SavedText(), FHost.PaletteClasses()));
+    FHost.SetDocument(TFormDocument::Read(document.FileName(), Text, FHost.PaletteClasses()));
     FSelection.Rebind(*Form().Root(), selected);
 }
 
@@ -178,8 +200,9 @@ void TSession::Execute(const std::vector<String>& Args) {
     if (Args.empty()) return;
     std::optional<TFormSnapshot> before;
     if (Document() && MayChangeForm(Args[0])) {
-        // A form that cannot be saved is refused before the command changes it.
-        Document()->CheckSavable();
+        // A form that cannot be saved is refused before the command changes it, unless it is
+        // saved later (perhaps under another name).
+        if (!FDeferredSave) Document()->CheckSavable();
         before = TFormSnapshot{Document()->Text(), CommandText(Args)};
     }
     // A command that failed half-way may still have changed the form; that too can be undone.
@@ -191,7 +214,7 @@ void TSession::Execute(const std::vector<String>& Args) {
         try {
             after = Document()->Text();
         } catch (const EFilerError&) {
-            TakeBackToSaved();
+            TakeBack(FDeferredSave ? before->Text : FFileText);
             return;
         }
         if (*after != before->Text) FHistory.Record(std::move(*before));
@@ -211,7 +234,10 @@ void TSession::Execute(const std::vector<String>& Args) {
 // The file first: a step that cannot be saved leaves the form as it was, in memory too.
 void TSession::Restore(const TFormSnapshot& State) {
     std::unique_ptr<TFormDocument> document = TFormDocument::Read(Form().FileName(), State.Text, FHost.PaletteClasses());
-    document->Save();
+    if (!FDeferredSave) {
+        document->Save();
+        FFileText = document->SavedText();
+    }
     const std::vector<String> selected = FSelection.Names();
     FHost.SetDocument(std::move(document));
     FSelection.Rebind(*Form().Root(), selected);

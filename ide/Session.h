@@ -48,6 +48,13 @@ public:
     void Open(const String& FileName);
     // Starts a new form and saves it as the file, replacing one of that name; prints nothing.
     void Create(const String& FileName);
+    // Deferred, the form's changes stay in memory until Save, as a designer window keeps them;
+    // otherwise (the shell, a single command) every change is saved at once.
+    void SetDeferredSave(bool Deferred) { FDeferredSave = Deferred; }
+    // Writes the form to its file (or as FileName, its name from then on).
+    void Save(const String& FileName = {});
+    // Whether the form has changes that its file does not hold yet.
+    bool Unsaved() const;
 
     THost& Host() const { return FHost; }
     TFormDocument* Document() const { return FHost.Document(); }
@@ -90,8 +97,9 @@ private:
     TResult Run(const std::vector<String>& Args);
     void Restore(const TFormSnapshot& State);
     void SaveIfChanged(int ModifiedBefore);
-    // The form as its file holds it, in memory too, with the selection that is still there.
-    void TakeBackToSaved();
+    // The form as Text has it (the file's, or before the command when saving is deferred), in
+    // memory too, with the selection that is still there.
+    void TakeBack(const String& Text);
 
     THost& FHost;
     std::ostream& FOut;
@@ -100,6 +108,8 @@ private:
     TDesignSelection FSelection;
     TUndoHistory FHistory;
     String FLastStep;  // the command the last undo or redo went over
+    bool FDeferredSave = false;
+    String FFileText;  // the form as its file holds it, which an undo in memory leaves as it is
 };
 
 std::vector<String> SplitCommandLine(const String& Line);

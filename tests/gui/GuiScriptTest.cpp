@@ -66,7 +66,8 @@ TEST_F(GuiScript, AScriptThatRunsToItsEndExitsZeroAndEveryWindowLeavesItsPicture
                           "get QUNCurrEdit1 Top\n"
                           "click-form 20,104\n"
                           "dialog-property Value --dialog \"type *2=; key Enter\"\n"
-                          "get Rate Value\n");
+                          "get Rate Value\n"
+                          "menu \"File>Save\"\n");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("The design settings changed and were saved"), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("Left = 300"), String::npos) << r.Out;
@@ -173,7 +174,8 @@ TEST_F(GuiScript, TheShellAndTheWindowReadTheSameDialogScriptsAlike) {
     const String shellForm = Slurp(Folder / "Demo.dfm"), shellSettings = Slurp(RegistryFile);
     std::ofstream(Folder / "Demo.dfm") << form;
     std::ofstream(RegistryFile) << settings;
-    const TResult window = Run(script);
+    // The window keeps the changes until it is told to save them.
+    const TResult window = Run(script + "menu \"File>Save\"\n");
     ASSERT_EQ(window.Code, 0) << window.Err;
     EXPECT_EQ(window.Out, shell.Out);
     EXPECT_EQ(Slurp(Folder / "Demo.dfm"), shellForm);
