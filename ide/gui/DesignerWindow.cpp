@@ -1,5 +1,6 @@
 #include "DesignerWindow.h"
 
+#include "DataFields.h"
 #include "FormPage.h"
 #include "FormSurface.h"
 #include "ObjectInspector.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -67,6 +69,7 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
         Surface()->Refresh();
     };
     FInspector->OnInstanceChosen = [this](TComponent* c) { Surface()->SetSelection({c}); };
+    FInspector->OnRefreshed = [this] { MarkDataFields(); };
     ShowPage(AddPage());
     connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (auto* page = static_cast<TFormPage*>(FTabs->widget(index))) ShowPage(page);
@@ -382,6 +385,25 @@ void TDesignerWindow::UpdateTitle() {
     TFormDocument* document = Session().Document();
     setWindowTitle(document ? ToQString("QUNLYX designer - " + document->FileName()) + (FShown->Unsaved() ? "*" : "")
                             : QString("QUNLYX designer"));
+}
+
+// A data field its data source's dataset does not have shows in red, the reason as its tip.
+void TDesignerWindow::MarkDataFields() {
+    TFormDocument* document = FShown ? Session().Document() : nullptr;
+    const std::vector<TComponent*>& selection = Surface()->Selection();
+    if (!document || selection.size() != 1) return;
+    std::vector<TMissingDataField> missing;
+    try {
+        missing = MissingDataFields(selection[0], document->Designer());
+    } catch (const Exception&) {
+        return;  // the rows say what is wrong with the component
+    }
+    for (const TMissingDataField& m : missing)
+        if (QTreeWidgetItem* item = FInspector->ItemOf(m.Property)) {
+            item->setForeground(1, QColor(Qt::red));
+            item->setToolTip(1, ToQString(m.Message()));
+            item->setData(1, MissingFieldRole, true);
+        }
 }
 
 void TDesignerWindow::ShowError(const Exception& E) {

@@ -7,7 +7,8 @@
 // File > Save, the title showing a "*" while there are some; closing the window or a tab,
 // opening another form in a tab or starting a new one there first asks whether to save them
 // ("Save changes to Demo.dfm?", its buttons named Save, Discard and Cancel). The File menu lists
-// the forms last opened or saved under a new name (RecentFiles).
+// the forms last opened or saved under a new name (RecentFiles). A data field that the dataset of
+// its data source does not have is red in the Object Inspector (DataFields).
 #pragma once
 
 #include "Session.h"
@@ -27,7 +28,9 @@ class TPaletteBar;
 class TRecentFiles;
 
 class TDesignerWindow : public QMainWindow {
-public:
+public:    // The item data of an inspector value whose data field the dataset does not have.
+    static constexpr int MissingFieldRole = Qt::UserRole + 40;
+
     // Out takes what the session's commands print.
     TDesignerWindow(THost& Host, std::ostream& Out);
     ~TDesignerWindow() override;
@@ -81,6 +84,7 @@ private:
     void UndoOrRedo(const char* Command);
     void UpdateTitle();
     void ShowContextMenu(TComponent* Component, QPoint GlobalPos);
+    void MarkDataFields();
 
     THost& FHost;
     // What the session prints for the commands a script runs goes to Out; the window's own
