@@ -153,12 +153,13 @@ void TDesignerWindow::BuildMenu() {
         if (!name.isEmpty()) OpenHere(name.toStdString());
     });
     file->addAction("Open in New &Tab...", this, [this] {
-        const QString name = AskFileName("OpenDialog", "Open Form in a New Tab", false);
-        if (!name.isEmpty()) OpenInNewTab(name.toStdString());
-    });
-    file->addAction("&Save", QKeySequence::Save, this, [this] { Save(); });
-    file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] { SaveAs(); });
-    file->addAction("&Close Tab", QKeySequence::Close, this, [this] { CloseTab(FTabs->currentIndex()); });
+            const QString name = AskFileName("OpenDialog", "Open Form in a New Tab", false);
+            if (!name.isEmpty()) OpenInNewTab(name.toStdString());
+        })->setObjectName("OpenInNewTab");
+    file->addAction("&Save", QKeySequence::Save, this, [this] { Save(); })->setObjectName("Save");
+    file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] { SaveAs(); })->setObjectName("SaveAs");
+    file->addAction("&Close Tab", QKeySequence::Close, this, [this] { CloseTab(FTabs->currentIndex()); })
+        ->setObjectName("CloseTab");
     FRecentStart = file->addSeparator();
     file->addSeparator();
     file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);

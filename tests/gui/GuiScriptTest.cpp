@@ -103,6 +103,7 @@ TEST_F(GuiScript, AFailingLineStopsTheScriptWithItsErrorAndExitCodeOne) {
         {"verb UnitPrice 0 --dialog \"click TabSheet2\"\n", "still open"},
         {"type-property Left 4x\n", "no dialog script answers it"},
         {"click-palette TNoSuchClass\n", "The palette has no class TNoSuchClass"},
+        {"set UnitPrice Left 20\nclose\nget UnitPrice Top\n", "no dialog script answers it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -111,6 +112,19 @@ TEST_F(GuiScript, AFailingLineStopsTheScriptWithItsErrorAndExitCodeOne) {
         EXPECT_NE(r.Err.find(c.error), String::npos) << r.Err;
         EXPECT_EQ(r.Out.find("Top ="), String::npos) << "nothing runs after the failing line";
     }
+}
+
+// The window keeps a script's changes until it saves them; closing it asks, and ends the script.
+TEST_F(GuiScript, CloseAsksToSaveAndEndsTheScript) {
+    const String original = Slurp(Folder / "Demo.dfm");
+    TResult r = Run("set UnitPrice Left 24\nclose --dialog \"click Discard\"\nget UnitPrice Left\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Left = 24\n") << "nothing runs after the window closed";
+    EXPECT_EQ(Slurp(Folder / "Demo.dfm"), original);
+    EXPECT_FALSE(Shot("SaveChangesBox").isNull()) << "the question was shown";
+    r = Run("set UnitPrice Left 24\nclose --dialog \"click Save\"\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(Slurp(Folder / "Demo.dfm").find("Left = 24\n"), String::npos);
 }
 
 TEST_F(GuiScript, AnInspectorErrorBoxIsAnsweredByTheLinesDialogScript) {
