@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "CommandSyntax.h"
+#include "db/DB.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -317,8 +318,10 @@ std::vector<String> TSession::Unload(const String& Package) {
     TPackageManager& packages = FHost.Packages();
     std::set<String> leaving;
     for (const TLoadedPackage* p : packages.UnloadOrder(Package)) leaving.insert(std::filesystem::path(p->FileName).filename().string());
-    // The host is built on the class library, so its code stays however often it is unloaded.
+    // The host is built on the class library and its data access, so their code stays however
+    // often they are unloaded.
     leaving.erase(ModuleFileOf(&TComponent::Class()));
+    leaving.erase(ModuleFileOf(&TDataSet::Class()));
     std::vector<TComponent*> inUse;
     if (Document()) inUse = Document()->Components();
     for (int i = 0; i < FHost.Form()->ComponentCount(); ++i) inUse.push_back(FHost.Form()->Components(i));

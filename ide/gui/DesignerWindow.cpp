@@ -7,7 +7,9 @@
 #include "PackagesDialog.h"
 #include "PaletteBar.h"
 #include "RecentFiles.h"
+#include "db/DB.h"
 #include "designintf/ComponentEditors.h"
+#include "packages/ModuleResources.h"
 #include "qt/QtGraphics.h"
 
 #include <QAbstractButton>
@@ -25,6 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace QunlyxIde {
@@ -491,6 +494,23 @@ void TDesignerWindow::DeleteSelection() {
 void TDesignerWindow::InstallPackages() {
     TPackagesDialog dialog(Session(), this);
     dialog.OnChanged = [this] { SyncFromSession(true); };
+    // The session sees the shown form only; a form in another tab keeps the code of its classes.
+    dialog.BeforeUnload = [this](const String& package) {
+        std::vector<HINSTANCE> leaving;
+        // The class library's code stays, as the host is built on it (TSession::Unload).
+        const HINSTANCE kept[] = {FindClassHInstance(&TComponent::Class()), FindClassHInstance(&TDataSet::Class())};
+        for (const TLoadedPackage* p : FHost.Packages().UnloadOrder(package))
+            if (std::find(std::begin(kept), std::end(kept), p->Module) == std::end(kept)) leaving.push_back(p->Module);
+        for (int i = 0; i < FTabs->count(); ++i) {
+            auto* page = static_cast<TFormPage*>(FTabs->widget(i));
+            if (page == FShown || !page->Document()) continue;
+            for (TComponent* c : page->Document()->Components())
+                if (std::find(leaving.begin(), leaving.end(), FindClassHInstance(c->ClassType())) != leaving.end())
+                    throw EPackageError("Package " + package + " cannot be unloaded: " + page->FileTitle().toStdString() +
+                                        " has " + c->Name() + ", a " + c->ClassName() +
+                                        " whose code is in it; close that tab first");
+        }
+    };
     dialog.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "gui/GuiScript.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -170,6 +171,42 @@ TEST_F(DesignerFiles, TwoFormsInTabsEachUndoTheirOwnChanges) {
     Run("menu \"File>Close Tab\"");
     ASSERT_EQ(Window->Tabs()->count(), 1);
     EXPECT_EQ(Document().Root()->Name(), "Form1");
+}
+
+// The session sees the shown tab's form only; a package whose code a form in another tab holds
+// stays loaded.
+TEST_F(DesignerFiles, APackageThatAFormInAnotherTabNeedsStaysLoaded) {
+    std::ofstream(Folder / "Second.dfm") << "object Second: TSecond\nend\n";
+    Run("click-palette TQUNLYXDbEdit");
+    Run("click-form 40,40");
+    Run("menu \"File>Open in New Tab\" --dialog \"type fileNameEdit Second.dfm; key Enter\"");
+    String error;
+    QObject watcher;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &watcher, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "ErrorBox") return;
+        error = box->text().toStdString();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start(10);
+    QTimer::singleShot(30, [&] {
+        auto* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QTreeWidget*>("PackageList");
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == "qunlyxdbdsgn")
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualItemRect(list->topLevelItem(i)).center());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("RemoveButton"), Qt::LeftButton);
+        QTest::qWait(50);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Window->InstallPackages();
+    EXPECT_EQ(error, "Package qunlyxdbdsgn cannot be unloaded: Test.dfm has QUNLYXDbEdit1, a TQUNLYXDbEdit whose code "
+                     "is in it; close that tab first");
+    EXPECT_TRUE(Host->Packages().IsLoaded("qunlyxdbdsgn"));
 }
 
 // The class library's own components are on the palette with their pictures: a form is built
