@@ -17,8 +17,8 @@ void RegisterPage(const char* Page, const TComponentClass (&Classes)[N]) {
 } // namespace
 
 void Register() {
-    const TComponentClass standard[] = {&TLabel::Class(),    &TEdit::Class(),     &TButton::Class(),
-                                        &TCheckBox::Class(), &TComboBox::Class(), &TPanel::Class()};
+    const TComponentClass standard[] = {&TLabel::Class(),    &TEdit::Class(),     &TButton::Class(),  &TCheckBox::Class(),
+                                        &TComboBox::Class(), &TGroupBox::Class(), &TPanel::Class()};
     const TComponentClass additional[] = {&TBitBtn::Class(), &TSpeedButton::Class(), &TBevel::Class()};
     const TComponentClass win32[] = {&TPageControl::Class()};
     RegisterPage("Standard", standard);

@@ -3,7 +3,7 @@
 //
 // The IDE registers them as its platform's design package, before it loads a package, on the
 // pages a classic form designer has them: Standard (TLabel, TEdit, TButton, TCheckBox,
-// TComboBox, TPanel), Additional (TBitBtn, TSpeedButton, TBevel) and Win32 (TPageControl; a
+// TComboBox, TGroupBox, TPanel), Additional (TBitBtn, TSpeedButton, TBevel) and Win32 (TPageControl; a
 // tab sheet is added by the page control's editor, not dropped). Each class's palette picture
 // is a bitmap resource of the class library itself, named by the class in upper case.
 #pragma once

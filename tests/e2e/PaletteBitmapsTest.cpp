@@ -105,7 +105,7 @@ TEST_F(PaletteBitmaps, TheClassLibrarysOwnComponentsHaveTheirPicturesInTheLibrar
         }
     }
     const std::vector<std::pair<String, std::vector<String>>> expected = {
-        {"Standard", {"TLabel", "TEdit", "TButton", "TCheckBox", "TComboBox", "TPanel"}},
+        {"Standard", {"TLabel", "TEdit", "TButton", "TCheckBox", "TComboBox", "TGroupBox", "TPanel"}},
         {"Additional", {"TBitBtn", "TSpeedButton", "TBevel"}},
         {"Win32", {"TPageControl"}},
         {"Data Access", {"TDataSource", "TTable", "TQuery"}}};

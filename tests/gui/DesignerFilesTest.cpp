@@ -225,9 +225,19 @@ TEST_F(DesignerFiles, TheClassLibrarysPageDropsAButton) {
     EXPECT_EQ(dynamic_cast<TControl*>(button)->Left(), 64);
     EXPECT_EQ(SelectedNames(), std::vector<String>{"Button1"});
     Run("type-property Caption Go");
+    // A group box takes the controls dropped on it, below its caption.
+    Run("click-palette TGroupBox");
+    Run("click-form 120,100");
+    Run("click-palette TButton");
+    Run("click-form 140,130");
+    auto* inside = dynamic_cast<TControl*>(Document().Root()->FindComponent("Button2"));
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(inside->Parent(), nullptr);
+    EXPECT_EQ(inside->Parent()->Name(), "GroupBox1");
     Run("menu \"File>Save\"");
     EXPECT_NE(FileOnDisk().find("object Button1: TButton\n    Left = 64\n"), String::npos) << FileOnDisk();
     EXPECT_NE(FileOnDisk().find("Caption = 'Go'"), String::npos) << FileOnDisk();
+    EXPECT_NE(FileOnDisk().find("object GroupBox1: TGroupBox\n"), String::npos) << FileOnDisk();
 }
 
 // A data source whose dataset lacks the stored data field marks that row, and the mark goes

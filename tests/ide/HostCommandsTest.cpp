@@ -52,23 +52,23 @@ TEST_F(HostCommands, PaletteAsText) {
     EXPECT_NE(r.Out.find("QUNLYXSpCo (16)\n  TQUNPosSpinEdit\n"), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("QUNLYXDbNV (2)\n  TQUNDBDescStats\n  TQUNDBHypMean\n"), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("Win32 (1)\n  TPageControl\n"), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("117 classes on 14 pages"), String::npos);
+    EXPECT_NE(r.Out.find("118 classes on 14 pages"), String::npos);
 }
 
 TEST_F(HostCommands, PaletteSummaryCountsEachPage) {
     const TResult text = Ide({"palette", "--pages"});
     ASSERT_EQ(text.Code, 0) << text.Err;
-    const String platform = "Standard (6)\nAdditional (3)\nWin32 (1)\nData Access (3)\n";
+    const String platform = "Standard (7)\nAdditional (3)\nWin32 (1)\nData Access (3)\n";
     EXPECT_EQ(text.Out, platform +
                             "QUNLYX (21)\nQUNLYXSpCo (16)\nQUNLYXNV (3)\nQUNLYXVE (3)\nQUNLYXMisc (9)\nQUNLYXConv (16)\n"
                             "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n"
-                            "117 classes on 14 pages\n");
+                            "118 classes on 14 pages\n");
     // Either package alone.
     EXPECT_EQ(Ide({"--packages", "qunlyxdsgn", "palette", "--pages"}).Out.substr(text.Out.find("QUNLYXConv")),
-              "QUNLYXConv (16)\n81 classes on 10 pages\n");
+              "QUNLYXConv (16)\n82 classes on 10 pages\n");
     EXPECT_EQ(Ide({"--packages", "qunlyxdbdsgn", "palette", "--pages"}).Out,
-              platform + "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n49 classes on 8 pages\n");
-    EXPECT_EQ(Ide({"palette", "--pages", "--json"}).Out.rfind("[{\"page\": \"Standard\", \"count\": 6}, "
+              platform + "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n50 classes on 8 pages\n");
+    EXPECT_EQ(Ide({"palette", "--pages", "--json"}).Out.rfind("[{\"page\": \"Standard\", \"count\": 7}, "
                                                              "{\"page\": \"Additional\", \"count\": 3}, "
                                                              "{\"page\": \"Win32\", \"count\": 1}, "
                                                              "{\"page\": \"Data Access\", \"count\": 3}, "
