@@ -10,7 +10,9 @@
 // nothing else and changes nothing of the form's file. A change to a form whose file or folder the user may not
 // write is refused before it is made; what a changing command prints is shown only once the
 // form is saved, and a save that fails all the same takes the change back, so that the form in
-// memory stays the one on disk. A call the command does not take (CommandSyntax: an
+// memory stays the one on disk. A session that defers saving (the designer window's) keeps the
+// changes in memory instead, until Save: it refuses no change for a file it could not write, and
+// takes a change its writer refuses back to before the command. A call the command does not take (CommandSyntax: an
 // unknown command or option, arguments missing or left over, no components named and none
 // selected) is an EUsageError that ends with the command's usage line.
 //
