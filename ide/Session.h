@@ -13,8 +13,8 @@
 // memory stays the one on disk. A session that defers saving (the designer window's) keeps the
 // changes in memory instead, until Save: it refuses no change for a file it could not write, and
 // takes a change its writer refuses back to before the command. A call the command does not
-// take (CommandSyntax: an unknown command or option, arguments missing or left over, no components named and none
-// selected) is an EUsageError that ends with the command's usage line.
+// take (CommandSyntax: an unknown command or option, arguments missing or left over, no
+// components named and none selected) is an EUsageError that ends with the command's usage line.
 //
 // A command line is split at blanks; an argument with blanks goes in double quotes, and inside
 // them \" is a quote and \\ a backslash.
