@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "CommandSyntax.h"
+#include "db/DB.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -120,6 +121,7 @@ void TSession::Create(const String& FileName) {
 // Another form: nothing selected on it yet, and nothing of the last one to undo.
 void TSession::Take(std::unique_ptr<TFormDocument> Document) {
     FSelection.Clear();
+    FFileText = Document->SavedText();
     FHost.SetDocument(std::move(Document));
     FHistory.Clear();
     KnowPresent(this->Document()->SavedText());
@@ -130,6 +132,21 @@ const String& TSession::PresentText() {
     return FPresent;
 }
 
+void TSession::Save(const String& FileName) {
+    Form().Save(FileName);
+    FFileText = Form().SavedText();
+}
+
+// A form the writer refuses has changes that cannot be saved.
+bool TSession::Unsaved() const {
+    if (!Document()) return false;
+    try {
+        return Document()->Text() != FFileText;
+    } catch (const EFilerError&) {
+        return true;
+    }
+}
+
 void TSession::SaveIfChanged(int ModifiedBefore) {
     TFormDocument* document = Document();
     if (!document) return;
@@ -137,23 +154,27 @@ void TSession::SaveIfChanged(int ModifiedBefore) {
     // refuses; either way the file keeps the form as it was, so the form in memory goes back to
     // it: otherwise the next command that saves would write this change along with its own,
     // unasked, or fail on it for ever.
+    // Deferred, the writer is asked all the same, and Execute takes the form back to before the
+    // command.
     try {
         const String& text = PresentText();
+        if (FDeferredSave) return;
         if (text == document->SavedText() && document->FormDesigner().ModifiedCount() == ModifiedBefore) return;
         document->SaveText(text);
+        FFileText = document->SavedText();
     } catch (const EInOutError& e) {
-        TakeBackToSaved();
+        TakeBack(FFileText);
         throw EInOutError(e.Message() + ", and the change is taken back");
     } catch (const EFilerError& e) {
-        TakeBackToSaved();
+        if (!FDeferredSave) TakeBack(FFileText);
         throw EWriteError(e.Message() + "; the change is taken back");
     }
 }
 
-void TSession::TakeBackToSaved() {
+void TSession::TakeBack(const String& Text) {
     const TFormDocument& document = Form();
     const std::vector<String> selected = FSelection.Names();
-    FHost.SetDocument(TFormDocument::Read(document.FileName(), document.SavedText(), FHost.PaletteClasses()));
+    FHost.SetDocument(TFormDocument::Read(document.FileName(), Text, FHost.PaletteClasses()));
     KnowPresent(Form().SavedText());
     FSelection.Rebind(*Form().Root(), selected);
 }
@@ -186,8 +207,9 @@ void TSession::Execute(const std::vector<String>& Args) {
     if (Args.empty()) return;
     std::optional<String> before;
     if (Document() && MayChangeForm(Args[0])) {
-        // A form that cannot be saved is refused before the command changes it.
-        Document()->CheckSavable();
+        // A form that cannot be saved is refused before the command changes it, unless it is
+        // saved later (perhaps under another name).
+        if (!FDeferredSave) Document()->CheckSavable();
         before = PresentText();
     }
     FArguments.clear();
@@ -201,7 +223,7 @@ void TSession::Execute(const std::vector<String>& Args) {
             const String& after = PresentText();
             if (after != *before) Record(*before, after, Args[0], CommandText(Args));
         } catch (const EFilerError&) {
-            TakeBackToSaved();
+            TakeBack(FDeferredSave ? *before : FFileText);
         }
     };
     std::optional<TResult> result;
@@ -241,7 +263,10 @@ void TSession::RecordEdit(const String& Before, const String& After) {
 // The file first: a step that cannot be saved leaves the form as it was, in memory too.
 void TSession::Restore(const String& Text) {
     std::unique_ptr<TFormDocument> document = TFormDocument::Read(Form().FileName(), Text, FHost.PaletteClasses());
-    document->SaveText(document->SavedText());
+    if (!FDeferredSave) {
+        document->SaveText(document->SavedText());
+        FFileText = document->SavedText();
+    }
     const std::vector<String> selected = FSelection.Names();
     FHost.SetDocument(std::move(document));
     KnowPresent(Form().SavedText());
@@ -333,8 +358,10 @@ std::vector<String> TSession::Unload(const String& Package) {
     TPackageManager& packages = FHost.Packages();
     std::set<String> leaving;
     for (const TLoadedPackage* p : packages.UnloadOrder(Package)) leaving.insert(std::filesystem::path(p->FileName).filename().string());
-    // The host is built on the class library, so its code stays however often it is unloaded.
+    // The host is built on the class library and its data access, so their code stays however
+    // often they are unloaded.
     leaving.erase(ModuleFileOf(&TComponent::Class()));
+    leaving.erase(ModuleFileOf(&TDataSet::Class()));
     std::vector<TComponent*> inUse;
     if (Document()) inUse = Document()->Components();
     for (int i = 0; i < FHost.Form()->ComponentCount(); ++i) inUse.push_back(FHost.Form()->Components(i));

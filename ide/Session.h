@@ -10,9 +10,11 @@
 // nothing else and changes nothing of the form's file. A change to a form whose file or folder the user may not
 // write is refused before it is made; what a changing command prints is shown only once the
 // form is saved, and a save that fails all the same takes the change back, so that the form in
-// memory stays the one on disk. A call the command does not take (CommandSyntax: an
-// unknown command or option, arguments missing or left over, no components named and none
-// selected) is an EUsageError that ends with the command's usage line.
+// memory stays the one on disk. A session that defers saving (the designer window's) keeps the
+// changes in memory instead, until Save: it refuses no change for a file it could not write, and
+// takes a change its writer refuses back to before the command. A call the command does not
+// take (CommandSyntax: an unknown command or option, arguments missing or left over, no
+// components named and none selected) is an EUsageError that ends with the command's usage line.
 //
 // A command line is split at blanks; an argument with blanks goes in double quotes, and inside
 // them \" is a quote and \\ a backslash.
@@ -51,6 +53,15 @@ public:
     void Open(const String& FileName);
     // Starts a new form and saves it as the file, replacing one of that name; prints nothing.
     void Create(const String& FileName);
+    // Deferred, the form's changes stay in memory until Save, as a designer window keeps them;
+    // otherwise (the shell, a single command) every change is saved at once.
+    void SetDeferredSave(bool Deferred) { FDeferredSave = Deferred; }
+    // Writes the form to its file (or as FileName, its name from then on).
+    void Save(const String& FileName = {});
+    // Whether the form has changes that its file does not hold yet.
+    bool Unsaved() const;
+    // The same, for a caller that has just written the form's text anyway.
+    bool Unsaved(const String& PresentText) const { return PresentText != FFileText; }
 
     THost& Host() const { return FHost; }
     TFormDocument* Document() const { return FHost.Document(); }
@@ -96,8 +107,9 @@ private:
     TResult Run(const std::vector<String>& Args);
     void Restore(const String& Text);
     void SaveIfChanged(int ModifiedBefore);
-    // The form as its file holds it, in memory too, with the selection that is still there.
-    void TakeBackToSaved();
+    // The form as Text has it (the file's, or before the command when saving is deferred), in
+    // memory too, with the selection that is still there.
+    void TakeBack(const String& Text);
     // The open form's text as it is now, written afresh only when the session has not seen the
     // form since it changed.
     const String& PresentText();
@@ -121,6 +133,8 @@ private:
     const TFormDocument* FPresentOf = nullptr;
     // What the command under way was given, to name its step.
     std::vector<String> FArguments, FSelected;
+    bool FDeferredSave = false;
+    String FFileText;  // the form as its file holds it, which an undo in memory leaves as it is
 };
 
 std::vector<String> SplitCommandLine(const String& Line);

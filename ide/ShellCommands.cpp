@@ -144,7 +144,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
              [](TCommandContext& c) {
                  const std::vector<String>& p = c.Arguments.Positional;
                  TFormDocument& form = c.Session.Form();
-                 form.Save(p.empty() ? String() : p[0]);
+                 c.Session.Save(p.empty() ? String() : p[0]);
                  return TResult("Saved " + form.FileName() + "\n", TResult::Member("saved", JsonQuote(form.FileName())));
              }},
         {.Name = "undo", .Usage = "", .Help = "take back the last change to the form, or redo it",

@@ -218,6 +218,25 @@ protected:
     }
 };
 
+// An etched frame from the middle of the caption's line down, the caption over it at the left.
+class TQtWSCustomGroupBoxImpl : public TQtWS<TWSCustomControl> {
+protected:
+    std::function<void(QPainter&, QWidget&)> MakePainter(const TControl& c) const override {
+        const QString caption = MnemonicText(static_cast<const TCustomGroupBox&>(c).Caption(), false)
+                                    .replace(QLatin1String("&&"), QLatin1String("&"));
+        return [=](QPainter& p, QWidget& w) {
+            const int top = GroupBoxCaptionHeight / 2;
+            qDrawShadeRect(&p, 0, top, w.width(), w.height() - top, w.palette(), true, 1, 0);
+            if (caption.isEmpty()) return;
+            const QFontMetrics metrics(w.font());
+            const QRect text(8, 0, metrics.horizontalAdvance(caption) + 4, GroupBoxCaptionHeight);
+            p.fillRect(text, w.palette().color(QPalette::Window));
+            p.setPen(w.palette().color(QPalette::WindowText));
+            p.drawText(text, Qt::AlignCenter, caption);
+        };
+    }
+};
+
 class TQtWSCustomLabelImpl : public TQtWS<TWSCustomLabel> {
 protected:
     bool FillsBackground(const TControl& c) const override { return !static_cast<const TCustomLabel&>(c).Transparent(); }
@@ -475,6 +494,7 @@ void RegisterQtWSClasses(TWSClassRegistry& Registry) {
     static const TQtWS<TWSWinControl> winControl;
     static const TQtWSCustomFormImpl form;
     static const TQtWSCustomPanelImpl panel;
+    static const TQtWSCustomGroupBoxImpl groupBox;
     static const TQtWSCustomLabelSizedImpl label;
     static const TQtWSBevelImpl bevel;
     static const TQtWSPushButton<TWSButton> button;
@@ -489,6 +509,7 @@ void RegisterQtWSClasses(TWSClassRegistry& Registry) {
     Registry.Register(ClassRef<TWinControl>(), winControl);
     Registry.Register(ClassRef<TCustomForm>(), form);
     Registry.Register(ClassRef<TCustomPanel>(), panel);
+    Registry.Register(ClassRef<TCustomGroupBox>(), groupBox);
     Registry.Register(ClassRef<TCustomLabel>(), label);
     Registry.Register(ClassRef<TBevel>(), bevel);
     Registry.Register(ClassRef<TButton>(), button);

@@ -1,5 +1,5 @@
 // The designer window as a developer uses it: the mouse on the palette and the form, the keys
-// in the Object Inspector; every change reaches the form's file as the shell writes it.
+// in the Object Inspector; File > Save writes the form's file as the shell writes it.
 #include "GuiFixture.h"
 
 #include "gui/PackagesDialog.h"
@@ -204,10 +204,11 @@ TEST_F(Designer, TypedValuesReachTheComponentAndARefusedOneIsAMessageBoxWhileThe
     EXPECT_EQ(Shown("Font.Name"), "Arial");
     EXPECT_NE(FileText().find("Font.Name = 'Arial'"), String::npos) << FileText();
     // A form file without write bits is read-only to root as well: the save is a message box.
-    ::chmod(FormFile.c_str(), 0444);
     const String saved = FileText();
-    EXPECT_EQ(AnswerMessageBox([&] { TypeIntoRow("Top", "30"); }), FormFile + " is read-only; the form is unchanged on disk");
-    EXPECT_EQ(FileText(), saved);
+    ::chmod(FormFile.c_str(), 0444);
+    TypeIntoRow("Top", "30");
+    EXPECT_EQ(AnswerMessageBox([&] { SaveByKeys(); }), FormFile + " is read-only; the form is unchanged on disk");
+    EXPECT_EQ(FileOnDisk(), saved);
     ::chmod(FormFile.c_str(), 0644);
 }
 
