@@ -39,7 +39,7 @@ bool North(THandle h) { return h == THandle::NorthWest || h == THandle::North ||
 bool South(THandle h) { return h == THandle::SouthWest || h == THandle::South || h == THandle::SouthEast; }
 
 
-const char* const GridKey = "\\Software\\QUNLYX";
+const char* const GridKey = "\\Software\\Vandrosk\\QUNLYX IDE";
 const char* const GridSection = "Designer";
 const int MinFormClient = 16;
 

@@ -48,8 +48,9 @@ struct TGrid {
 };
 
 // The grid the host's designer uses: the user's settings ("SnapToGrid", "GridSize",
-// "UseGuides" in the section "Designer" of the host's key, HKEY_CURRENT_USER\Software\QUNLYX):
-// snapping to 8 pixels, with guides, where they are not set. A stored size outside 2..128 is
+// "UseGuides" in the section "Designer" of the host's key, beside its recent files:
+// HKEY_CURRENT_USER\Software\Vandrosk\QUNLYX IDE): snapping to 8 pixels, with guides, where
+// they are not set. A stored size outside 2..128 is
 // not a grid: the default size is used. Storing one is an EInvalidOperation.
 TGrid DesignGrid();
 void SetDesignGrid(const TGrid& Grid);
