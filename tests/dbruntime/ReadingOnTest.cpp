@@ -95,6 +95,7 @@ public:
     void TearDown() override {
         Form.reset();
         SetDbDriver(nullptr);
+        ResetDesignLimits();
         DataAwareTest::TearDown();
     }
 
@@ -181,4 +182,19 @@ TEST_F(ReadingOn, AnOpenDataSetLetsAnotherProgramWriteAndNeverWritesItself) {
     // What was written is seen by the rows read after it.
     Table->MoveBy(4000 - Table->RecNo());
     EXPECT_EQ(Table->FieldByName("x")->AsFloat(), -1);
+}
+
+TEST_F(ReadingOn, AColumnLongerThanTheDesignerReadsHasNoValuesThereAndTheRecordStays) {
+    SetDesignLimits({60000, 100, 0});
+    Table->Close();
+    Table->Open();
+    Table->Next();
+    auto* stats = Bound<TQUNDBDescStats>();
+    stats->SetDataField("x");  // as a stored form sets it: nothing raises
+    EXPECT_EQ(stats->Count(), 0);
+    EXPECT_TRUE(Table->Active());
+    EXPECT_EQ(Table->RecNo(), 2);
+    EXPECT_EQ(Label->Caption(), "2");
+    // The user's own move past the limits is told why it stops.
+    EXPECT_THROW(Table->Last(), EDatabaseLimit);
 }
