@@ -23,8 +23,8 @@
 // reaches a limit while it opens stays closed with an EDatabaseLimit that names the dataset and
 // the limit; a dataset stored active keeps that as its LoadError and is still stored active. One
 // that reaches a limit while it moves on stays open on the record it had, and the EDatabaseLimit
-// says so. Tools that only read and write a form's text open no
-// dataset at all while a TKeepDataSetsClosed lives.
+// says so. Tools that only read and write a form's text open no dataset at all while a
+// TKeepDataSetsClosed lives.
 #pragma once
 
 #include "rtl/Classes.h"
