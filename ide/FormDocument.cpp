@@ -310,8 +310,13 @@ std::vector<Byte> TFormDocument::Binary() const {
 }
 
 String TFormDocument::Text() const {
-    const std::vector<Byte> text = ObjectBinaryToText(Binary());
-    return String(text.begin(), text.end());
+    // Written as text directly: a design session writes the text on every change, and the
+    // binary form and its conversion cost as much again as the text.
+    TMemoryStream text;
+    TTextWriter writer(text);
+    writer.OnFindMethodName = [this](const TMethod& Method) { return FDesigner->GetMethodName(Method); };
+    writer.WriteRootComponent(FRoot.get());
+    return String(text.Bytes().begin(), text.Bytes().end());
 }
 
 void TFormDocument::Save(const String& FileName) {

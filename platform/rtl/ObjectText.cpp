@@ -2,11 +2,13 @@
 
 #include "rtl/Filer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <locale.h>
 #include <utility>
 
@@ -24,32 +26,52 @@ locale_t CLocale() {
     return c;
 }
 
-String Indent(int level) { return String(static_cast<size_t>(level) * 2, ' '); }
-
-// The class library's general float form of the shortest digits that read back to Value
-// as an F: fixed notation for decimal exponents from -4 to 17, exponent notation beyond.
+// The class library's general float form of the shortest digits that read back to Value as an
+// F: fixed notation for decimal exponents from -4 to 17, exponent notation beyond. Appended to
+// Out in place, since a form's save formats every float of the form.
 template <class F>
-String FloatText(F value, TReader& reader) {
-    if (!std::isfinite(value)) reader.Error("A float that is not finite has no text form");
+void AppendFloat(String& out, F value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const String sci(buffer, result.ptr);  // "-1.2345e+20"
-    const size_t e = sci.find('e');
-    String mantissa = sci.substr(0, e);
-    const int exponent = std::stoi(sci.substr(e + 1));
-    String sign;
-    if (mantissa[0] == '-') {
-        sign = "-";
-        mantissa.erase(0, 1);
+    const char* p = buffer;                               // "-1.2345e+20"
+    const char* const end = result.ptr;
+    const char* const e = std::find(p, end, 'e');
+    if (*p == '-') {
+        out += '-';
+        ++p;
     }
-    String digits = mantissa.substr(0, 1) + (mantissa.size() > 2 ? mantissa.substr(2) : String());
-    if (exponent < -4 || exponent >= 18)
-        return sign + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : String()) + "E" +
-               std::to_string(exponent);
-    if (exponent < 0) return sign + "0." + String(static_cast<size_t>(-exponent - 1), '0') + digits;
+    char digits[64];
+    size_t count = 0;
+    for (; p < e; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    if (exponent < -4 || exponent >= 18) {
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out.append(digits + 1, count - 1);
+        }
+        out += 'E';
+        const auto exp = std::to_chars(buffer, buffer + sizeof buffer, exponent);
+        out.append(buffer, exp.ptr);
+        return;
+    }
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(digits, count);
+        return;
+    }
     const size_t whole = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= whole) return sign + digits + String(whole - digits.size(), '0');
-    return sign + digits.substr(0, whole) + "." + digits.substr(whole);
+    if (count <= whole) {
+        out.append(digits, count);
+        out.append(whole - count, '0');
+        return;
+    }
+    out.append(digits, whole);
+    out += '.';
+    out.append(digits + whole, count - whole);
 }
 
 String TooLongClassName(const String& name) {
@@ -67,177 +89,182 @@ bool IsDottedIdent(const String& s) {
     }
 }
 
-// The code points of a string TReader::ReadString gave, which is always valid UTF-8.
-std::vector<std::uint32_t> CodePoints(const String& s) {
-    std::vector<std::uint32_t> cps;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-    const auto length = static_cast<int32_t>(s.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        cps.push_back(c < 0 ? 0xFFFD : static_cast<std::uint32_t>(c));
-    }
-    return cps;
+bool IsAsciiText(const String& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
-
 // ---------------------------------------------------------------------------------------------
-// Binary to text
+// The text form's pieces, appended to one text. Both ways to it write through this, the
+// converter from a binary form and the text writer, so that both give the same bytes; what has
+// no text form goes to Fail, which raises in the way of its caller.
 
-class TBinaryToText {
+class TTextForm {
 public:
-    TBinaryToText(TStream& input, String& out) : FReader(input), FOut(out) {}
+    using TFail = std::function<void(const String&)>;
 
-    void Convert() {
-        FReader.ReadSignature();
-        ConvertObject(0);
-        FReader.CheckEndOfForm();
+    TTextForm(String& out, TFail fail) : FOut(out), FFail(std::move(fail)) {}
+
+    [[noreturn]] void Error(const String& what) const {
+        FFail(what);
+        throw EWriteError(what);  // Fail must raise; this is for a Fail that did not
     }
 
-private:
-    void NewLine(int level) { FOut += "\n" + Indent(level); }
-
-    String CheckedName(const String& name, const char* what) {
-        if (!IsDottedIdent(name)) FReader.Error(QuotedStr(name) + " is not a valid " + what);
-        return name;
+    void Indent(int level) { FOut.append(static_cast<size_t>(level) * 2, ' '); }
+    void NewLine(int level) {
+        FOut += '\n';
+        Indent(level);
     }
+    void Append(const char* text) { FOut += text; }
+    void Append(char c) { FOut += c; }
 
-    void ConvertObject(int level) {
-        if (level > MaxDepth) FReader.Error("Objects nest deeper than " + IntToStr(MaxDepth) + " levels");
-        TFilerFlags flags;
-        Longint childPos;
-        FReader.ReadPrefix(flags, childPos);
-        const String className = FReader.ReadStr();
-        const String name = FReader.ReadStr();
-        if (!IsValidIdent(className)) FReader.Error(QuotedStr(className) + " is not a valid class name");
+    void ObjectHeader(int level, TFilerFlags flags, Longint childPos, const String& className, const String& name) {
+        if (!IsValidIdent(className)) Error(QuotedStr(className) + " is not a valid class name");
         // Readable after a flags byte, but the text would make a form that no flags can save.
-        if (className.size() > MaxClassNameLength) FReader.Error(TooLongClassName(className));
-        if (!name.empty() && !IsValidIdent(name)) FReader.Error(QuotedStr(name) + " is not a valid component name");
-        FOut += Indent(level);
+        if (className.size() > MaxClassNameLength) Error(TooLongClassName(className));
+        if (!name.empty() && !IsValidIdent(name)) Error(QuotedStr(name) + " is not a valid component name");
+        Indent(level);
         FOut += flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ";
-        if (!name.empty()) FOut += name + ": ";
+        if (!name.empty()) {
+            FOut += name;
+            FOut += ": ";
+        }
         FOut += className;
-        if (flags.Contains(ffChildPos)) FOut += " [" + IntToStr(childPos) + "]";
-        FOut += "\n";
-        while (!FReader.EndOfList()) ConvertProperty(level + 1);
-        FReader.ReadListEnd();
-        while (!FReader.EndOfList()) ConvertObject(level + 1);
-        FReader.ReadListEnd();
-        FOut += Indent(level) + "end\n";
+        if (flags.Contains(ffChildPos)) {
+            FOut += " [";
+            Integer(childPos);
+            FOut += ']';
+        }
+        FOut += '\n';
     }
 
-    void ConvertProperty(int level) {
-        const String name = CheckedName(FReader.ReadStr(), "property name");
+    void ObjectEnd(int level) {
+        Indent(level);
+        FOut += "end\n";
+    }
+
+    void PropertyName(int level, const String& name) {
+        CheckName(name, "property name");
         // The text reads a line that starts with one of these words as the start or end of an
         // object, so such a name would come back as something else.
         const String first = name.substr(0, name.find('.'));
         for (const char* word : {"end", "object", "inherited", "inline"})
             if (SameText(first, word))
-                FReader.Error("The property name " + QuotedStr(name) + " cannot be written as text: '" + word +
-                              "' begins or ends an object there");
-        FOut += Indent(level) + name + " = ";
-        ConvertValue(level);
-        FOut += "\n";
+                Error("The property name " + QuotedStr(name) + " cannot be written as text: '" + word +
+                      "' begins or ends an object there");
+        Indent(level);
+        FOut += name;
+        FOut += " = ";
     }
 
-    void ConvertValue(int level) {
-        if (level > MaxDepth) FReader.Error("Values nest deeper than " + IntToStr(MaxDepth) + " levels");
-        switch (FReader.NextValue()) {
-        case vaList:
-            FReader.ReadValue();
-            FOut += "(";
-            while (!FReader.EndOfList()) {
-                NewLine(level + 1);
-                ConvertValue(level + 1);
-            }
-            FReader.ReadListEnd();
-            FOut += ")";
-            break;
-        case vaInt8:
-        case vaInt16:
-        case vaInt32:
-        case vaInt64: FOut += IntToStr(FReader.ReadInteger()); break;
-        case vaExtended: {
-            String text = FloatText(FReader.ReadFloat(), FReader);
-            if (text.find_first_of(".E") == String::npos) text += ".0";
-            FOut += text;
-            break;
-        }
-        case vaSingle: FOut += FloatText(FReader.ReadSingle(), FReader) + "s"; break;
-        case vaDate: FOut += FloatText(FReader.ReadDate(), FReader) + "d"; break;
-        case vaCurrency:
-            FOut += FloatText(static_cast<Extended>(FReader.ReadCurrency().Scaled()), FReader) + "c";
-            break;
-        case vaString:
-        case vaLString:
-        case vaUTF8String:
-        case vaWString: ConvertString(FReader.ReadString(), level); break;
-        case vaIdent:
-        case vaFalse:
-        case vaTrue:
-        case vaNil:
-        case vaNull: {
-            const String ident = CheckedName(FReader.ReadIdent(), "identifier");
-            // The text's reader takes neither word as a value.
-            if (SameText(ident, "end") || SameText(ident, "object"))
-                FReader.Error("The identifier " + QuotedStr(ident) + " cannot be written as text: it is a reserved word there");
-            FOut += ident;
-            break;
-        }
-        case vaBinary: ConvertBinary(FReader.ReadBinary(), level); break;
-        case vaSet: {
-            FOut += "[";
-            const std::vector<String> names = FReader.ReadSet();
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (!IsValidIdent(names[i])) FReader.Error(QuotedStr(names[i]) + " is not a valid set element");
-                FOut += (i ? ", " : "") + names[i];
-            }
-            FOut += "]";
-            break;
-        }
-        case vaCollection:
-            FReader.ReadValue();
-            FOut += "<";
-            while (!FReader.EndOfList()) {
-                NewLine(level + 1);
-                FOut += "item";
-                const TValueType next = FReader.NextValue();
-                if (next == vaInt8 || next == vaInt16 || next == vaInt32 || next == vaInt64)
-                    FOut += " [" + IntToStr(FReader.ReadInteger()) + "]";
-                FOut += "\n";
-                FReader.ReadListBegin();
-                while (!FReader.EndOfList()) ConvertProperty(level + 2);
-                FReader.ReadListEnd();
-                FOut += Indent(level + 1) + "end";
-            }
-            FReader.ReadListEnd();
-            FOut += ">";
-            break;
-        }
+    void Integer(Int64 value) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        FOut.append(buffer, result.ptr);
     }
 
-    void ConvertString(const String& s, int level) {
-        const std::vector<std::uint32_t> cps = CodePoints(s);
-        const size_t length = cps.size();
+    void Float(Extended value) {
+        CheckFinite(value);
+        const size_t start = FOut.size();
+        AppendFloat(FOut, value);
+        // An integral float keeps a fraction, or it would read back as an integer.
+        if (FOut.find_first_of(".E", start) == String::npos) FOut += ".0";
+    }
+    void SingleFloat(Single value) {
+        CheckFinite(value);
+        AppendFloat(FOut, value);
+        FOut += 's';
+    }
+    void DateFloat(Double value) {
+        CheckFinite(value);
+        AppendFloat(FOut, value);
+        FOut += 'd';
+    }
+    void CurrencyScaled(Int64 scaled) {
+        AppendFloat(FOut, static_cast<Extended>(scaled));
+        FOut += 'c';
+    }
+
+    void Ident(const String& ident) {
+        CheckName(ident, "identifier");
+        // The text's reader takes neither word as a value.
+        if (SameText(ident, "end") || SameText(ident, "object"))
+            Error("The identifier " + QuotedStr(ident) + " cannot be written as text: it is a reserved word there");
+        FOut += ident;
+    }
+
+    void SetOf(const std::vector<String>& names) {
+        FOut += '[';
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!IsValidIdent(names[i])) Error(QuotedStr(names[i]) + " is not a valid set element");
+            if (i) FOut += ", ";
+            FOut += names[i];
+        }
+        FOut += ']';
+    }
+
+    // Text that is no UTF-8 is an error here; what a binary form holds always is.
+    void Str(const String& s, int level) {
+        if (IsAsciiText(s)) {
+            StrOf(s.size(), [&s](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])); }, level);
+            return;
+        }
+        std::vector<std::uint32_t> cps;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+        const auto length = static_cast<int32_t>(s.size());
+        for (int32_t i = 0; i < length;) {
+            UChar32 c;
+            U8_NEXT(bytes, i, length, c);
+            if (c < 0) Error("The string " + QuotedStr(s.substr(0, 40)) + " is not valid UTF-8");
+            cps.push_back(static_cast<std::uint32_t>(c));
+        }
+        StrOf(cps.size(), [&cps](size_t i) { return cps[i]; }, level);
+    }
+
+    void Binary(const std::vector<Byte>& data, int level) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        FOut += '{';
+        for (size_t i = 0; i < data.size(); ++i) {
+            if (i % BytesPerLine == 0) NewLine(level + 1);
+            FOut += hex[data[i] >> 4];
+            FOut += hex[data[i] & 0xF];
+        }
+        FOut += '}';
+    }
+
+private:
+    void CheckName(const String& name, const char* what) const {
+        if (!IsDottedIdent(name)) Error(QuotedStr(name) + " is not a valid " + what);
+    }
+
+    template <class F>
+    void CheckFinite(F value) const {
+        if (!std::isfinite(value)) Error("A float that is not finite has no text form");
+    }
+
+    template <class At>
+    void StrOf(size_t length, At cp, int level) {
         if (length == 0) {
             FOut += "''";
             return;
         }
         if (length > LineLength) NewLine(level + 1);
-        auto quoted = [](std::uint32_t cp) { return cp >= ' ' && cp < 0x7F; };
+        auto quoted = [](std::uint32_t c) { return c >= ' ' && c < 0x7F; };
         size_t i = 0;
         size_t lineStart = 0;
         while (i < length) {
-            if (quoted(cps[i])) {
+            if (quoted(cp(i))) {
                 FOut += '\'';
                 do {
-                    if (cps[i] == '\'') FOut += '\'';
-                    FOut += static_cast<char>(cps[i]);
+                    if (cp(i) == '\'') FOut += '\'';
+                    FOut += static_cast<char>(cp(i));
                     ++i;
-                } while (i < length && quoted(cps[i]) && i - lineStart < LineLength);
+                } while (i < length && quoted(cp(i)) && i - lineStart < LineLength);
                 FOut += '\'';
             } else {
-                FOut += "#" + std::to_string(cps[i]);
+                FOut += '#';
+                Integer(cp(i));
                 ++i;
             }
             if (i - lineStart >= LineLength && i < length) {
@@ -248,19 +275,105 @@ private:
         }
     }
 
-    void ConvertBinary(const std::vector<Byte>& data, int level) {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        FOut += "{";
-        for (size_t i = 0; i < data.size(); ++i) {
-            if (i % BytesPerLine == 0) NewLine(level + 1);
-            FOut += hex[data[i] >> 4];
-            FOut += hex[data[i] & 0xF];
+    String& FOut;
+    TFail FFail;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Binary to text
+
+class TBinaryToText {
+public:
+    TBinaryToText(TStream& input, String& out)
+        : FReader(input), FText(out, [this](const String& what) { FReader.Error(what); }) {}
+
+    void Convert() {
+        FReader.ReadSignature();
+        ConvertObject(0);
+        FReader.CheckEndOfForm();
+    }
+
+private:
+    void ConvertObject(int level) {
+        if (level > MaxDepth) FReader.Error("Objects nest deeper than " + IntToStr(MaxDepth) + " levels");
+        TFilerFlags flags;
+        Longint childPos;
+        FReader.ReadPrefix(flags, childPos);
+        const String className = FReader.ReadStr();
+        const String name = FReader.ReadStr();
+        FText.ObjectHeader(level, flags, childPos, className, name);
+        while (!FReader.EndOfList()) ConvertProperty(level + 1);
+        FReader.ReadListEnd();
+        while (!FReader.EndOfList()) ConvertObject(level + 1);
+        FReader.ReadListEnd();
+        FText.ObjectEnd(level);
+    }
+
+    void ConvertProperty(int level) {
+        FText.PropertyName(level, FReader.ReadStr());
+        ConvertValue(level);
+        FText.Append('\n');
+    }
+
+    void ConvertValue(int level) {
+        if (level > MaxDepth) FReader.Error("Values nest deeper than " + IntToStr(MaxDepth) + " levels");
+        switch (FReader.NextValue()) {
+        case vaList:
+            FReader.ReadValue();
+            FText.Append('(');
+            while (!FReader.EndOfList()) {
+                FText.NewLine(level + 1);
+                ConvertValue(level + 1);
+            }
+            FReader.ReadListEnd();
+            FText.Append(')');
+            break;
+        case vaInt8:
+        case vaInt16:
+        case vaInt32:
+        case vaInt64: FText.Integer(FReader.ReadInteger()); break;
+        case vaExtended: FText.Float(FReader.ReadFloat()); break;
+        case vaSingle: FText.SingleFloat(FReader.ReadSingle()); break;
+        case vaDate: FText.DateFloat(FReader.ReadDate()); break;
+        case vaCurrency: FText.CurrencyScaled(FReader.ReadCurrency().Scaled()); break;
+        case vaString:
+        case vaLString:
+        case vaUTF8String:
+        case vaWString: FText.Str(FReader.ReadString(), level); break;
+        case vaIdent:
+        case vaFalse:
+        case vaTrue:
+        case vaNil:
+        case vaNull: FText.Ident(FReader.ReadIdent()); break;
+        case vaBinary: FText.Binary(FReader.ReadBinary(), level); break;
+        case vaSet: FText.SetOf(FReader.ReadSet()); break;
+        case vaCollection:
+            FReader.ReadValue();
+            FText.Append('<');
+            while (!FReader.EndOfList()) {
+                FText.NewLine(level + 1);
+                FText.Append("item");
+                const TValueType next = FReader.NextValue();
+                if (next == vaInt8 || next == vaInt16 || next == vaInt32 || next == vaInt64) {
+                    FText.Append(" [");
+                    FText.Integer(FReader.ReadInteger());
+                    FText.Append(']');
+                }
+                FText.Append('\n');
+                FReader.ReadListBegin();
+                while (!FReader.EndOfList()) ConvertProperty(level + 2);
+                FReader.ReadListEnd();
+                FText.Indent(level + 1);
+                FText.Append("end");
+            }
+            FReader.ReadListEnd();
+            FText.Append('>');
+            break;
         }
-        FOut += "}";
     }
 
     TReader FReader;
-    String& FOut;
+    TTextForm FText;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -761,4 +874,222 @@ std::vector<Byte> ObjectBinaryToText(const std::vector<Byte>& Binary) {
     String text;
     TBinaryToText(input, text).Convert();
     return std::vector<Byte>(text.begin(), text.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTextWriter
+
+struct TTextWriter::TForm : TTextForm {
+    using TTextForm::TTextForm;
+};
+
+IMPLEMENT_METACLASS(TTextWriter, TWriter)
+
+namespace {
+
+// What TWriter refuses of a short string, refused alike.
+void CheckShortString(const String& value) {
+    if (value.size() > 255) throw EWriteError("The name " + QuotedStr(value.substr(0, 40) + "...") + " is longer than 255 bytes");
+}
+
+} // namespace
+
+TTextWriter::TTextWriter(TStream& Output)
+    : TWriter(Output), FForm(std::make_unique<TForm>(FText, [](const String& what) { throw EWriteError(what); })) {}
+
+TTextWriter::~TTextWriter() = default;
+
+void TTextWriter::Misplaced(const char* What) const {
+    throw EWriteError(String("The text form has no place for ") + What + " here");
+}
+
+void TTextWriter::WriteSignature() {
+    if (FDone || !FOpen.empty() || FHaveClassName) Misplaced("the signature");
+}
+
+void TTextWriter::WritePrefix(TFilerFlags Flags, Longint ChildPos) {
+    if (FDone || FHaveClassName || (!FOpen.empty() && FOpen.back().Part != TPart::Children)) Misplaced("an object");
+    FFlags = Flags;
+    FChildPos = ChildPos;
+}
+
+void TTextWriter::WriteStr(const String& Value) {
+    CheckShortString(Value);
+    if (FDone) Misplaced("a name after the root object");
+    if (FOpen.empty() || FOpen.back().Part == TPart::Children) {
+        if (!FHaveClassName) {
+            FClassName = Value;
+            FHaveClassName = true;
+            return;
+        }
+        const int level = FOpen.empty() ? 0 : FOpen.back().Level + 1;
+        FForm->ObjectHeader(level, FFlags, FChildPos, FClassName, Value);
+        FFlags = {};
+        FChildPos = 0;
+        FHaveClassName = false;
+        FOpen.push_back({TPart::Properties, level});
+        return;
+    }
+    const TPart part = FOpen.back().Part;
+    if (part != TPart::Properties && part != TPart::Item) Misplaced("a property name");
+    const int level = FOpen.back().Level + 1;
+    FForm->PropertyName(level, Value);
+    FOpen.push_back({TPart::Value, level});
+}
+
+int TTextWriter::StartValue() {
+    if (FOpen.empty()) Misplaced("a value");
+    const TOpen open = FOpen.back();
+    if (open.Part == TPart::Value) return open.Level;
+    if (open.Part != TPart::List) Misplaced("a value");
+    FForm->NewLine(open.Level + 1);
+    return open.Level + 1;
+}
+
+void TTextWriter::EndValue() {
+    if (FOpen.back().Part != TPart::Value) return;
+    FOpen.pop_back();
+    FForm->Append('\n');
+}
+
+void TTextWriter::EndList() {
+    if (FOpen.empty() || FHaveClassName) Misplaced("the end of a list");
+    TOpen& open = FOpen.back();
+    switch (open.Part) {
+    case TPart::List:
+        FOpen.pop_back();
+        FForm->Append(')');
+        EndValue();
+        return;
+    case TPart::Collection:
+        FOpen.pop_back();
+        FForm->Append('>');
+        EndValue();
+        return;
+    case TPart::Item:
+        FForm->Indent(open.Level);
+        FForm->Append("end");
+        FOpen.pop_back();
+        return;
+    case TPart::Properties: open.Part = TPart::Children; return;
+    case TPart::Children:
+        FForm->ObjectEnd(open.Level);
+        FOpen.pop_back();
+        if (FOpen.empty()) {
+            FDone = true;
+            FStream.WriteBuffer(FText.data(), static_cast<Int64>(FText.size()));
+        }
+        return;
+    case TPart::Header:
+    case TPart::Value: break;
+    }
+    Misplaced("the end of a list");
+}
+
+void TTextWriter::WriteValue(TValueType Value) {
+    switch (Value) {
+    case vaNull:
+        if (!FOpen.empty() && FOpen.back().Part == TPart::Value) WriteIdent("Null");
+        else EndList();
+        return;
+    case vaList:
+        if (!FOpen.empty() && FOpen.back().Part == TPart::Collection) {
+            const int level = FOpen.back().Level + 1;
+            FForm->NewLine(level);
+            FForm->Append("item");
+            if (FItemIndex) {
+                FForm->Append(" [");
+                FForm->Integer(*FItemIndex);
+                FForm->Append(']');
+                FItemIndex.reset();
+            }
+            FForm->Append('\n');
+            FOpen.push_back({TPart::Item, level});
+            return;
+        }
+        FOpen.push_back({TPart::List, StartValue()});
+        FForm->Append('(');
+        return;
+    case vaCollection:
+        FOpen.push_back({TPart::Collection, StartValue()});
+        FForm->Append('<');
+        return;
+    case vaFalse: WriteIdent("False"); return;
+    case vaTrue: WriteIdent("True"); return;
+    case vaNil: WriteIdent("nil"); return;
+    default: throw EWriteError("The value type " + ValueTypeName(Value) + " has no text form without its value");
+    }
+}
+
+void TTextWriter::WriteInteger(Int64 Value) {
+    if (!FOpen.empty() && FOpen.back().Part == TPart::Collection) {
+        if (FItemIndex) Misplaced("a second index of a collection item");
+        FItemIndex = Value;
+        return;
+    }
+    StartValue();
+    FForm->Integer(Value);
+    EndValue();
+}
+
+void TTextWriter::WriteIdent(const String& Ident) {
+    // The binary form has tags of their own for these words, which read back in this spelling.
+    const char* spelled = SameText(Ident, "False") ? "False"
+                          : SameText(Ident, "True") ? "True"
+                          : SameText(Ident, "nil")  ? "nil"
+                          : SameText(Ident, "Null") ? "Null"
+                                                    : nullptr;
+    if (!spelled) CheckShortString(Ident);
+    StartValue();
+    if (spelled) FForm->Append(spelled);
+    else FForm->Ident(Ident);
+    EndValue();
+}
+
+void TTextWriter::WriteString(const String& Value) {
+    if (Value.size() > static_cast<size_t>(INT32_MAX))
+        throw EWriteError("A string of " + IntToStr(static_cast<Int64>(Value.size())) + " bytes is too long to store");
+    FForm->Str(Value, StartValue());
+    EndValue();
+}
+
+void TTextWriter::WriteFloat(Extended Value) {
+    StartValue();
+    FForm->Float(Value);
+    EndValue();
+}
+
+void TTextWriter::WriteSingle(Single Value) {
+    StartValue();
+    FForm->SingleFloat(Value);
+    EndValue();
+}
+
+void TTextWriter::WriteDate(Double Value) {
+    StartValue();
+    FForm->DateFloat(Value);
+    EndValue();
+}
+
+void TTextWriter::WriteCurrency(Currency Value) {
+    StartValue();
+    FForm->CurrencyScaled(Value.Scaled());
+    EndValue();
+}
+
+void TTextWriter::WriteBinary(const std::vector<Byte>& Data) {
+    if (Data.size() > static_cast<size_t>(INT32_MAX))
+        throw EWriteError("Binary data of " + IntToStr(static_cast<Int64>(Data.size())) + " bytes is too long to store");
+    FForm->Binary(Data, StartValue());
+    EndValue();
+}
+
+void TTextWriter::WriteSet(const std::vector<String>& Names) {
+    for (const String& name : Names) {
+        if (name.empty()) throw EWriteError("A set element has no name");
+        CheckShortString(name);
+    }
+    StartValue();
+    FForm->SetOf(Names);
+    EndValue();
 }
