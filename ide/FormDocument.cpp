@@ -316,7 +316,7 @@ String TFormDocument::Text() const {
     TTextWriter writer(text);
     writer.OnFindMethodName = [this](const TMethod& Method) { return FDesigner->GetMethodName(Method); };
     writer.WriteRootComponent(FRoot.get());
-    return String(text.Bytes().begin(), text.Bytes().end());
+    return String(reinterpret_cast<const char*>(text.Bytes().data()), text.Bytes().size());
 }
 
 void TFormDocument::Save(const String& FileName) {

@@ -848,17 +848,27 @@ String TWriter::ReferenceName(const TComponent* Component) const {
 void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, const String& Prefix, int Depth) {
     if (Prop->IsStored && !Prop->IsStored(Instance)) return;
     const TTypeInfo* type = Prop->PropType();
-    const String name = Prefix + Prop->Name;
     if (type->Kind == tkClass) {
         TObject* value = GetObjectProp(Instance, Prop);
         if (!value) return;
-        if (const auto* component = dynamic_cast<const TComponent*>(value)) {
-            const String reference = ReferenceName(component);
+        const String name = Prefix + Prop->Name;
+        // What an object is, asked once a class: a form's controls hold sub-objects of a few
+        // classes each, and the casts would walk their class trees for every control.
+        auto kind = FObjectKinds.find(value->ClassInfo());
+        if (kind == FObjectKinds.end())
+            kind = FObjectKinds
+                       .emplace(value->ClassInfo(), dynamic_cast<const TComponent*>(value)  ? TObjectKind::Component
+                                                    : dynamic_cast<const TStrings*>(value) ? TObjectKind::Strings
+                                                                                           : TObjectKind::Other)
+                       .first;
+        if (kind->second == TObjectKind::Component) {
+            const String reference = ReferenceName(static_cast<const TComponent*>(value));
             if (!Prop->Writable() || reference.empty()) return;
             WriteStr(name);
             WriteIdent(reference);
         } else {
-            if (const auto* strings = dynamic_cast<const TStrings*>(value); strings && strings->Count() > 0) {
+            if (const auto* strings = kind->second == TObjectKind::Strings ? static_cast<const TStrings*>(value) : nullptr;
+                strings && strings->Count() > 0) {
                 WriteStr(name + ".Strings");
                 WriteListBegin();
                 for (int i = 0; i < strings->Count(); ++i) WriteString(strings->Get(i));
@@ -869,6 +879,8 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
         return;
     }
     if (!Prop->Writable()) return;
+    // Made only for what is written: most properties of a form's controls hold their defaults.
+    const auto name = [&] { return Prefix + Prop->Name; };
     switch (type->Kind) {
     case tkInteger:
     case tkChar:
@@ -876,7 +888,7 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
     case tkInt64: {
         const Int64 value = GetOrdProp(Instance, Prop);
         if (Prop->Default ? value == *Prop->Default : type->Kind == tkInt64 && value == 0) return;
-        WriteStr(name);
+        WriteStr(name());
         for (const TIdentMapEntry& e : type->Idents)
             if (e.Value == value) {
                 WriteIdent(e.Name);
@@ -888,7 +900,7 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
     case tkEnumeration: {
         const NativeInt value = GetOrdProp(Instance, Prop);
         if (Prop->Default && value == *Prop->Default) return;
-        WriteStr(name);
+        WriteStr(name());
         WriteIdent(GetEnumName(type, static_cast<Longint>(value)));
         return;
     }
@@ -899,14 +911,14 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
         std::vector<String> names;
         for (Longint i = 0; i < 32; ++i)
             if ((static_cast<std::uint32_t>(value) >> i) & 1U) names.push_back(GetEnumName(element, i));
-        WriteStr(name);
+        WriteStr(name());
         WriteSet(names);
         return;
     }
     case tkFloat: {
         const Extended value = GetFloatProp(Instance, Prop);
         if (value == 0) return;
-        WriteStr(name);
+        WriteStr(name());
         if (type->FloatType == ftCurr) WriteCurrency(ExtendedToCurrency(value));
         else if (type->FloatType == ftDouble) WriteFloat(StoredFloat(static_cast<Double>(value)));
         else if (type->FloatType == ftSingle) WriteFloat(StoredFloat(static_cast<Single>(value)));
@@ -918,7 +930,7 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
     case tkWString: {
         const String value = GetStrProp(Instance, Prop);
         if (value.empty()) return;
-        WriteStr(name);
+        WriteStr(name());
         WriteString(value);
         return;
     }
@@ -929,14 +941,14 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
         if (handler.empty() && OnFindMethodName) handler = OnFindMethodName(method);
         if (handler.empty()) {
             if (method.Data != FRoot) return;
-            throw EWriteError("The handler of " + name + " is no published method of " + FRoot->ClassName());
+            throw EWriteError("The handler of " + name() + " is no published method of " + FRoot->ClassName());
         }
-        WriteStr(name);
+        WriteStr(name());
         WriteIdent(handler);
         return;
     }
     default:
-        throw EWriteError("Property " + name + " of type " + type->Name + " cannot be stored");
+        throw EWriteError("Property " + name() + " of type " + type->Name + " cannot be stored");
     }
 }
 

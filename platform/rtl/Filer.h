@@ -240,6 +240,10 @@ private:
     // A form's components are mostly of a few classes: each class's properties are listed once a
     // write, not once a component. Nothing unloads a class while its objects are written.
     std::unordered_map<const TTypeInfo*, std::vector<const TPropInfo*>> FPropLists;
+    // What the objects that properties hold are, by class: a component is a reference, a string
+    // list writes its strings.
+    enum class TObjectKind { Component, Strings, Other };
+    std::unordered_map<const TTypeInfo*, TObjectKind> FObjectKinds;
 };
 
 // Reads the stored form at the stream's position into Root.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <locale.h>
+#include <string_view>
 #include <utility>
 
 #include <unicode/utf8.h>
@@ -79,14 +80,38 @@ String TooLongClassName(const String& name) {
            IntToStr(MaxClassNameLength) + " bytes that a binary form holds";
 }
 
-bool IsDottedIdent(const String& s) {
-    size_t start = 0;
-    for (;;) {
-        const size_t dot = s.find('.', start);
-        if (!IsValidIdent(s.substr(start, dot - start))) return false;
-        if (dot == String::npos) return true;
-        start = dot + 1;
+bool IsIdentStartChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsIdentBodyChar(char c) { return IsIdentStartChar(c) || (c >= '0' && c <= '9'); }
+
+// IsValidIdent of each part between dots, without taking the parts apart: a form's save checks
+// every property name it writes. FirstPart gets the length of the part before the first dot.
+bool IsDottedIdent(const String& s, size_t& firstPart) {
+    bool start = true;
+    firstPart = String::npos;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (start) {
+            if (!IsIdentStartChar(c)) return false;
+            start = false;
+        } else if (c == '.') {
+            if (firstPart == String::npos) firstPart = i;
+            start = true;
+        } else if (!IsIdentBodyChar(c)) {
+            return false;
+        }
     }
+    if (firstPart == String::npos) firstPart = s.size();
+    return !start;
+}
+
+// Whether the first Length bytes of Name are Word, ignoring case; Word is lower case ASCII.
+bool StartsAsWord(const String& name, size_t length, std::string_view word) {
+    if (length != word.size()) return false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = name[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != word[i]) return false;
+    }
+    return true;
 }
 
 bool IsAsciiText(const String& s) {
@@ -145,13 +170,13 @@ public:
     }
 
     void PropertyName(int level, const String& name) {
-        CheckName(name, "property name");
+        const size_t first = CheckName(name, "property name");
         // The text reads a line that starts with one of these words as the start or end of an
         // object, so such a name would come back as something else.
-        const String first = name.substr(0, name.find('.'));
-        for (const char* word : {"end", "object", "inherited", "inline"})
-            if (SameText(first, word))
-                Error("The property name " + QuotedStr(name) + " cannot be written as text: '" + word +
+        for (const std::string_view word : {std::string_view("end"), std::string_view("object"),
+                                            std::string_view("inherited"), std::string_view("inline")})
+            if (StartsAsWord(name, first, word))
+                Error("The property name " + QuotedStr(name) + " cannot be written as text: '" + String(word) +
                       "' begins or ends an object there");
         Indent(level);
         FOut += name;
@@ -189,7 +214,7 @@ public:
     void Ident(const String& ident) {
         CheckName(ident, "identifier");
         // The text's reader takes neither word as a value.
-        if (SameText(ident, "end") || SameText(ident, "object"))
+        if (StartsAsWord(ident, ident.size(), "end") || StartsAsWord(ident, ident.size(), "object"))
             Error("The identifier " + QuotedStr(ident) + " cannot be written as text: it is a reserved word there");
         FOut += ident;
     }
@@ -234,8 +259,11 @@ public:
     }
 
 private:
-    void CheckName(const String& name, const char* what) const {
-        if (!IsDottedIdent(name)) Error(QuotedStr(name) + " is not a valid " + what);
+    // The length of the name's first part.
+    size_t CheckName(const String& name, const char* what) const {
+        size_t first = 0;
+        if (!IsDottedIdent(name, first)) Error(QuotedStr(name) + " is not a valid " + what);
+        return first;
     }
 
     template <class F>
