@@ -16,8 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,7 +42,9 @@ String CaptionOf(const TComponent* form) {
 TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     : FHost(Host), FSessionOut(Out.rdbuf()), FSession(Host, FSessionOut, false) {
     setObjectName("Designer");
-    resize(1000, 640);
+    // The window fits the screen it opens on, 800 x 600 among them.
+    const QRect screenArea = screen()->availableGeometry();
+    resize(std::min(1000, screenArea.width()), std::min(640, screenArea.height()));
     FPalette = new TPaletteBar(Host, this);
     FPalette->setFixedHeight(FPalette->sizeHint().height());
     FSurface = new TFormSurface(
@@ -117,6 +122,17 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
         UpdateTitle();
     };
     FInspector->OnInstanceChosen = [this](TComponent* c) { FSurface->SetSelection({c}); };
+    FInspector->OnPreviewed = [this] { FSurface->Refresh(); };
+    // F11 takes the keys from the form to the Object Inspector to the palette and round again.
+    connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* const stops[] = {FSurface->InputLayer(), FInspector->Tree(), FPalette};
+        int at = -1;
+        for (int i = 0; i < 3; ++i)
+            if (focus && (focus == stops[i] || stops[i]->isAncestorOf(focus))) at = i;
+        if (at < 0 && focus && FSurface->isAncestorOf(focus)) at = 0;
+        stops[(at + 1) % 3]->setFocus(Qt::ShortcutFocusReason);
+    });
     SyncFromSession(false);
 }
 

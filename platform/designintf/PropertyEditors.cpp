@@ -117,7 +117,9 @@ void TCharProperty::SetValue(const String& Value) {
     InvalidValue(*this, Value);
 }
 
-TPropertyAttributes TEnumProperty::GetAttributes() { return {paMultiSelect, paValueList, paSortList, paRevertable}; }
+// Declaration order is the type's own (alNone, alTop, ... alClient): a sorted list would scatter
+// what belongs together.
+TPropertyAttributes TEnumProperty::GetAttributes() { return {paMultiSelect, paValueList, paRevertable}; }
 
 String TEnumProperty::GetValue() { return GetEnumName(GetPropType(), GetOrdValue()); }
 

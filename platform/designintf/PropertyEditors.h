@@ -2,7 +2,7 @@
 //
 // When no registration matches a property (DesignRegistry.h), the editor of its type kind
 // serves (TColor, an integer type, has an editor of its own): integers, colours,
-// enumerations (Boolean among them) with their value list, sets with one
+// enumerations (Boolean among them) with their value list in declaration order, sets with one
 // Boolean sub-property per element, floats, strings, component references with the form's
 // components of that class as their value list, other objects with their published properties
 // as sub-properties, and events with the form's matching handlers. Typed text that does not
