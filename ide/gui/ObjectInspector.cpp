@@ -428,7 +428,8 @@ bool TObjectInspector::Commit(TCommit How) {
         return true;
     }
     FBusy = true;
-    if (row->Event && !text.trimmed().isEmpty() && FEditing->Editor->Combo &&
+    // A name that is none is refused by the editor as any bad text is; only a real one is asked about.
+    if (row->Event && IsValidIdent(S(text.trimmed())) && FEditing->Editor->Combo &&
         FEditing->Editor->Combo->findText(text.trimmed(), Qt::MatchFixedString) < 0) {
         QMessageBox ask(QMessageBox::Question, "New event handler",
                         "The form has no method " + text.trimmed() + " for " + ToQString(row->Name) +
@@ -455,10 +456,8 @@ bool TObjectInspector::Commit(TCommit How) {
         box.setObjectName("ErrorBox");
         box.exec();
         FBusy = false;
-        if (FEditing) {
-            FEditing->Editor->Keys()->setFocus(Qt::OtherFocusReason);
-            if (FEditing->Editor->Line) FEditing->Editor->Line->selectAll();
-        }
+        // The text stays as typed, the cursor where it was, for correcting.
+        if (FEditing) FEditing->Editor->Keys()->setFocus(Qt::OtherFocusReason);
         return false;
     }
     CloseEditor();
@@ -488,7 +487,8 @@ bool TObjectInspector::eventFilter(QObject* Watched, QEvent* Event) {
             const auto reason = static_cast<QFocusEvent*>(Event)->reason();
             QWidget* to = QApplication::focusWidget();
             // A list that drops down, a menu or another window taking the keys is no leave.
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || QApplication::activePopupWidget())
+                return false;
             if (to && (FEditing->Editor->isAncestorOf(to) || to == FEditing->Editor)) return false;
             // At once: the click that took the focus may choose other components next.
             Commit(TCommit::Leave);

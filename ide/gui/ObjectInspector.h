@@ -39,6 +39,9 @@ public:
     explicit TObjectInspector(QWidget* Parent);
     ~TObjectInspector() override;
 
+    // Wide enough for both columns to be read when the dock first shows.
+    QSize sizeHint() const override { return {280, 480}; }
+
     // Shows the rows of the components; Form lists the instances to choose from.
     void Inspect(TComponent* Form, std::vector<TPersistent*> Selection, TFormDesignerRef Designer);
     // Reads the rows again, keeping what is expanded, the current row and a row being typed in.
