@@ -360,3 +360,45 @@ TEST_F(Inspector, AtEightHundredBySixHundredTheValueColumnIsVisible) {
 }
 
 } // namespace
+
+namespace {
+
+// Dates and times are shown and typed as the user's locale writes them, never as day numbers.
+TEST_F(Inspector, DatesAndTimesAreShownAndTypedAsTheLocaleWritesThem) {
+    Window->Execute({"add", "TQUNDateTimeEdit", "--name", "Taken", "--at", "16,16"});
+    Window->Execute({"add", "TQUNDateEdit", "--name", "Due", "--at", "16,64"});
+    Window->Execute({"add", "TQUNTimeEdit", "--name", "Alarm", "--at", "16,112"});
+    InLocale("de_DE.UTF-8");
+    const struct {
+        const char* component;
+        const char* prop;
+        const char* typed;
+        const char* shownDe;
+        const char* shownUs;
+        const char* stored;
+    } cases[] = {
+        {"Taken", "DateTime", "1.12.2026 6:00", "01.12.2026 06:00:00", "12/1/2026 6:00:00 AM", "DateTime = 46357.25\n"},
+        {"Due", "Date", "31.12.27", "31.12.2027", "12/31/2027", "Date = 46752.0\n"},
+        {"Alarm", "Time", "18:30", "18:30:00", "6:30:00 PM", "Time = 0.7708333333333334\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        InLocale("de_DE.UTF-8");
+        Window->Execute({"select", c.component});
+        QTest::keyClick(Type(c.prop, c.typed), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(Shown(c.prop), c.shownDe);
+        EXPECT_NE(FileText().find(c.stored), String::npos) << FileText();
+        InLocale("en_US.UTF-8");
+        EXPECT_EQ(Shown(c.prop), c.shownUs);
+    }
+    EXPECT_EQ(Boxes, std::vector<String>{});
+    // A day number is no date a user writes.
+    Window->Execute({"select", "Taken"});
+    QTest::keyClick(Type("DateTime", "46357.25"), Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("is not a valid date and time (write it as 12/31/2027 1:45:00 PM)"), String::npos) << Boxes[0];
+}
+
+} // namespace
