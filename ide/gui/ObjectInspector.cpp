@@ -1,7 +1,9 @@
 #include "ObjectInspector.h"
 
 #include "InspectorFilter.h"
+#include "PropertyDialogs.h"
 #include "qt/QtGraphics.h"
+#include "vcl/Graphics.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,6 +38,20 @@ bool Has(const TPropertyRow& row, TPropertyAttribute a) { return row.Attributes 
 
 QString PathOf(const QTreeWidgetItem* item) { return item ? item->data(0, PathRole).toString() : QString(); }
 
+// A dialog of the row's editor, or one of the window's own for its type.
+bool HasDialog(const TPropertyRow& row) { return Has(row, paDialog) || PropertyDialogs::HasDialog(row); }
+
+// A colour's name beside a square of it.
+QIcon Swatch(const String& name, const QPalette& palette) {
+    QPixmap square(12, 12);
+    try {
+        square.fill(QtGraphics::ToQColor(StringToColor(name), palette));
+    } catch (const EConvertError&) {
+        square.fill(Qt::transparent);
+    }
+    return QIcon(square);
+}
+
 bool IsEnter(const QKeyEvent& key) { return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter; }
 
 } // namespace
@@ -57,7 +73,9 @@ public:
             Combo->setInsertPolicy(QComboBox::NoInsert);
             Combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             Combo->setMinimumContentsLength(4);
-            for (const String& v : Values) Combo->addItem(ToQString(v));
+            for (const String& v : Values)
+                if (Row.Type == "TColor") Combo->addItem(Swatch(v, palette()), ToQString(v));
+                else Combo->addItem(ToQString(v));
             Combo->setCurrentIndex(Combo->findText(ToQString(Row.Value)));
             if (Combo->isEditable()) {
                 Line = Combo->lineEdit();
@@ -77,7 +95,7 @@ public:
             Line->setObjectName("ValueEdit");
             if (Row.EditLimit > 0) Line->setMaxLength(Row.EditLimit);
         }
-        if (Has(Row, paDialog)) {
+        if (HasDialog(Row)) {
             Ellipsis = new QToolButton(this);
             Ellipsis->setObjectName("EllipsisButton");
             Ellipsis->setText("...");
@@ -504,7 +522,7 @@ bool TObjectInspector::EditorKey(QKeyEvent& Key) {
     if (IsEnter(Key)) {
         const String path = S(FEditing->Path);
         const TPropertyRow* row = RowOf(path);
-        const bool dialog = mods == Qt::ControlModifier && row && Has(*row, paDialog);
+        const bool dialog = mods == Qt::ControlModifier && row && HasDialog(*row);
         if (Commit(TCommit::Enter) && dialog) EditDialog(path);
         return true;
     }
@@ -528,7 +546,7 @@ bool TObjectInspector::TreeKey(QKeyEvent& Key) {
     if (!row) return false;
     const Qt::KeyboardModifiers mods = Key.modifiers() & ~Qt::KeypadModifier;
     if (IsEnter(Key) && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
-        if (Has(*row, paDialog)) EditDialog(path);
+        if (HasDialog(*row)) EditDialog(path);
         else if (mods == Qt::NoModifier && Has(*row, paReadOnly) && item->childCount() > 0) item->setExpanded(!item->isExpanded());
         else if (mods == Qt::NoModifier) StartEditing(path);
         return true;
@@ -578,8 +596,15 @@ bool TObjectInspector::Apply(const String& Path, const String& Text) {
 void TObjectInspector::EditDialog(const String& Path) {
     if (FEditing && S(FEditing->Path) != Path && !Commit(TCommit::Leave)) return;
     if (FEditing) CloseEditor();
+    const TPropertyRow* row = RowOf(Path);
     try {
-        Grid().Edit(Path);
+        if (row && !Has(*row, paDialog) && PropertyDialogs::HasDialog(*row)) {
+            // Taken into the components as typed values are, the choice being one change.
+            for (const PropertyDialogs::TAssignment& a : PropertyDialogs::Run(this, *row))
+                Grid().SetValue(a.SubPath.empty() ? Path : Path + "." + a.SubPath, a.Text);
+        } else {
+            Grid().Edit(Path);
+        }
     } catch (const Exception& e) {
         ShowError(e);
     }

@@ -3,9 +3,10 @@
 // The rows are the session's (TPropertyGrid): the values the shell prints, blank where the
 // selected components differ, sub-properties as rows that expand; properties and events on two
 // pages, narrowed by the search box as `inspect --filter` narrows them. A row's value is edited
-// as a text: a line, or a list to choose from (in the editor's order, sorted where it asks), a
-// "..." button for a dialog, no typing for a read-only row, at most the editor's edit limit of
-// characters. The text is applied on Enter, when the row is left, or when a value is chosen from
+// as a text: a line, or a list to choose from (in the editor's order, sorted where it asks; a
+// colour's names beside their colours), a "..." button for the editor's dialog and for the
+// window's colour and font dialogs (PropertyDialogs), no typing for a read-only row, at most the
+// editor's edit limit of characters. The text is applied on Enter, when the row is left, or when a value is chosen from
 // the list, and one applied value is one change of the form (OnModified); Escape gives the row
 // back the value it showed. An auto-update row tries each text as it is typed and shows the
 // components with it at once (OnPreviewed) where it is a complete value, and says nothing where

@@ -402,3 +402,88 @@ TEST_F(Inspector, DatesAndTimesAreShownAndTypedAsTheLocaleWritesThem) {
 }
 
 } // namespace
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// The "..." of a colour and of a font open the window's dialogs; a choice is one change.
+TEST_F(Inspector, AColourAndAFontAreChosenInTheirDialogs) {
+    Window->Execute({"add", "TQUNCurrEdit", "--name", "Price", "--at", "16,16"});
+    Window->Execute({"select", "Price"});
+    const String before = Document().Text();
+    // The dialog is answered as a person does: a choice in it, then its OK button.
+    std::function<void(QDialog&)> choose;
+    QObject watcher;
+    QTimer poll;
+    int seen = 0;
+    QObject::connect(&poll, &QTimer::timeout, &watcher, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<QMessageBox*>(dialog)) return;
+        ++seen;
+        choose(*dialog);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    poll.start(10);
+    const auto ellipsis = [&](const String& path) {
+        OpenRow(path);
+        QToolButton* button = nullptr;
+        for (QToolButton* b : Tree().viewport()->findChildren<QToolButton*>("EllipsisButton"))
+            if (b->isVisible()) button = b;
+        return button;
+    };
+    choose = [](QDialog& d) { static_cast<QColorDialog&>(d).setCurrentColor(QColor(0x33, 0x66, 0x99)); };
+    QToolButton* button = ellipsis("Color");
+    ASSERT_NE(button, nullptr) << "a colour row has a dialog button";
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(Shown("Color"), "$00996633");
+    choose = [](QDialog& d) {
+        QFont font("Liberation Serif", 14);
+        font.setBold(true);
+        static_cast<QFontDialog&>(d).setCurrentFont(font);
+    };
+    // Enter on the font's row runs its dialog, as on any row with one.
+    QTest::keyClick(OnRow("Font"), Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(Shown("Font.Name"), "Liberation Serif");
+    EXPECT_EQ(Shown("Font.Size"), "14");
+    EXPECT_EQ(Shown("Font.Style"), "[fsBold]");
+    Window->findChild<QAction*>("Undo")->trigger();
+    EXPECT_EQ(Shown("Font.Name"), "MS Sans Serif") << "the font's choice is one step";
+    Window->findChild<QAction*>("Undo")->trigger();
+    EXPECT_EQ(Document().Text(), before);
+    EXPECT_EQ(Boxes, std::vector<String>{});
+}
+
+} // namespace
+
+namespace {
+
+// F11 takes the keys round the form, the Object Inspector and the palette.
+TEST_F(Inspector, FElevenMovesTheKeysBetweenFormInspectorAndPalette) {
+    Window->Execute({"add", "TQUNCurrEdit", "--name", "Price", "--at", "16,16"});
+    Window->Execute({"select", "Price"});
+    Keys();
+    View()->setFocus();
+    const auto within = [](QWidget* area) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == area || area->isAncestorOf(focus));
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_TRUE(within(&Tree()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_TRUE(within(Window->Palette()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_TRUE(within(View()));
+}
+
+} // namespace
