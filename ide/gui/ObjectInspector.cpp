@@ -171,6 +171,7 @@ TObjectInspector::TObjectInspector(QWidget* Parent) : QWidget(Parent) {
     layout->addWidget(FTree);
     FTree->installEventFilter(this);
     FTree->viewport()->installEventFilter(this);
+    FSearch->installEventFilter(this);
 
     connect(FTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (column == 1 && EditingPath() != S(PathOf(item))) StartEditing(S(PathOf(item)));
@@ -514,6 +515,14 @@ bool TObjectInspector::eventFilter(QObject* Watched, QEvent* Event) {
         return false;
     }
     if (Watched == FTree && Event->type() == QEvent::KeyPress) return TreeKey(*static_cast<QKeyEvent*>(Event));
+    // From the search box the keys go down into the rows it left.
+    if (Watched == FSearch && Event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (key->key() == Qt::Key_Down || IsEnter(*key)) {
+            FTree->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     return QWidget::eventFilter(Watched, Event);
 }
 

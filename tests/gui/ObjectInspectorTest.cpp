@@ -328,6 +328,8 @@ TEST_F(Inspector, TheSearchBoxNarrowsTheRows) {
     std::vector<String> rows;
     for (QTreeWidgetItemIterator it(&Tree()); *it; ++it) rows.push_back((*it)->data(0, Qt::UserRole + 1).toString().toStdString());
     EXPECT_EQ(rows, (std::vector<String>{"Font", "Font.Name", "Name"}));
+    QTest::keyClick(Oi().Search(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), &Tree()) << "Down goes from the search box to the rows";
     Oi().Search()->clear();
     EXPECT_NE(Oi().ItemOf("Left"), nullptr);
 }
