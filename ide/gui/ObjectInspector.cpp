@@ -208,8 +208,13 @@ TObjectInspector::TObjectInspector(QWidget* Parent) : QWidget(Parent) {
         TComponent* c = SameText(name, FForm->Name()) ? FForm : FForm->FindComponent(name);
         if (c && OnInstanceChosen) OnInstanceChosen(c);
     });
-    connect(FSearch, &QLineEdit::textChanged, this, [this] { Refresh(); });
-    connect(FPages, &QTabBar::currentChanged, this, [this] { Refresh(); });
+    // Another page or search leaves the row being typed in: its text is applied first.
+    const auto leaveAndRefresh = [this] {
+        if (FEditing && !FBusy) Commit(TCommit::Leave);
+        Refresh();
+    };
+    connect(FSearch, &QLineEdit::textChanged, this, leaveAndRefresh);
+    connect(FPages, &QTabBar::currentChanged, this, leaveAndRefresh);
 }
 
 TObjectInspector::~TObjectInspector() = default;
@@ -243,7 +248,8 @@ void TObjectInspector::Refresh() {
     std::unique_ptr<TEditing> editing;
     bool editorHadFocus = false;
     if (FEditing) {
-        QWidget* focus = QApplication::focusWidget();
+        // The window's own focus counts too: a message box may have left it inactive.
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window()->focusWidget();
         editorHadFocus = focus && (focus == FEditing->Editor || FEditing->Editor->isAncestorOf(focus));
         FEditing->Text = FEditing->Editor->Text();
         editing = std::move(FEditing);
