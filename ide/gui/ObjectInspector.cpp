@@ -262,7 +262,9 @@ void TObjectInspector::Refresh() {
         try {
             FRows = Grid().Rows();
         } catch (const Exception& e) {
-            ShowError(e);
+            // Once the rows are made: a box now would run the events that read them meanwhile.
+            const QString message = ToQString(e.Message());
+            QTimer::singleShot(0, this, [this, message] { ShowError(EPropertyError(S(message))); });
         }
     }
     Fill(nullptr, ShownRows(), "");
