@@ -463,11 +463,7 @@ void TReader::ReadData(TComponent* Instance) {
 }
 
 TClass TReader::FindComponentClass(const String& ClassName) const {
-    for (TClass c = FRoot->ClassType(); c; c = c->ClassParent())
-        for (const TFieldInfo& field : c->Fields()) {
-            TClass fieldClass = field.FieldClass();
-            if (fieldClass && SameText(fieldClass->ClassName(), ClassName)) return fieldClass;
-        }
+    if (TClass c = FRoot->ClassType()->FieldClassNamed(ClassName)) return c;
     if (TClass c = GetClass(ClassName)) return c;
     throw EClassNotFound("Class " + ClassName + " not found (" + Where() + ")");
 }
@@ -498,7 +494,9 @@ void TReader::ReadComponent() {
     }
     component->FComponentState.Include(csLoading).Include(csReading);
     if (FRoot->ComponentState().Contains(csDesigning)) component->SetDesigning(true);
-    if (std::find(FLoaded.begin(), FLoaded.end(), component) == FLoaded.end()) FLoaded.push_back(component);
+    // A component made here is new to the list; only an inherited one may be there already.
+    if (!flags.Contains(ffInherited) || std::find(FLoaded.begin(), FLoaded.end(), component) == FLoaded.end())
+        FLoaded.push_back(component);
     if (!flags.Contains(ffInherited)) {
         SetComponentName(component, name);
         component->SetParentComponent(FParent);

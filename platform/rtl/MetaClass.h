@@ -177,6 +177,9 @@ public:
     // Searches this class, then its ancestors; names compare ignoring case.
     const TPropInfo* FindProperty(const String& name) const;
     const TFieldInfo* FieldAddress(const String& name) const;
+    // The class of the first published field, here then in the ancestors, whose class has that
+    // name (ignoring case), or nullptr: how a stored form names the classes of its components.
+    TClass FieldClassNamed(const String& className) const;
     const TMethodInfo* MethodAddress(const String& name) const;
     // The name of the published method whose code this is, or empty.
     String MethodName(const void* code) const;
@@ -224,6 +227,10 @@ private:
         if (!FPublished.load(std::memory_order_acquire)) PublishOnce();
     }
     void PublishOnce() const;
+    // This class's own fields by name and by class name, for the searches above; a class made
+    // at run time may add fields after the first search, which the next search takes in.
+    struct TFieldIndex;
+    const TFieldIndex& IndexedFields() const;
 
     const char* FDeclaredName = nullptr;
     mutable std::atomic<bool> FNamed;
@@ -231,6 +238,9 @@ private:
     TPublish FPublish = nullptr;
     mutable std::atomic<bool> FPublished;
     const void* FModule = nullptr;
+    // Made on the first search, under the same lock as the tables; a raw pointer, as a class of
+    // a unit is laid out at compile time.
+    mutable TFieldIndex* FFieldIndex = nullptr;
 };
 
 // The class reference of T. A package that hands out class references of classes it does not
