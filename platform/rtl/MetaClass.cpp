@@ -19,7 +19,8 @@ TMetaClass::TMetaClass(String name, TClass parent, TFactory factory, const std::
       FNamed(true),
       FPublish(publish),
       FPublished(publish == nullptr),
-      FModule(module ? module : this) {
+      FModule(module ? module : this),
+      FInstanceSize(parent ? parent->InstanceSize() : 0) {
     FTypeInfo.Kind = tkClass;
     FTypeInfo.Name = std::move(name);
     FTypeInfo.ClassType = this;

@@ -114,13 +114,14 @@ public:
 
     // A class of a unit, as IMPLEMENT_METACLASS declares it: its name, its parent, its virtual
     // constructor (nullptr: none) called with the arguments FactoryArgs names, and what lists
-    // its published members on first use.
+    // its published members on first use, and the size of an instance.
     struct TDeclaration {
         const char* Name;
         TClass Parent;
         TFactory Factory;
         const std::type_info* FactoryArgs;
         TPublish Publish;
+        size_t InstanceSize;
     };
 
     // The metaclass a unit defines, laid out at compile time in its module's data. It is a
@@ -133,7 +134,8 @@ public:
           FNamed(false),
           FPublish(declared.Publish),
           FPublished(declared.Publish == nullptr),
-          FModule(this) {
+          FModule(this),
+          FInstanceSize(declared.InstanceSize) {
         FTypeInfo.Kind = tkClass;
         FTypeInfo.ClassType = this;
     }
@@ -185,6 +187,9 @@ public:
     String MethodName(const void* code) const;
 
     bool CanCreate() const { return FFactory != nullptr; }
+    // The bytes of an instance, as the class library's InstanceSize; a class made at run time
+    // counts its parent's.
+    size_t InstanceSize() const { return FInstanceSize; }
 
     // The virtual constructor: a new instance of this class, built with its branch's arguments,
     // then AfterConstruction.
@@ -241,6 +246,7 @@ private:
     // Made on the first search, under the same lock as the tables; a raw pointer, as a class of
     // a unit is laid out at compile time.
     mutable TFieldIndex* FFieldIndex = nullptr;
+    size_t FInstanceSize = 0;
 };
 
 // The class reference of T. A package that hands out class references of classes it does not
@@ -537,7 +543,8 @@ template <class T, class Parent>
 constexpr TMetaClass::TDeclaration MetaClass(const char* name, TMetaClass::TPublish publish = nullptr) {
     static_assert(std::is_base_of_v<Parent, T>);
     using Args = typename T::TConstructorArgs;
-    return {name, &Parent::Meta, MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr)), &typeid(Args), publish};
+    return {name, &Parent::Meta, MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr)), &typeid(Args), publish,
+            sizeof(T)};
 }
 
 // GCC evaluates a metaclass at compile time, its empty String included. Clang 14 cannot
