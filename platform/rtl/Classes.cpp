@@ -72,9 +72,17 @@ bool TComponent::HearsOfOthers(const TComponent& Component) {
         const auto* table = *reinterpret_cast<const char* const*>(&c);
         return (m.Ptr & 1) && m.Adj == 0 ? *reinterpret_cast<const void* const*>(table + (m.Ptr - 1)) : nullptr;
     };
+    // Tried once on a class that overrides it and one that does not: a compiler that lays the
+    // tables out otherwise tells every component, as before.
+    struct TOverriding : TComponent {
+        using TComponent::TComponent;
+        void Notification(TComponent*, TOperation) override {}
+    };
     static const void* const own = [&] {
         const TComponent plain(nullptr);
-        return entry(plain);
+        const TOverriding overriding(nullptr);
+        const void* found = entry(plain);
+        return found && entry(overriding) != found ? found : nullptr;
     }();
     return !own || entry(Component) != own;
 #else
