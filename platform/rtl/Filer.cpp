@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
@@ -441,12 +442,20 @@ void TReader::Rollback() noexcept {
     for (auto it = FFieldsSet.rbegin(); it != FFieldsSet.rend(); ++it) it->Field->Assign(FRoot, it->Previous);
     FFieldsSet.clear();
     FFixups.clear();
+    // What was created leaves the list of what was loaded in one pass, so a big form that fails
+    // at its end is taken back in time proportional to its size (one search per component where
+    // there is no room for the set).
+    try {
+        const std::unordered_set<const TComponent*> created(FCreated.begin(), FCreated.end());
+        std::erase_if(FLoaded, [&created](const TComponent* c) { return created.contains(c); });
+    } catch (const std::bad_alloc&) {
+        for (const TComponent* c : FCreated) std::erase(FLoaded, c);
+    }
     // Children come after their parents, so the last one created goes first: a parent that
     // destroys its children never finds one already gone.
     while (!FCreated.empty()) {
         TComponent* component = FCreated.back();
         FCreated.pop_back();
-        std::erase(FLoaded, component);
         delete component;
     }
     for (TComponent* component : FLoaded) component->FComponentState.Exclude(csReading).Exclude(csLoading);
