@@ -57,15 +57,6 @@ TComponent* TComponentList::At(int Index) {
     return nullptr;
 }
 
-int TComponentList::IndexOf(const TComponent* Component) {
-    if (FHoles > 0 && FWalks == 0) Compact();
-    if (FHoles == 0) return static_cast<int>(Component->FOwnerSlot - FStart);
-    int index = 0;
-    for (size_t i = FStart; i < Component->FOwnerSlot; ++i)
-        if (FSlots[i]) ++index;
-    return index;
-}
-
 void TComponentList::Add(TComponent* Component) {
     Component->FOwnerSlot = FSlots.size();
     FSlots.push_back(Component);

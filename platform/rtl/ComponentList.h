@@ -15,6 +15,9 @@
 // (the hearers): a component is one from the moment it comes until its owner finds that its class
 // does not care (Silence, once the component is whole), so an owner tells only those, in the
 // same order.
+//
+// TComponentSet, below, holds a component's free-notification links, hashed once there are more
+// than a few.
 #pragma once
 
 #include "rtl/System.h"
@@ -42,8 +45,6 @@ public:
     TComponent* At(int Index);
     // The component at the last place, or nullptr.
     TComponent* Last() const { return FSlots.size() > FStart ? FSlots.back() : nullptr; }
-    // The place of a listed component, as At counts.
-    int IndexOf(const TComponent* Component);
 
     // Puts a component that is in no list at the last place.
     void Add(TComponent* Component);
