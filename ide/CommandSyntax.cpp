@@ -38,7 +38,7 @@ TResult TResult::Written(const std::function<void(std::ostream&, bool)>& Print) 
 }
 
 String TResult::Member(const char* Key, const String& JsonValue) {
-    return "{" + JsonQuote(Key) + ": " + JsonValue + "}\n";
+    return JsonText({{Key, TJson::parse(JsonValue)}}) + "\n";
 }
 
 void TResult::Print(std::ostream& Out, bool Json) const { Out << (Json ? FJson : FText); }

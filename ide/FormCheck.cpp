@@ -271,12 +271,9 @@ int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out
         for (TFormProblem& p : CheckForm(Host, file, content.Bytes())) problems.push_back(std::move(p));
     }
     if (Json) {
-        TJsonWriter w;
-        w.BeginArray();
-        for (const TFormProblem& p : problems)
-            w.BeginObject().Key("file").Value(p.File).Key("line").Value(static_cast<Int64>(p.Line)).Key("message").Value(p.Message).EndObject();
-        w.EndArray();
-        Out << w.Text() << '\n';
+        TJson list = TJson::array();
+        for (const TFormProblem& p : problems) list.push_back({{"file", p.File}, {"line", p.Line}, {"message", p.Message}});
+        Out << JsonText(list) << '\n';
     } else {
         for (const TFormProblem& p : problems)
             Out << p.File << (p.Line ? ", line " + IntToStr(p.Line) : String()) << ": " << p.Message << '\n';

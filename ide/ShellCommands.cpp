@@ -45,10 +45,7 @@ std::vector<std::pair<String, String>> UnopenedDataSets(const TForm& Root) {
 }
 
 String NamesJson(const std::vector<String>& Names) {
-    TJsonWriter w;
-    w.BeginArray();
-    for (const String& n : Names) w.Value(n);
-    return w.EndArray().Text();
+    return JsonText(Names);
 }
 
 // The plain arguments before the last Count: the components a command names.
@@ -78,22 +75,17 @@ TResult OpenForm(TCommandContext& c, bool New) {
     else c.Session.Open(file);
     TForm* root = c.Session.Form().Root();
     const auto unopened = UnopenedDataSets(*root);
-    std::ostringstream json, text;
-    json << "{\"file\": " << JsonQuote(file) << ", \"form\": " << JsonQuote(root->Name())
-         << ", \"class\": " << JsonQuote(root->ClassName()) << ", \"components\": " << root->ComponentCount();
+    std::ostringstream text;
+    TJson json = {{"file", file}, {"form", root->Name()}, {"class", root->ClassName()}, {"components", root->ComponentCount()}};
     if (!unopened.empty()) {
-        json << ", \"unopened\": [";
-        for (size_t i = 0; i < unopened.size(); ++i)
-            json << (i ? ", " : "") << "{\"name\": " << JsonQuote(unopened[i].first)
-                 << ", \"error\": " << JsonQuote(unopened[i].second) << "}";
-        json << "]";
+        TJson& list = json["unopened"] = TJson::array();
+        for (const auto& [name, error] : unopened) list.push_back({{"name", name}, {"error", error}});
     }
-    json << "}\n";
     text << (New ? "Created " : "Opened ") << file << ": " << root->Name() << ": " << root->ClassName() << " with "
          << root->ComponentCount() << " components\n";
     for (const auto& [name, error] : unopened)
         text << "  " << name << " does not open and stays stored active: " << error << "\n";
-    return {text.str(), json.str()};
+    return {text.str(), JsonText(json) + "\n"};
 }
 
 TResult Step(TCommandContext& c, bool Undo) {
@@ -150,7 +142,8 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const String limit = std::to_string(history.Limit()), undo = std::to_string(history.UndoCount()),
                               redo = std::to_string(history.RedoCount());
                  return TResult("The history keeps " + limit + " steps; " + undo + " to undo, " + redo + " to redo\n",
-                                "{\"undoLimit\": " + limit + ", \"undo\": " + undo + ", \"redo\": " + redo + "}\n");
+                                JsonText({{"undoLimit", history.Limit()}, {"undo", history.UndoCount()},
+                                          {"redo", history.RedoCount()}}) + "\n");
              }},
         {.Name = "add", .Usage = "CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]",
          .Options = {{"--name", 1}, {"--parent", 1, false, K::Component}, {"--at", 1}}, .MinArguments = 1,
@@ -169,8 +162,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                      position ? std::optional(ParsePosition(*position)) : std::nullopt;
                  TComponent* added = form.Add(cls, c.Arguments.Value("--name").value_or(""), parent, at);
                  return TResult("Added " + added->Name() + ": " + added->ClassName() + "\n",
-                                "{\"name\": " + JsonQuote(added->Name()) + ", \"class\": " + JsonQuote(added->ClassName()) +
-                                    "}\n");
+                                JsonText({{"name", added->Name()}, {"class", added->ClassName()}}) + "\n");
              }},
         {.Name = "remove", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
          .Help = "delete a component and what it holds", .Arguments = {K::Component}, .ChangesForm = true,
@@ -297,10 +289,8 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String>& along = loaded.CameAlong;
                  String text = "Loaded " + package.Name + " from " + package.FileName;
                  if (!along.empty()) text += ", with " + PackageList(along) + ", which it requires";
-                 TJsonWriter w;
-                 w.BeginObject().Key("loaded").Value(package.Name).Key("file").Value(package.FileName).Key("cameAlong").BeginArray();
-                 for (const String& name : along) w.Value(name);
-                 return TResult(text + "\n", w.EndArray().EndObject().Text() + "\n");
+                 return TResult(text + "\n",
+                                JsonText({{"loaded", package.Name}, {"file", package.FileName}, {"cameAlong", along}}) + "\n");
              }},
         {.Name = "unload", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1, .Arguments = {K::LoadedPackage},
          .Run =
@@ -309,10 +299,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String> along = c.Session.Unload(package);
                  String text = "Unloaded " + package;
                  if (!along.empty()) text += ", and " + PackageList(along) + ", which came along with it";
-                 TJsonWriter w;
-                 w.BeginObject().Key("unloaded").Value(package).Key("cameAlong").BeginArray();
-                 for (const String& name : along) w.Value(name);
-                 return TResult(text + "\n", w.EndArray().EndObject().Text() + "\n");
+                 return TResult(text + "\n", JsonText({{"unloaded", package}, {"cameAlong", along}}) + "\n");
              }},
         {.Name = "echo", .Usage = "TEXT", .MaxArguments = Any, .Verbatim = true,
          .Help = "print the text (for scripts that say what they do)", .Arguments = {K::Text},

@@ -1,0 +1,32 @@
+// Diagnostics: what check reports of a document, placed on the name or value it is about.
+//
+// The document is checked as check checks a file (CheckForm: every object tried property by
+// property on scratch components, unknown classes with the package file that declares them).
+// Each problem is placed on its line: on an object line, the class for a class that is not
+// found or no component class, the name for a name that is no identifier or is used twice,
+// both otherwise; on a property line, the name for a property its class does not publish, the
+// value for anything the reader or the property's editor refuses. A text that does not parse is
+// one problem at the parser's line and column. A binary form is refused: its bytes are no text
+// an editor can change, and its text form is at the qunlyx: address the message names.
+#pragma once
+
+#include "DocumentStore.h"
+#include "Host.h"
+#include "Json.h"
+
+namespace QunlyxLsp {
+
+using QunlyxIde::TJson;
+
+struct TDiagnostic {
+    TRange Range;
+    String Message;
+};
+
+std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName, const TText& Text);
+// Whether the content is a binary form (it starts with the signature TPF0).
+bool IsBinaryContent(const String& Content);
+TJson RangeJson(const TRange& Range);
+TJson DiagnosticsJson(const std::vector<TDiagnostic>& Diagnostics);
+
+} // namespace QunlyxLsp
