@@ -70,7 +70,7 @@ TJson Values(TFormModel& model, const TText& text, const TOutlineObject& object,
     if (!inspected.Component || !inspected.Row) return items;
     std::vector<String> values;
     try {
-        values = QunlyxIde::TPropertyGrid({inspected.Component}, model.DesignerOf(inspected.Component)).Values(path);
+        values = QunlyxIde::TPropertyGrid({inspected.Component}, model.DesignerOf(inspected.Component)).EditorValues(path);
     } catch (const Exception&) {
         return items;  // the row offers no list
     }
