@@ -422,7 +422,8 @@ TEST_F(LanguageServer, FormatsAsFormatWritesAndLeavesABrokenDocumentAlone) {
     ASSERT_TRUE(r.contains("result")) << r;
     const String canonical = Apply(Fixture, r["result"]);
     // What the edits make of the text is what format writes to the file.
-    const String command = "VCL40_REGISTRY=" + (Folder / "r.reg").string() + " " + QUNLYX_IDE + " format " +
+    const String command = "LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 VCL40_REGISTRY=" + (Folder / "r.reg").string() + " " +
+                           QUNLYX_IDE + " format " +
                            (Folder / "Prices.dfm").string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(Folder / "Prices.dfm");
