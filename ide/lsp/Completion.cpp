@@ -63,36 +63,54 @@ TJson Properties(TFormModel& model, const TText& text, const TOutlineObject& obj
     return items;
 }
 
+// A value list can be long (419 time zones), and every item replaces the same value: a client
+// that takes the list's default edit range gets items of a label and what it inserts alone.
 TJson Values(TFormModel& model, const TText& text, const TOutlineObject& object, const String& path, int line,
-             size_t from, size_t to) {
-    TJson items = TJson::array();
-    const TInspected inspected = Inspect(model, object, path);
-    if (!inspected.Component || !inspected.Row) return items;
-    std::vector<String> values;
-    try {
-        values = QunlyxIde::TPropertyGrid({inspected.Component}, model.DesignerOf(inspected.Component)).EditorValues(path);
-    } catch (const Exception&) {
-        return items;  // the row offers no list
+             size_t from, size_t to, bool defaultRange) {
+    TJson list = {{"isIncomplete", false}};
+    TJson::array_t items;
+    const std::unique_ptr<TPropertyEditor> editor = EditorAt(model, object, path);
+    if (editor && editor->GetAttributes().Contains(paValueList)) {
+        std::vector<String> values;
+        editor->GetValues([&values](const String& s) { values.push_back(s); });
+        const bool quote = StringKind(editor->GetPropType()->Kind);
+        const TJson range = RangeJson(text.Columns(line, from, to));
+        if (defaultRange) list["itemDefaults"] = {{"editRange", range}};
+        items.reserve(values.size());
+        int order = 0;
+        for (const String& value : values) {
+            char sortText[16];
+            std::snprintf(sortText, sizeof sortText, "%06d", order++);
+            const String written = quote ? Quoted(value) : value;
+            TJson::object_t item;
+            item.reserve(5);
+            item.emplace_back("label", value);
+            item.emplace_back("kind", KindValue);
+            // The editor's order, which the client would otherwise replace with the labels' order.
+            item.emplace_back("sortText", sortText);
+            if (defaultRange) {
+                if (quote) item.emplace_back("textEditText", written);
+            } else {
+                TJson::object_t edit;
+                edit.reserve(2);
+                edit.emplace_back("range", range);
+                edit.emplace_back("newText", written);
+                item.emplace_back("filterText", written);
+                item.emplace_back("textEdit", std::move(edit));
+            }
+            items.emplace_back(std::move(item));
+        }
     }
-    const bool quote = StringKind(inspected.Kind);
-    int order = 0;
-    for (const String& value : values) {
-        const String written = quote ? Quoted(value) : value;
-        char sortText[16];
-        std::snprintf(sortText, sizeof sortText, "%06d", order++);
-        items.push_back({{"label", value},
-                         {"kind", KindValue},
-                         {"detail", inspected.Row->Type},
-                         {"sortText", sortText},
-                         {"filterText", written},
-                         {"textEdit", Edit(text, line, from, to, written)}});
-    }
-    return items;
+    list["items"] = std::move(items);
+    return list;
 }
+
+TJson List(TJson items) { return {{"isIncomplete", false}, {"items", std::move(items)}}; }
 
 } // namespace
 
-TJson Complete(THost& Host, TFormModel& Model, const TText& Text, const TFormOutline& Outline, TPosition Position) {
+TJson Complete(THost& Host, TFormModel& Model, const TText& Text, const TFormOutline& Outline, TPosition Position,
+               bool DefaultEditRange) {
     const String line = Text.Line(Position.Line);
     const size_t cursor = std::min(Text.Offset(Position) - Text.Offset({Position.Line, 0}), line.size());
     const String before = line.substr(0, cursor);
@@ -104,31 +122,32 @@ TJson Complete(THost& Host, TFormModel& Model, const TText& Text, const TFormOut
     // "object Name: " then the class being typed.
     if (SameText(first, "object") || SameText(first, "inherited") || SameText(first, "inline")) {
         const size_t colon = before.find(':', after);
-        if (colon == String::npos) return TJson::array();
+        if (colon == String::npos) return List(TJson::array());
         const size_t from = SkipBlanks(before, colon + 1);
         size_t to = from;
         while (to < line.size() && IdentChar(line[to])) ++to;
         if (before.find_first_not_of(" \t", from) != String::npos &&
             !std::all_of(before.begin() + static_cast<std::ptrdiff_t>(from), before.end(), IdentChar))
-            return TJson::array();
-        return Classes(Host, Text, Position.Line, from, to);
+            return List(TJson::array());
+        return List(Classes(Host, Text, Position.Line, from, to));
     }
     const TOutlineObject* object = Outline.ObjectAt(Position.Line);
-    if (!object) return TJson::array();
+    if (!object) return List(TJson::array());
     // "Prop = " then the value being typed: the value runs to the line's end.
     if (!first.empty() && after < before.size() && before[after] == '=') {
         const size_t from = SkipBlanks(line, after + 1);
         size_t to = line.size();
         while (to > from && (line[to - 1] == ' ' || line[to - 1] == '\t')) --to;
-        return Values(Model, Text, *object, first, Position.Line, std::min(from, cursor), std::max(to, cursor));
+        return Values(Model, Text, *object, first, Position.Line, std::min(from, cursor), std::max(to, cursor),
+                      DefaultEditRange);
     }
     // A property's name being typed, alone on its line so far.
     if (after == before.size() && first.find('.') == String::npos) {
         size_t to = start;
         while (to < line.size() && IdentChar(line[to])) ++to;
-        return Properties(Model, Text, *object, Position.Line, start, to);
+        return List(Properties(Model, Text, *object, Position.Line, start, to));
     }
-    return TJson::array();
+    return List(TJson::array());
 }
 
 } // namespace QunlyxLsp

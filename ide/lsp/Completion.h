@@ -15,7 +15,10 @@ namespace QunlyxLsp {
 
 using QunlyxIde::TJson;
 
-// The completion items at Position, a JSON array (empty when nothing completes there).
-TJson Complete(THost& Host, TFormModel& Model, const TText& Text, const TFormOutline& Outline, TPosition Position);
+// The completion list at Position (no items when nothing completes there); with
+// DefaultEditRange (a client that takes the list's itemDefaults.editRange) a value list's items
+// leave their common range to the list.
+TJson Complete(THost& Host, TFormModel& Model, const TText& Text, const TFormOutline& Outline, TPosition Position,
+               bool DefaultEditRange = false);
 
 } // namespace QunlyxLsp

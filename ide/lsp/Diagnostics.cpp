@@ -6,6 +6,8 @@
 
 namespace QunlyxLsp {
 
+using QunlyxIde::TFormProblem;
+
 namespace {
 
 bool Mentions(const String& message, std::initializer_list<const char*> words) {
@@ -48,7 +50,11 @@ std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName
     if (IsBinaryContent(content))
         return {{Text.Columns(0, 0, 4), "This is a binary form, which cannot be edited as text: open qunlyx:" + FileName +
                                             " for its text form, or convert it with qunlyx-ide convert --to-text"}};
-    {
+    const std::vector<TFormProblem> problems =
+        QunlyxIde::CheckForm(Host, FileName, std::vector<Byte>(content.begin(), content.end()));
+    // A text that does not parse is check's one problem, without the parser's column: parsed
+    // again only then, so a form that parses is parsed once.
+    if (problems.size() == 1) {
         TMemoryStream in(std::vector<Byte>(content.begin(), content.end())), binary;
         try {
             ObjectTextToBinary(in, binary);
@@ -65,7 +71,7 @@ std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName
     }
     const TFormOutline outline(Text);
     std::vector<TDiagnostic> found;
-    for (const QunlyxIde::TFormProblem& p : QunlyxIde::CheckForm(Host, FileName, std::vector<Byte>(content.begin(), content.end())))
+    for (const QunlyxIde::TFormProblem& p : problems)
         found.push_back({p.Line > 0 ? Place(Text, outline, p.Line - 1, p.Message) : Text.Columns(0, 0, 0), p.Message});
     return found;
 }

@@ -33,6 +33,28 @@ TInspected Inspect(TFormModel& Model, const TOutlineObject& Object, const String
     return answer;
 }
 
+std::unique_ptr<TPropertyEditor> EditorAt(TFormModel& Model, const TOutlineObject& Object, const String& Path) {
+    TComponent* component = Model.Component(Object);
+    if (!component) return nullptr;
+    std::unique_ptr<TPropertyEditor> found;
+    size_t start = 0, dot = Path.find('.');
+    String part = Path.substr(0, dot);
+    GetComponentProperties({component}, Model.DesignerOf(component), [&](std::unique_ptr<TPropertyEditor> e) {
+        if (!found && SameText(e->GetName(), part)) found = std::move(e);
+    });
+    while (found && dot != String::npos) {
+        start = dot + 1;
+        dot = Path.find('.', start);
+        part = Path.substr(start, dot == String::npos ? String::npos : dot - start);
+        std::unique_ptr<TPropertyEditor> sub;
+        found->GetProperties([&](std::unique_ptr<TPropertyEditor> e) {
+            if (!sub && SameText(e->GetName(), part)) sub = std::move(e);
+        });
+        found = std::move(sub);
+    }
+    return found;
+}
+
 String AttributeNames(Byte Attributes) {
     static const char* const names[] = {"paValueList", "paSubProperties", "paDialog",   "paMultiSelect",
                                         "paAutoUpdate", "paSortList",     "paReadOnly", "paRevertable"};

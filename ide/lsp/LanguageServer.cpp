@@ -11,6 +11,7 @@
 #include "Symbols.h"
 #include "Transport.h"
 
+#include <algorithm>
 #include <set>
 #include <unistd.h>
 
@@ -150,8 +151,7 @@ private:
         if (method == "textDocument/completion") {
             auto [uri, position] = At(params);
             TState& s = State(uri, true);
-            return {{"isIncomplete", false},
-                    {"items", Complete(FHost, *s.Model, Text(uri), *s.Outline, position)}};
+            return Complete(FHost, *s.Model, Text(uri), *s.Outline, position, FDefaultEditRange);
         }
         if (method == "textDocument/hover") {
             auto [uri, position] = At(params);
@@ -226,6 +226,8 @@ private:
                     if (e == "utf-8") encoding = "utf-8";
         }
         FStore.SetEncoding(encoding == "utf-8" ? TPositionEncoding::Utf8 : TPositionEncoding::Utf16);
+        const TJson defaults = params.is_object() ? params.value(TJson::json_pointer("/capabilities/textDocument/completion/completionList/itemDefaults"), TJson::array()) : TJson::array();
+        FDefaultEditRange = defaults.is_array() && std::find(defaults.begin(), defaults.end(), "editRange") != defaults.end();
         return {{"capabilities",
                  {{"positionEncoding", encoding},
                   {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
@@ -289,6 +291,7 @@ private:
     std::map<String, TState> FStates;
     std::set<String> FPending;
     bool FInitialized = false, FShutdown = false;
+    bool FDefaultEditRange = false;  // the client takes a completion list's itemDefaults.editRange
 };
 
 } // namespace
