@@ -1,6 +1,7 @@
 #include "Diagnostics.h"
 
 #include "FormCheck.h"
+#include "FormDocument.h"
 #include "FormOutline.h"
 #include "rtl/ObjectText.h"
 
@@ -48,8 +49,9 @@ bool IsBinaryContent(const String& Content) { return Content.rfind("TPF0", 0) ==
 std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName, const TText& Text) {
     const String& content = Text.Content();
     if (IsBinaryContent(content))
-        return {{Text.Columns(0, 0, 4), "This is a binary form, which cannot be edited as text: open qunlyx:" + FileName +
-                                            " for its text form, or convert it with qunlyx-ide convert --to-text"}};
+        return {{Text.Columns(0, 0, 4), "This is a binary form, which cannot be edited as text: its text form is what "
+                                            "the request qunlyx/textForm answers for it, or qunlyx-ide convert --to-text " +
+                                            FileName + " writes"}};
     const std::vector<TFormProblem> problems =
         QunlyxIde::CheckForm(Host, FileName, std::vector<Byte>(content.begin(), content.end()));
     // A text that does not parse is check's one problem, without the parser's column: parsed
@@ -74,6 +76,22 @@ std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName
     for (const QunlyxIde::TFormProblem& p : problems)
         found.push_back({p.Line > 0 ? Place(Text, outline, p.Line - 1, p.Message) : Text.Columns(0, 0, 0), p.Message});
     return found;
+}
+
+TJson TextForm(const String& FileName) {
+    TMemoryStream content;
+    content.LoadFromFile(FileName);
+    String text(content.Bytes().begin(), content.Bytes().end());
+    if (IsBinaryContent(text)) {
+        TMemoryStream out;
+        try {
+            ObjectBinaryToText(content, out);
+        } catch (const Exception& e) {
+            QunlyxIde::RethrowForFile(e, FileName);
+        }
+        text.assign(out.Bytes().begin(), out.Bytes().end());
+    }
+    return {{"uri", "qunlyx:" + FileName}, {"text", text}};
 }
 
 TJson RangeJson(const TRange& Range) {

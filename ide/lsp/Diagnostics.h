@@ -7,7 +7,7 @@
 // both otherwise; on a property line, the name for a property its class does not publish, the
 // value for anything the reader or the property's editor refuses. A text that does not parse is
 // one problem at the parser's line and column. A binary form is refused: its bytes are no text
-// an editor can change, and its text form is at the qunlyx: address the message names.
+// an editor can change; its text form is what TextForm gives, under a qunlyx: address.
 #pragma once
 
 #include "DocumentStore.h"
@@ -27,6 +27,9 @@ std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName
 // Whether the content is a binary form (it starts with the signature TPF0).
 bool IsBinaryContent(const String& Content);
 TJson RangeJson(const TRange& Range);
+// The text form of the form file (binary or text) at FileName, as {"uri": "qunlyx:FILE", "text"}:
+// what an editor shows for a binary form, read-only.
+TJson TextForm(const String& FileName);
 TJson DiagnosticsJson(const std::vector<TDiagnostic>& Diagnostics);
 
 } // namespace QunlyxLsp

@@ -183,6 +183,9 @@ private:
             auto [uri, position] = At(params);
             return Rename(uri, Text(uri), *State(uri, false).Outline, position, StringMember(params, "newName"));
         }
+        // The server's own request: the text form of a form file, binary ones too, for an editor
+        // to show what it cannot edit.
+        if (method == "qunlyx/textForm") return TextForm(FileOfUri(StringMember(params, "uri")));
         throw TRpcError(MethodNotFound, "the server has no method " + method);
     }
 

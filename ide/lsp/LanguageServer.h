@@ -2,7 +2,8 @@
 // Language Server Protocol 3.17 on standard input and output.
 //
 // The server answers the requests of its capabilities (completion, hover, formatting, document
-// symbols, folding ranges, rename, go to definition) on the documents the client has open, and
+// symbols, folding ranges, rename, go to definition) on the documents the client has open, its
+// own request qunlyx/textForm {uri} (the text form of a form file, binary or text), and
 // publishes each document's diagnostics once the client has stopped changing it for a moment
 // (Debounce), so a burst of typing is checked once. Nothing the client sends ends the server but
 // exit: a request that fails is answered with a JSON-RPC error (RequestFailed and the message),

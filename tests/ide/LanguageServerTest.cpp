@@ -61,7 +61,8 @@ public:
         }
     }
     void Send(const json& message) {
-        const String body = message.dump();
+        // Bytes that are no UTF-8 (a binary form) reach the server as an editor passes them on: replaced.
+        const String body = message.dump(-1, ' ', false, json::error_handler_t::replace);
         SendRaw("Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
     }
     void Notify(const String& method, const json& params) {
@@ -252,6 +253,21 @@ TEST_F(LanguageServer, AnswersEveryBrokenMessageAndCarriesOn) {
     EXPECT_EQ(client.At("textDocument/completion", Uri, 0, 0)["error"]["code"], -32803);
     client.Open(Uri, Fixture);
     EXPECT_TRUE(client.Diagnostics(Uri)["diagnostics"].empty());
+    // A binary form is refused as text, and its text form is there to be read.
+    std::ofstream(Folder / "Prices.dfm") << Fixture;
+    const String bin = (Folder / "Bin.dfm").string();
+    ASSERT_EQ(std::system((String(QUNLYX_IDE) + " convert " + (Folder / "Prices.dfm").string() + " " + bin).c_str()), 0);
+    std::ifstream in(bin, std::ios::binary);
+    const String bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    client.Open("file://" + bin, bytes);
+    const json d = client.Diagnostics("file://" + bin);
+    ASSERT_EQ(d["diagnostics"].size(), 1u) << d;
+    EXPECT_NE(d["diagnostics"][0]["message"].get<String>().find("binary form"), String::npos) << d;
+    m = client.Request("qunlyx/textForm", {{"uri", "file://" + bin}});
+    EXPECT_EQ(m["result"]["uri"], "qunlyx:" + bin) << m;
+    EXPECT_EQ(m["result"]["text"].get<String>().rfind("object Form1: TForm1\n", 0), 0u) << m;
+    EXPECT_NE(m["result"]["text"].get<String>().find("Value = 12345678c"), String::npos) << m;
+    EXPECT_EQ(client.Request("qunlyx/textForm", {{"uri", "file://" + (Folder / "none.dfm").string()}})["error"]["code"], -32803);
     EXPECT_EQ(client.Request("shutdown")["result"], nullptr);
 }
 
