@@ -128,6 +128,7 @@ private:
             else Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
         } catch (const TRpcError& e) {
             if (request) SendError(id, e.Code(), e.Message());
+            else LogMessage(method + ": " + e.Message());
         } catch (const Exception& e) {
             if (request) SendError(id, RequestFailed, e.Message());
             else LogMessage(method + ": " + e.Message());
@@ -277,6 +278,8 @@ private:
                 list = DiagnosticsJson(Diagnose(FHost, FileOfUri(uri), doc.Text));
             } catch (const Exception& e) {
                 list = DiagnosticsJson({{TRange{}, "The document could not be checked: " + e.Message()}});
+            } catch (const std::exception& e) {
+                list = DiagnosticsJson({{TRange{}, String("The document could not be checked: ") + e.what()}});
             }
             Publish(uri, list, doc.Version);
         }

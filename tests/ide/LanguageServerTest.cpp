@@ -82,10 +82,12 @@ public:
         }
     }
     // The next diagnostics published for the URI.
-    json Diagnostics(const String& uri) {
+    json Diagnostics(const String& uri) { return Notification("textDocument/publishDiagnostics", uri); }
+    // The params of the next notification of the method (for the URI, if one is given).
+    json Notification(const String& method, const String& uri = {}) {
         for (;;) {
             for (auto it = FNotifications.begin(); it != FNotifications.end(); ++it)
-                if ((*it)["method"] == "textDocument/publishDiagnostics" && (*it)["params"]["uri"] == uri) {
+                if ((*it)["method"] == method && (uri.empty() || (*it)["params"]["uri"] == uri)) {
                     json d = (*it)["params"];
                     FNotifications.erase(it);
                     return d;
@@ -246,6 +248,10 @@ TEST_F(LanguageServer, AnswersEveryBrokenMessageAndCarriesOn) {
     client.Send({{"jsonrpc", "2.0"}, {"id", 90}, {"params", {}}});
     EXPECT_EQ(client.ResponseTo(90)["error"]["code"], -32600);
     EXPECT_EQ(client.Request("qunlyx/nothing")["error"]["code"], -32601);
+    // A notification that cannot be followed is told in the client's log.
+    client.Notify("textDocument/didChange", {{"textDocument", {{"uri", Uri}, {"version", 2}}}, {"contentChanges", json::array()}});
+    m = client.Notification("window/logMessage");
+    EXPECT_NE(m["message"].get<String>().find("is not open"), String::npos) << m;
     // A request on a document that is not open fails with the reason, as a request.
     m = client.At("textDocument/hover", Uri, 0, 0);
     EXPECT_EQ(m["error"]["code"], -32803) << m;
