@@ -24,7 +24,8 @@ namespace {
 // A client of the protocol on a server process of its own, in the locale given.
 class TClient {
 public:
-    TClient(const fs::path& folder, const String& locale) {
+    // Packages: what --packages gives the server, none for its default ones.
+    TClient(const fs::path& folder, const String& locale, const String& packages = {}) {
         int in[2], out[2];
         if (pipe(in) || pipe(out)) throw std::runtime_error("pipe");
         FPid = fork();
@@ -36,7 +37,8 @@ public:
             setenv("LC_ALL", locale.c_str(), 1);
             setenv("LANG", locale.c_str(), 1);
             setenv("VCL40_REGISTRY", (folder / "HKEY_CURRENT_USER.reg").c_str(), 1);
-            execl(QUNLYX_IDE, QUNLYX_IDE, "lsp", static_cast<char*>(nullptr));
+            if (packages.empty()) execl(QUNLYX_IDE, QUNLYX_IDE, "lsp", static_cast<char*>(nullptr));
+            else execl(QUNLYX_IDE, QUNLYX_IDE, "--packages", packages.c_str(), "lsp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);
@@ -329,6 +331,17 @@ TEST_F(LanguageServer, PublishesChecksProblemsOnTheirNamesAndValuesAndFollowsInc
     d = client.Diagnostics(Uri);
     ASSERT_EQ(d["diagnostics"].size(), 1u) << d;
     EXPECT_EQ(d["diagnostics"][0]["range"], Range(1, 8, 1, 9)) << d;
+}
+
+// A class of a package the server has not loaded is named with the package file that declares it.
+TEST_F(LanguageServer, NamesThePackageThatDeclaresAClassItHasNotLoaded) {
+    TClient client(Folder, "en_US.UTF-8", "qunlyxdsgn");
+    client.Initialize();
+    client.Open(Uri, "object Form1: TForm1\n  object Station: TQUNDBLabel\n  end\nend\n");
+    const json d = client.Diagnostics(Uri);
+    ASSERT_EQ(d["diagnostics"].size(), 1u) << d;
+    EXPECT_EQ(d["diagnostics"][0]["range"], Range(1, 18, 1, 29)) << d;
+    EXPECT_NE(d["diagnostics"][0]["message"].get<String>().find("package qunlyxdbrt (libqunlyxdbrt.so"), String::npos) << d;
 }
 
 TEST_F(LanguageServer, CompletesClassesPropertiesAndTheEditorsValues) {
