@@ -92,7 +92,7 @@ TResult Step(TCommandContext& c, bool Undo) {
     if (!(Undo ? c.Session.Undo() : c.Session.Redo()))
         throw EInvalidOperation(Undo ? "Nothing to undo" : "Nothing to redo");
     const String& step = c.Session.LastStep();
-    return {(Undo ? "Undone: " : "Redone: ") + step + "\n", TResult::Member(Undo ? "undone" : "redone", JsonQuote(step))};
+    return {(Undo ? "Undone: " : "Redone: ") + step + "\n", TResult::Member(Undo ? "undone" : "redone", step)};
 }
 
 // A verb, a property's dialog or a double click on the named components (or the selection).
@@ -125,7 +125,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String>& p = c.Arguments.Positional;
                  TFormDocument& form = c.Session.Form();
                  form.Save(p.empty() ? String() : p[0]);
-                 return TResult("Saved " + form.FileName() + "\n", TResult::Member("saved", JsonQuote(form.FileName())));
+                 return TResult("Saved " + form.FileName() + "\n", TResult::Member("saved", form.FileName()));
              }},
         {.Name = "undo", .Usage = "", .Help = "take back the last change to the form, or redo it",
          .Run = [](TCommandContext& c) { return Step(c, true); }},
@@ -169,7 +169,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Run =
              [](TCommandContext& c) {
                  const String name = c.Session.Remove(c.Arguments.Positional[0]);
-                 return TResult("Removed " + name + "\n", TResult::Member("removed", JsonQuote(name)));
+                 return TResult("Removed " + name + "\n", TResult::Member("removed", name));
              }},
         {.Name = "select", .Usage = "NAME...", .MinArguments = 1, .MaxArguments = Any,
          .Help = "select components for inspect, set, values and edit", .Arguments = {K::Component},
@@ -178,7 +178,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String> names = c.Session.Select(c.Arguments.Positional);
                  String text = "Selected";
                  for (size_t i = 0; i < names.size(); ++i) text += (i ? ", " : " ") + names[i];
-                 return TResult(text + "\n", TResult::Member("selected", NamesJson(names)));
+                 return TResult(text + "\n", TResult::Member("selected", names));
              }},
         {.Name = "inspect", .Usage = "[NAME...] [--values PROP]... [--filter TEXT] [--modified]",
          .Options = {Values, Filter, Modified}, .MaxArguments = Any, .NamesOrSelection = true,
@@ -308,13 +308,13 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  String text;
                  const std::vector<String>& words = c.Arguments.Positional;
                  for (size_t i = 0; i < words.size(); ++i) text += (i ? " " : "") + words[i];
-                 return TResult(text + "\n", TResult::Member("echo", JsonQuote(text)));
+                 return TResult(text + "\n", TResult::Member("echo", text));
              }},
         {.Name = "help", .Usage = "", .Help = "this text",
          .Run =
              [](TCommandContext& c) {
                  // A script reads one line per command, so the text goes as one JSON string.
-                 return TResult(TSession::Help(), TResult::Member("help", JsonQuote(TSession::Help())));
+                 return TResult(TSession::Help(), TResult::Member("help", TSession::Help()));
              }},
     };
     return syntax;
