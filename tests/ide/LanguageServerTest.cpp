@@ -124,6 +124,14 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
+    // Shutdown and exit, as an editor ends the server; the exit code, which under the sanitizers
+    // also says that the server left nothing behind.
+    int End() {
+        Request("shutdown");
+        Notify("exit", json::object());
+        return Wait();
+    }
+
     json Initialize() {
         const json r = Request("initialize", {{"processId", getpid()}, {"capabilities", json::object()}});
         Notify("initialized", json::object());
@@ -276,7 +284,7 @@ TEST_F(LanguageServer, AnswersEveryBrokenMessageAndCarriesOn) {
     EXPECT_EQ(m["result"]["text"].get<String>().rfind("object Form1: TForm1\n", 0), 0u) << m;
     EXPECT_NE(m["result"]["text"].get<String>().find("Value = 12345678c"), String::npos) << m;
     EXPECT_EQ(client.Request("qunlyx/textForm", {{"uri", "file://" + (Folder / "none.dfm").string()}})["error"]["code"], -32803);
-    EXPECT_EQ(client.Request("shutdown")["result"], nullptr);
+    EXPECT_EQ(client.End(), 0);
 }
 
 TEST_F(LanguageServer, PublishesChecksProblemsOnTheirNamesAndValuesAndFollowsIncrementalEdits) {
@@ -331,6 +339,7 @@ TEST_F(LanguageServer, PublishesChecksProblemsOnTheirNamesAndValuesAndFollowsInc
     d = client.Diagnostics(Uri);
     ASSERT_EQ(d["diagnostics"].size(), 1u) << d;
     EXPECT_EQ(d["diagnostics"][0]["range"], Range(1, 8, 1, 9)) << d;
+    EXPECT_EQ(client.End(), 0);
 }
 
 // A class of a package the server has not loaded is named with the package file that declares it.
@@ -342,6 +351,7 @@ TEST_F(LanguageServer, NamesThePackageThatDeclaresAClassItHasNotLoaded) {
     ASSERT_EQ(d["diagnostics"].size(), 1u) << d;
     EXPECT_EQ(d["diagnostics"][0]["range"], Range(1, 18, 1, 29)) << d;
     EXPECT_NE(d["diagnostics"][0]["message"].get<String>().find("package qunlyxdbrt (libqunlyxdbrt.so"), String::npos) << d;
+    EXPECT_EQ(client.End(), 0);
 }
 
 TEST_F(LanguageServer, CompletesClassesPropertiesAndTheEditorsValues) {
@@ -382,6 +392,7 @@ TEST_F(LanguageServer, CompletesClassesPropertiesAndTheEditorsValues) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Total"), labels.end()) << values(15);
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Office"), labels.end());
     EXPECT_EQ(Labels(values(16)), std::vector<String>{"TotalChange"});
+    EXPECT_EQ(client.End(), 0);
 }
 
 TEST_F(LanguageServer, CompletesTheFieldNamesOfTheDatabaseTheFormNames) {
@@ -421,6 +432,7 @@ TEST_F(LanguageServer, CompletesTheFieldNamesOfTheDatabaseTheFormNames) {
     EXPECT_EQ(d["error"]["code"], -32803) << d;
     d = client.Request("textDocument/rename", {{"textDocument", {{"uri", uri}}}, {"position", Pos(use, 20)}, {"newName", "1x"}});
     EXPECT_EQ(d["error"]["code"], -32803) << d;
+    EXPECT_EQ(client.End(), 0);
 }
 
 // The value as the Object Inspector shows it, in the locale of the user who runs the server.
@@ -444,6 +456,7 @@ TEST_F(LanguageServer, HoverShowsTheRowInTheUsersLocale) {
         EXPECT_NE(text.find(c.shown), String::npos) << text;
         EXPECT_EQ(h["result"]["range"], Range(4, 4, 4, 21));
         EXPECT_EQ(client.At("textDocument/hover", Uri, 0, 3)["result"], nullptr);
+        EXPECT_EQ(client.End(), 0);
     }
 }
 
@@ -484,6 +497,7 @@ TEST_F(LanguageServer, FormatsAsFormatWritesAndLeavesABrokenDocumentAlone) {
     const json broken = client.Request("textDocument/formatting", formatting);
     EXPECT_EQ(broken["error"]["code"], -32803) << broken;
     EXPECT_NE(broken["error"]["message"].get<String>().find("Not formatted"), String::npos) << broken;
+    EXPECT_EQ(client.End(), 0);
 }
 
 TEST_F(LanguageServer, OutlinesTheComponentTreeAndFoldsIt) {
@@ -508,6 +522,7 @@ TEST_F(LanguageServer, OutlinesTheComponentTreeAndFoldsIt) {
     // Definition from a reference inside a nested object.
     EXPECT_EQ(client.At("textDocument/definition", Uri, 15, 22)["result"]["range"], Range(2, 9, 2, 14));
     EXPECT_EQ(client.At("textDocument/definition", Uri, 16, 18)["result"], nullptr);  // an event's method
+    EXPECT_EQ(client.End(), 0);
 }
 
 } // namespace
