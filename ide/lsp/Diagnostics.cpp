@@ -46,14 +46,15 @@ bool ParserPlace(const String& message, int& line, int& column, String& reason) 
 
 bool IsBinaryContent(const String& Content) { return Content.rfind("TPF0", 0) == 0; }
 
-std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName, const TText& Text) {
+std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName, const TText& Text,
+                                  QunlyxIde::TFormCheckCache* Cache) {
     const String& content = Text.Content();
     if (IsBinaryContent(content))
         return {{Text.Columns(0, 0, 4), "This is a binary form, which cannot be edited as text: its text form is what "
                                             "the request qunlyx/textForm answers for it, or qunlyx-ide convert --to-text " +
                                             FileName + " writes"}};
     const std::vector<TFormProblem> problems =
-        QunlyxIde::CheckForm(Host, FileName, std::vector<Byte>(content.begin(), content.end()));
+        QunlyxIde::CheckForm(Host, FileName, std::vector<Byte>(content.begin(), content.end()), Cache);
     // A text that does not parse is check's one problem, without the parser's column: parsed
     // again only then, so a form that parses is parsed once.
     if (problems.size() == 1) {

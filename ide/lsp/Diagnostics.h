@@ -11,6 +11,7 @@
 #pragma once
 
 #include "DocumentStore.h"
+#include "FormCheck.h"
 #include "Host.h"
 #include "Json.h"
 
@@ -23,7 +24,10 @@ struct TDiagnostic {
     String Message;
 };
 
-std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName, const TText& Text);
+// Cache: what the document's earlier checks found, so that only the objects an edit changed are
+// tried again (FormCheck.h); none checks everything afresh.
+std::vector<TDiagnostic> Diagnose(QunlyxIde::THost& Host, const String& FileName, const TText& Text,
+                                  QunlyxIde::TFormCheckCache* Cache = nullptr);
 // Whether the content is a binary form (it starts with the signature TPF0).
 bool IsBinaryContent(const String& Content);
 TJson RangeJson(const TRange& Range);

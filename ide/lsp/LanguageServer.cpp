@@ -215,6 +215,7 @@ private:
             const String uri = StringMember(Member(params, "textDocument"), "uri");
             FStore.Close(uri);
             FStates.erase(uri);
+            FChecks.erase(uri);
             FPending.erase(uri);
             Publish(uri, TJson::array());
         }
@@ -275,7 +276,7 @@ private:
             const TDocument& doc = FStore.Get(uri);
             TJson list;
             try {
-                list = DiagnosticsJson(Diagnose(FHost, FileOfUri(uri), doc.Text));
+                list = DiagnosticsJson(Diagnose(FHost, FileOfUri(uri), doc.Text, &FChecks[uri]));
             } catch (const Exception& e) {
                 list = DiagnosticsJson({{TRange{}, "The document could not be checked: " + e.Message()}});
             } catch (const std::exception& e) {
@@ -296,6 +297,7 @@ private:
     TDocumentStore FStore;
     std::map<String, TState> FStates;
     std::set<String> FPending;
+    std::map<String, QunlyxIde::TFormCheckCache> FChecks;  // per open document
     bool FInitialized = false, FShutdown = false;
     bool FDefaultEditRange = false;  // the client takes a completion list's itemDefaults.editRange
 };
