@@ -9,12 +9,7 @@
 namespace QunlyxLsp {
 
 TFormModel::TFormModel(THost& Host, const String& FileName, const TText& Text)
-    : FHost(Host), FText(Text) {
-    try {
-        FDocument = QunlyxIde::TFormDocument::Read(FileName, Text.Content(), Host.PaletteClasses());
-    } catch (const Exception&) {
-        FDocument.reset();
-    }
+    : FHost(Host), FFileName(FileName), FText(Text) {
     FScratchForm.reset(static_cast<TForm*>(CreateComponent(&TForm::Class(), nullptr)));
     FScratchForm->SetDesigning(true);
     FScratchDesigner = std::make_shared<QunlyxIde::TFormDesigner>(FScratchForm.get());
@@ -40,7 +35,18 @@ TClass TFormModel::FindClass(const String& Name) const {
     }
 }
 
+void TFormModel::Build() {
+    if (FBuilt) return;
+    FBuilt = true;
+    try {
+        FDocument = QunlyxIde::TFormDocument::Read(FFileName, FText.Content(), FHost.PaletteClasses());
+    } catch (const Exception&) {
+        FDocument.reset();
+    }
+}
+
 TComponent* TFormModel::Component(const TOutlineObject& Object) {
+    Build();
     if (FDocument) {
         if (FDocument->Root() && SameText(FDocument->Root()->Name(), Object.Name)) return FDocument->Root();
         try {

@@ -24,8 +24,13 @@ public:
     TFormModel(const TFormModel&) = delete;
     TFormModel& operator=(const TFormModel&) = delete;
 
-    // Whether the whole document was built.
-    bool Whole() const { return FDocument != nullptr; }
+    // Whether the whole document was built (which the first Component does: a form of
+    // thousands of components takes a while, and completing a class or a property name needs
+    // none of it).
+    bool Whole() {
+        Build();
+        return FDocument != nullptr;
+    }
     // The component the object stands for, or nullptr when its class is not known.
     TComponent* Component(const TOutlineObject& Object);
     // The designer the component's Object Inspector rows go through.
@@ -37,8 +42,11 @@ public:
 
 private:
     TComponent* Scratch(const TOutlineObject& Object);
+    void Build();
 
     THost& FHost;
+    String FFileName;
+    bool FBuilt = false;
     const TText& FText;
     std::unique_ptr<QunlyxIde::TFormDocument> FDocument;
     std::unique_ptr<TForm> FScratchForm;
