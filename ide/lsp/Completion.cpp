@@ -79,8 +79,9 @@ TJson Values(TFormModel& model, const TText& text, const TOutlineObject& object,
         items.reserve(values.size());
         int order = 0;
         for (const String& value : values) {
-            char sortText[16];
-            std::snprintf(sortText, sizeof sortText, "%06d", order++);
+            // Six digits, as printf's %06d writes them, without its cost on a long list.
+            char sortText[7] = "000000";
+            for (int n = order++, at = 5; n > 0 && at >= 0; n /= 10, --at) sortText[at] = static_cast<char>('0' + n % 10);
             const String written = quote ? Quoted(value) : value;
             TJson::object_t item;
             item.reserve(5);

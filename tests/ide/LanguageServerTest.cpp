@@ -376,8 +376,15 @@ TEST_F(LanguageServer, CompletesClassesPropertiesAndTheEditorsValues) {
         const int end = static_cast<int>(String(Fixture).size());  // clamped to the line's end
         return client.At("textDocument/completion", Uri, line, end);
     };
-    labels = Labels(values(9));
+    r = values(9);
+    labels = Labels(r);
     ASSERT_GE(labels.size(), 3u);
+    // A client sorts by sortText: it keeps the editor's order.
+    for (size_t i = 0; i < labels.size(); ++i) {
+        char expected[24];
+        std::snprintf(expected, sizeof expected, "%06zu", i);
+        EXPECT_EQ(r["result"]["items"][i]["sortText"], expected) << r;
+    }
     EXPECT_EQ(std::vector<String>(labels.begin(), labels.begin() + 3), (std::vector<String>{"alNone", "alTop", "alBottom"}));
     EXPECT_EQ(Labels(values(10)), (std::vector<String>{"False", "True"}));
     labels = Labels(values(11));
