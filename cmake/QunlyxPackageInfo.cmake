@@ -10,11 +10,15 @@
 # against SOURCES, for a target built from an object library).
 include_guard(GLOBAL)
 
-if(NOT TARGET qunlyx-package)
+# Against the installed SDK the tool is the SDK's (Qunlyx::qunlyx-package); in this tree it is built.
+if(TARGET Qunlyx::qunlyx-package)
+  set_property(GLOBAL PROPERTY QUNLYX_PACKAGE_TOOL Qunlyx::qunlyx-package)
+elseif(NOT TARGET qunlyx-package)
   # Linked with the class library's objects rather than libvcl40.so, since vcl40's own
   # PACKAGEINFO is made by this tool.
   add_executable(qunlyx-package ${CMAKE_CURRENT_LIST_DIR}/../tools/qunlyx-package.cpp)
   target_link_libraries(qunlyx-package PRIVATE vcl40_objects)
+  set_property(GLOBAL PROPERTY QUNLYX_PACKAGE_TOOL qunlyx-package)
 endif()
 
 function(qunlyx_package_info)
@@ -32,9 +36,10 @@ function(qunlyx_package_info)
   set(cpp ${dir}/${arg_TARGET}.package.cpp)
   set(info ${dir}/PACKAGEINFO.bin)
   file(MAKE_DIRECTORY ${dir})
+  get_property(tool GLOBAL PROPERTY QUNLYX_PACKAGE_TOOL)
   add_custom_command(OUTPUT ${cpp} ${info}
-    COMMAND qunlyx-package ${declaration} --cpp ${cpp} --info ${info} --sources ${sources}
-    DEPENDS qunlyx-package ${declaration}
+    COMMAND ${tool} ${declaration} --cpp ${cpp} --info ${info} --sources ${sources}
+    DEPENDS ${tool} ${declaration}
     COMMENT "Reading the declaration of package ${arg_TARGET}"
     VERBATIM)
   target_sources(${arg_TARGET} PRIVATE ${cpp})

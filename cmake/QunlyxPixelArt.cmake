@@ -11,15 +11,23 @@
 # which links the class library's objects, as qunlyx-rc does: libvcl40.so carries pictures too).
 include_guard(GLOBAL)
 
-if(NOT TARGET qunlyx-art)
+# Against the installed SDK the tool is the SDK's (Qunlyx::qunlyx-art); in this tree it is built.
+if(TARGET Qunlyx::qunlyx-art)
+  set_property(GLOBAL PROPERTY QUNLYX_ART_TOOL Qunlyx::qunlyx-art)
+elseif(NOT TARGET qunlyx-art)
   add_executable(qunlyx-art ${CMAKE_CURRENT_LIST_DIR}/../tools/qunlyx-art.cpp)
   target_link_libraries(qunlyx-art PRIVATE vcl40_objects)
+  set_property(GLOBAL PROPERTY QUNLYX_ART_TOOL qunlyx-art)
 endif()
 
 function(_qunlyx_art out picture legend size kind)
+  # Not every generator makes an output's folder.
+  get_filename_component(folder ${out} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  get_property(art GLOBAL PROPERTY QUNLYX_ART_TOOL)
   add_custom_command(OUTPUT ${out}
-    COMMAND qunlyx-art --legend ${legend} --size ${size} --${kind} ${out} ${picture}
-    DEPENDS qunlyx-art ${picture} ${legend}
+    COMMAND ${art} --legend ${legend} --size ${size} --${kind} ${out} ${picture}
+    DEPENDS ${art} ${picture} ${legend}
     COMMENT "Drawing ${out}"
     VERBATIM)
 endfunction()

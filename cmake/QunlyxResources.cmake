@@ -21,10 +21,14 @@
 # qunlyx-rc, which links the class library's objects).
 include_guard(GLOBAL)
 
-if(NOT TARGET qunlyx-rc)
+# Against the installed SDK the tool is the SDK's (Qunlyx::qunlyx-rc); in this tree it is built.
+if(TARGET Qunlyx::qunlyx-rc)
+  set_property(GLOBAL PROPERTY QUNLYX_RC_TOOL Qunlyx::qunlyx-rc)
+elseif(NOT TARGET qunlyx-rc)
   add_executable(qunlyx-rc ${CMAKE_CURRENT_LIST_DIR}/../tools/qunlyx-rc.cpp)
   # The class library's objects, not libvcl40.so: vcl40's own resources are made by this tool.
   target_link_libraries(qunlyx-rc PRIVATE vcl40_objects)
+  set_property(GLOBAL PROPERTY QUNLYX_RC_TOOL qunlyx-rc)
 endif()
 
 # The .res file of the entries and the assembler source that carries it into section .qunlyx.res;
@@ -79,9 +83,10 @@ function(_qunlyx_resource_files caller name)
     list(APPEND options --utf16 ${entry})
   endforeach()
 
+  get_property(rc GLOBAL PROPERTY QUNLYX_RC_TOOL)
   add_custom_command(OUTPUT ${res}
-    COMMAND qunlyx-rc ${res} ${options}
-    DEPENDS qunlyx-rc ${inputs}
+    COMMAND ${rc} ${res} ${options}
+    DEPENDS ${rc} ${inputs}
     COMMENT "Compiling the resources of ${arg_TARGET}"
     VERBATIM)
 

@@ -4,6 +4,7 @@
 #include "FormatCommand.h"
 #include "FormMerge.h"
 #include "FormReadBack.h"
+#include "GitSetup.h"
 #include "GuiLauncher.h"
 #include "Host.h"
 #include "InspectorFilter.h"
@@ -31,7 +32,8 @@ const char* const Options =
     "usage: qunlyx-ide [--json] [--package-dir DIR] [--packages LIST] COMMAND ...\n"
     "  --json                           what a command prints as one JSON value on one line\n"
     "  --package-dir DIR                the folder the packages are loaded from (default\n"
-    "                                   $QUNLYX_PACKAGE_DIR, else the host's own lib folder)\n"
+    "                                   $QUNLYX_PACKAGE_DIR, else the host's own package\n"
+    "                                   folder)\n"
     "  --packages LIST                  the design packages to install, in order, separated by\n"
     "                                   commas (default qunlyxdsgn,qunlyxdbdsgn, as an IDE with\n"
     "                                   both installed; empty: none)\n";
@@ -393,6 +395,17 @@ const std::vector<TCommandSyntax>& CommandLineSyntax() {
              [](TCommandLineContext& c) {
                  PrintPackageFile(c.Out, c.Json, PackageFileOf(c.PackageDir, c.Arguments.Positional[0]));
                  return 0;
+             },
+         .WithoutPackages = true},
+        {.Name = "git-setup", .Usage = "[DIR]", .MaxArguments = 1,
+         .Help = "sets up the git repository DIR is in (default: the\n"
+                 "current folder's) to merge and diff form files with\n"
+                 "the host: the .gitattributes line and the drivers'\n"
+                 "configuration; prints what it changed",
+         .Arguments = {K::File},
+         .RunCommand =
+             [](TCommandLineContext& c) {
+                 return GitSetupCommand(c.Arguments.Positional.empty() ? String() : c.Arguments.Positional[0], c.Out, c.Json);
              },
          .WithoutPackages = true},
         {.Name = "lsp", .Usage = "",

@@ -7,13 +7,9 @@ namespace QunlyxIde {
 
 namespace {
 
-// The designer library is built beside the class library, wherever that was loaded from.
-String GuiLibraryPath() {
-    Dl_info info;
-    if (!dladdr(TComponent::Class().ModuleAddress(), &info) || !info.dli_fname)
-        throw EInOutError("Cannot tell where the class library was loaded from");
-    return (std::filesystem::path(info.dli_fname).parent_path() / GuiLibraryName).string();
-}
+// The window's library is the host's own, not a package: a package folder of the user's choice
+// need not hold it.
+String GuiLibraryPath() { return (std::filesystem::path(HostPackageDir()) / GuiLibraryName).string(); }
 
 } // namespace
 

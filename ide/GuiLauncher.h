@@ -1,7 +1,7 @@
 // GuiLauncher: the gui command, which loads the designer window's library only when it runs.
 //
 // The window needs Qt; the headless commands must not load it, so the host reaches the window
-// through libqunlyxgui.so, found beside the class library, and its one entry point.
+// through libqunlyxgui.so, found in the host's own package folder, and its one entry point.
 #pragma once
 
 #include "Host.h"

@@ -192,12 +192,16 @@ String PackageList(const std::vector<String>& Names) {
     return text;
 }
 
-String DefaultPackageDir() {
-    if (const char* dir = std::getenv("QUNLYX_PACKAGE_DIR"); dir && *dir) return dir;
+String HostPackageDir() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "lib";
-    return (exe.parent_path().parent_path() / "lib").string();
+    if (error) throw EInOutError("Cannot tell where the host runs from (/proc/self/exe): " + error.message());
+    return (exe.parent_path() / QUNLYX_PACKAGE_DIR_FROM_BIN).lexically_normal().string();
+}
+
+String DefaultPackageDir() {
+    if (const char* dir = std::getenv("QUNLYX_PACKAGE_DIR"); dir && *dir) return dir;
+    return HostPackageDir();
 }
 
 } // namespace QunlyxIde

@@ -81,8 +81,13 @@ private:
 // "a", "a and b", "a, b and c": how messages list packages.
 String PackageList(const std::vector<String>& Names);
 
-// Where the host finds its packages: $QUNLYX_PACKAGE_DIR when set, else the lib folder beside
-// the host's own bin folder.
+// The host's own package folder, found from where the running program is, so that an installed
+// prefix works wherever it was put: the program's folder joined with the path from the bin
+// folder to the package folder of the install layout (the build tree has the same layout there,
+// cmake/QunlyxInstall.cmake). The designer window's library lives there too.
+String HostPackageDir();
+
+// Where the host finds its packages: $QUNLYX_PACKAGE_DIR when set, else HostPackageDir().
 String DefaultPackageDir();
 
 } // namespace QunlyxIde

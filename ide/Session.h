@@ -41,6 +41,9 @@ public:
     bool Undo();
     bool Redo();
     TUndoHistory& History() { return FHistory; }
+    // A change made to the form besides the commands (the designer window's own edits), from
+    // Before to After, as a step to undo; the window saves the form itself.
+    void RecordEdit(const String& Before, const String& After);
     // Opens the file as the session's form, or starts a new form to be saved as it when there
     // is no such file yet; prints nothing.
     void OpenOrCreate(const String& FileName);
@@ -75,7 +78,10 @@ public:
     // refused while the form has a component whose code is in one; returns those that came along.
     std::vector<String> Unload(const String& Package);
     // The command the last undo or redo went over.
-    const String& LastStep() const { return FLastStep; }
+    const String& LastStep() const { return FLastStep.Command; }
+    // The same step by its name ("set Total.Value") and the components it changed, which a window
+    // selects once the step is undone (those still on the form).
+    const TUndoStep& LastStepDetails() const { return FLastStep; }
 
     // What completes a word on a command line: the commands, or for a later word the palette
     // classes, packages, component names or property names that fit there.
@@ -88,10 +94,18 @@ public:
 private:
     void Take(std::unique_ptr<TFormDocument> Document);
     TResult Run(const std::vector<String>& Args);
-    void Restore(const TFormSnapshot& State);
+    void Restore(const String& Text);
     void SaveIfChanged(int ModifiedBefore);
     // The form as its file holds it, in memory too, with the selection that is still there.
     void TakeBackToSaved();
+    // The open form's text as it is now, written afresh only when the session has not seen the
+    // form since it changed.
+    const String& PresentText();
+    void KnowPresent(String Text) {
+        FPresent = std::move(Text);
+        FPresentOf = Document();
+    }
+    void Record(const String& Before, const String& After, const String& Verb, const String& Command);
 
     THost& FHost;
     std::ostream& FOut;
@@ -99,7 +113,14 @@ private:
     TCommandSource FSource;
     TDesignSelection FSelection;
     TUndoHistory FHistory;
-    String FLastStep;  // the command the last undo or redo went over
+    TUndoStep FLastStep;  // what the last undo or redo went over
+    // The text of the form FPresentOf as it stood after the last command, so that the next change
+    // has its state before without writing the form again; the session forgets it once a command
+    // ran, as any command may have changed the form.
+    String FPresent;
+    const TFormDocument* FPresentOf = nullptr;
+    // What the command under way was given, to name its step.
+    std::vector<String> FArguments, FSelected;
 };
 
 std::vector<String> SplitCommandLine(const String& Line);

@@ -56,6 +56,18 @@ std::vector<String> Named(const TCommandContext& c, size_t Count) {
 
 THost& HostOf(const TCommandContext& c) { return c.Session.Host(); }
 
+// "Total.Value", or "Value of 3 components": the property after the components named before
+// Count arguments, or with none named the selected ones.
+String OfComponents(const TStepContext& s, size_t Count) {
+    const std::vector<String>& a = s.Arguments;
+    std::vector<String> names(a.begin(), a.end() - static_cast<std::ptrdiff_t>(Count));
+    if (names.empty()) names = s.Selected;
+    const String& property = a[a.size() - Count];
+    return names.size() == 1 ? names[0] + "." + property : property + " of " + std::to_string(names.size()) + " components";
+}
+
+String FirstOr(const std::vector<String>& Names, const String& Otherwise) { return Names.empty() ? Otherwise : Names[0]; }
+
 // The row of a property, found along its path (Font.Name), shown under that path.
 TResult RowAt(const TCommandContext& c, const TPropertyGrid& Inspector, const String& Path) {
     const std::vector<TPropertyRow> rows = Inspector.Rows();
@@ -163,14 +175,16 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  TComponent* added = form.Add(cls, c.Arguments.Value("--name").value_or(""), parent, at);
                  return TResult("Added " + added->Name() + ": " + added->ClassName() + "\n",
                                 JsonText({{"name", added->Name()}, {"class", added->ClassName()}}) + "\n");
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "add " + FirstOr(s.Added, s.Arguments[0]); }},
         {.Name = "remove", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
          .Help = "delete a component and what it holds", .Arguments = {K::Component}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
                  const String name = c.Session.Remove(c.Arguments.Positional[0]);
                  return TResult("Removed " + name + "\n", TResult::Member("removed", name));
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "remove " + FirstOr(s.Removed, s.Arguments[0]); }},
         {.Name = "select", .Usage = "NAME...", .MinArguments = 1, .MaxArguments = Any,
          .Help = "select components for inspect, set, values and edit", .Arguments = {K::Component},
          .Run =
@@ -206,7 +220,8 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const String& path = p[p.size() - 2];
                  inspector.SetValue(path, p.back());
                  return RowAt(c, inspector, path);
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "set " + OfComponents(s, 2); }},
         {.Name = "get", .Usage = "[NAME...] PROP", .MinArguments = 1, .MaxArguments = Any, .NamesOrSelection = true,
          .FileUsage = "FILE NAME... PROP", .Help = "what the Object Inspector shows for a property",
          .FileHelp = "what the Object Inspector shows for the property", .Arguments = {K::Component, K::Property},
@@ -232,7 +247,8 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Run =
              [](TCommandContext& c) {
                  return Act(c, THost::TAction::Edit, Named(c, 1), c.Arguments.Positional.back());
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "edit " + OfComponents(s, 1); }},
         {.Name = "verbs", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
          .Help = "the component editor's verbs", .Arguments = {K::Component},
          .Run =
@@ -248,14 +264,16 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Run =
              [](TCommandContext& c) {
                  return Act(c, THost::TAction::Verb, {c.Arguments.Positional[0]}, c.Arguments.Positional[1]);
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "verb " + s.Arguments[1] + " of " + s.Arguments[0]; }},
         {.Name = "dblclick", .Usage = "NAME [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
          .MaxArguments = 1, .FileUsage = "FILE NAME [--dialog SCRIPT]", .Help = "double-click a component",
          .Arguments = {K::Component}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
                  return Act(c, THost::TAction::DoubleClick, {c.Arguments.Positional[0]}, {});
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "double-click " + s.Arguments[0]; }},
         {.Name = "palette", .Usage = "[--pages]", .Options = {{"--pages"}},
          .Help = "the palette, page by page (--pages: only the counts)", .Section = "IDE commands:",
          .Run =

@@ -109,6 +109,8 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     FSurface->OnEditRequested = [this](TComponent* c) { RunEdit(c); };
     FSurface->OnContextMenuRequested = [this](TComponent* c, QPoint at) { ShowContextMenu(c, at); };
     FSurface->OnDeleteRequested = [this] { DeleteSelection(); };
+    FSurface->OnChoiceCancelled = [this] { FPalette->ClearChoice(); };
+    FPalette->OnDoubleClicked = [this](TClass cls) { FSurface->DropAtCentre(cls); };
     FInspector->OnModified = [this] {
         SaveIfChanged(-1);
         FSurface->Refresh();
@@ -225,7 +227,7 @@ void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
     TFormDocument* document = FSession.Document();
     if (!document) return;
     const String text = document->Text();
-    if (text != FKnownText && !FKnownText.empty()) FSession.History().Record({FKnownText, "an edit in the designer window"});
+    if (text != FKnownText && !FKnownText.empty()) FSession.RecordEdit(FKnownText, text);
     FKnownText = text;
     try {
         if (text != document->SavedText() ||

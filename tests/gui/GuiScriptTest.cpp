@@ -69,12 +69,12 @@ TEST_F(GuiScript, AScriptThatRunsToItsEndExitsZeroAndEveryWindowLeavesItsPicture
                           "get Rate Value\n");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("The design settings changed and were saved"), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("Left = 300"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Left = 304"), String::npos) << "300 on the grid: " << r.Out;
     EXPECT_NE(r.Out.find("Top = 56"), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("Value = 0.15"), String::npos) << "the calculator doubled the rate: " << r.Out;
     EXPECT_EQ(StoredValueOf("ThousSep"), "dword:00000001");
     const String form = Slurp(Folder / "Demo.dfm");
-    EXPECT_NE(form.find("object QUNCurrEdit1: TQUNCurrEdit\n    Left = 316\n    Top = 56"), String::npos) << form;
+    EXPECT_NE(form.find("object QUNCurrEdit1: TQUNCurrEdit\n    Left = 320\n    Top = 56"), String::npos) << form;
     // Each picture is the window as it first showed; a form's has its frame around the client area.
     const QImage designer = Shot("Designer"), about = Shot("DesAboutForm"), designed = Shot("Form1");
     EXPECT_FALSE(Shot("QUNCalcForm").isNull());
@@ -88,6 +88,23 @@ TEST_F(GuiScript, AScriptThatRunsToItsEndExitsZeroAndEveryWindowLeavesItsPicture
     for (int y = 0; y < designer.height(); y += 7)
         for (int x = 0; x < designer.width(); x += 7) colours.insert(designer.pixel(x, y));
     EXPECT_GT(colours.size(), 20u) << "the designer's picture is not blank";
+}
+
+// The keys a script names take modifiers, and a drag from a grab handle sizes.
+TEST_F(GuiScript, KeyFormTakesModifiersAndDragFormFromAHandleSizes) {
+    const TResult r = Run("click-form 20,40\n"
+                          "drag-form 136,52 152,60\n"
+                          "get UnitPrice Width\n"
+                          "key-form Ctrl+C\n"
+                          "key-form Shift+Tab\n"
+                          "key-form Ctrl+Shift+Right\n"
+                          "get Rule Left\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("Width = 136"), String::npos) << "the right edge on the grid at 152: " << r.Out;
+    EXPECT_NE(r.Out.find("Left = 24"), String::npos) << "the component before UnitPrice, a grid step right: " << r.Out;
+    const TResult bad = Run("key-form Ctrl+Shoft+Right\n");
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Err.find("'Ctrl+Shoft+Right' is not a key"), String::npos) << bad.Err;
 }
 
 TEST_F(GuiScript, AFailingLineStopsTheScriptWithItsErrorAndExitCodeOne) {
