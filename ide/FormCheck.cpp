@@ -268,6 +268,8 @@ private:
     std::vector<TFormProblem> FProblems;
 };
 
+namespace {
+
 // The line of the component's stored property, or the component's own line, or 0.
 int LineOf(const TStoredObject& object, const String& component, const String& property) {
     if (SameText(object.Name, component)) {

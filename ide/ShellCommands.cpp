@@ -137,8 +137,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String>& p = c.Arguments.Positional;
                  TFormDocument& form = c.Session.Form();
                  c.Session.Save(p.empty() ? String() : p[0]);
-                 return TResult("Saved " + form.FileName() + "
-", TResult::Member("saved", form.FileName()));
+                 return TResult("Saved " + form.FileName() + "\n", TResult::Member("saved", form.FileName()));
              }},
         {.Name = "undo", .Usage = "", .Help = "take back the last change to the form, or redo it",
          .Run = [](TCommandContext& c) { return Step(c, true); }},
