@@ -3,7 +3,6 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -53,7 +52,9 @@ size_t CountFeeds(const char* text, size_t count) {
         std::uint64_t word;
         std::memcpy(&word, text + i, 8);
         const std::uint64_t x = word ^ Feeds;  // a zero byte where a line feed was
-        feeds += static_cast<size_t>(std::popcount(~(((x & Low) + Low) | x | Low)));
+        // 0x80 in each byte that was a line feed; the multiplication adds the bytes' flags up.
+        const std::uint64_t flags = ~(((x & Low) + Low) | x | Low) >> 7;
+        feeds += static_cast<size_t>((flags * Ones) >> 56);
     }
     for (; i < count; ++i) feeds += text[i] == '\n';
     return feeds;
