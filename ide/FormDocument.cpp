@@ -345,6 +345,7 @@ String TFormDocument::Text() const {
     // binary form and its conversion cost as much again as the text.
     TMemoryStream text;
     TTextWriter writer(text);
+    writer.Reserve(FSavedText.size() + FSavedText.size() / 16);
     writer.OnFindMethodName = [this](const TMethod& Method) { return FDesigner->GetMethodName(Method); };
     writer.WriteRootComponent(FRoot.get());
     return String(reinterpret_cast<const char*>(text.Bytes().data()), text.Bytes().size());

@@ -73,6 +73,10 @@ public:
     explicit TTextWriter(TStream& Output);
     ~TTextWriter() override;
 
+    // Room for a text of about that many bytes, such as the form's text before a change, so
+    // that the text is built in one buffer.
+    void Reserve(size_t Bytes) { FText.reserve(Bytes); }
+
     void WriteSignature() override;
     void WriteValue(TValueType Value) override;
     void WritePrefix(TFilerFlags Flags, Longint ChildPos) override;
