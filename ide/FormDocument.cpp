@@ -3,6 +3,7 @@
 
 #include "rtl/Filer.h"
 #include "rtl/ObjectText.h"
+#include "rtl/TextWriter.h"
 #include "rtl/Streams.h"
 
 #include <cctype>

@@ -1,6 +1,7 @@
 // The converters between the binary and the text form of a stored form.
 #include "rtl/Filer.h"
 #include "rtl/ObjectText.h"
+#include "rtl/TextWriter.h"
 
 #include <gtest/gtest.h>
 
