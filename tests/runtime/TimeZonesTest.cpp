@@ -28,6 +28,7 @@ using QUNLYXTimeZoneFile::TZoneRule;
 namespace fs = std::filesystem;
 using TimeZonesTestSupport::Await;
 using TimeZonesTestSupport::WatchingThreads;
+using TimeZonesTestSupport::WatchingThreadsWait;
 
 namespace {
 
@@ -465,6 +466,7 @@ TEST_F(FixtureDatabase, AForkedChildLooksAtTheDatabaseAndExitsWithoutWaiting) {
     WriteFile(FDir / "tzdata.zi", "# version 2025a\n");
     const Int64 version = GetTimeZoneTableVersion();
     ASSERT_EQ(WatchingThreads(), 1U);
+    ASSERT_TRUE(Await(WatchingThreadsWait)) << "the watching thread never came to wait";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0) << std::strerror(errno);
     if (child == 0) {

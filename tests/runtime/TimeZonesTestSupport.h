@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 
 namespace TimeZonesTestSupport {
@@ -33,6 +34,28 @@ inline size_t WatchingThreads() {
         if (name == "qunlyx-tzwatch\n") ++count;
     }
     return count;
+}
+
+// Whether every watching thread waits in the kernel for its folders' events. A thread still
+// starting may hold a lock of the sanitizers' allocator, which has no fork handler of its own: a
+// child forked then finds that lock taken for good, and hangs as soon as it needs it.
+inline bool WatchingThreadsWait() {
+    bool waiting = true;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        const std::string name{std::istreambuf_iterator<char>(comm), std::istreambuf_iterator<char>()};
+        if (name != "qunlyx-tzwatch\n") continue;
+        std::ifstream syscall(task.path() / "syscall");
+        long number = -1;
+        syscall >> number;
+#ifdef SYS_poll
+        waiting = waiting && (number == SYS_poll || number == SYS_ppoll);
+#else
+        waiting = waiting && number == SYS_ppoll;
+#endif
+    }
+    return waiting;
 }
 
 } // namespace TimeZonesTestSupport
