@@ -14,6 +14,10 @@ namespace {
 // A locale with a multi-byte symbol and separators after the number, the busier case.
 void UseGermanSettings() { SetFormatSettings(FormatSettingsFor("de_DE")); }
 
+// The locales the figures are measured in: German, US English and the C locale users meet on a
+// bare system. The shorter a locale's text, the cheaper the formatter is that a figure divides by.
+const char* const FigureLocales[] = {"en_US", "de_DE", "C"};
+
 void BM_Currency2CEStr_Currency(benchmark::State& state) {
     UseGermanSettings();
     const Currency value = Currency::FromScaled(-1234567891234);
@@ -56,6 +60,7 @@ BENCHMARK(BM_FloatToStr_StrToFloat_Double);
 #include "Figures.h"
 #include "QUNLYXDesignGen.h"
 #include "QUNLYXEdits.h"
+#include "rtl/ScopedValue.h"
 
 #include <memory>
 #include <vector>
@@ -113,17 +118,26 @@ std::vector<std::unique_ptr<Selection>> OnePerAmount(Value (*value)(Int64)) {
 Currency AsCurrency(Int64 amount) { return Currency::FromScaled(amount); }
 TQUNCurrency AsCurr(Int64 amount) { return static_cast<TQUNCurrency>(amount % 2000000000); }
 
-void GetValueOurs(benchmark::State& state) {
-    UseGermanSettings();
-    const auto selections = OnePerAmount<TCurrencySelection>(&AsCurrency);
-    size_t turn = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(selections[turn++ % selections.size()]->Editor_->GetValue());
+// The editor's text of a Currency value against the formatter it ends in, in a locale, with the
+// thousands separators on or off as the design setting says.
+TBenchFn GetValueOurs(String locale, bool thousands) {
+    return [locale, thousands](benchmark::State& state) {
+        SetFormatSettings(FormatSettingsFor(locale));
+        const ScopedValue separators(QUNLYXDesignGen::DesignThousandSeparators, thousands);
+        const auto selections = OnePerAmount<TCurrencySelection>(&AsCurrency);
+        size_t turn = 0;
+        for (auto _ : state) benchmark::DoNotOptimize(selections[turn++ % selections.size()]->Editor_->GetValue());
+    };
 }
-void GetValueBase(benchmark::State& state) {
-    UseGermanSettings();
-    const auto selections = OnePerAmount<TCurrencySelection>(&AsCurrency);
-    size_t turn = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Currency2EStr(selections[turn++ % selections.size()]->Edits[0]->Value()));
+TBenchFn GetValueBase(String locale, bool thousands) {
+    return [locale, thousands](benchmark::State& state) {
+        SetFormatSettings(FormatSettingsFor(locale));
+        const auto selections = OnePerAmount<TCurrencySelection>(&AsCurrency);
+        using TFormat = String (*)(Currency);
+        const TFormat format = thousands ? static_cast<TFormat>(&Currency2CEStr) : static_cast<TFormat>(&Currency2EStr);
+        size_t turn = 0;
+        for (auto _ : state) benchmark::DoNotOptimize(format(selections[turn++ % selections.size()]->Edits[0]->Value()));
+    };
 }
 
 void CurrGetValueOurs(benchmark::State& state) {
@@ -166,21 +180,28 @@ std::vector<String> SampleTexts() {
     return texts;
 }
 
-void ParseOurs(benchmark::State& state) {
-    UseGermanSettings();
-    const std::vector<String> texts = SampleTexts();
-    size_t turn = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Str2Currency(texts[turn++ % texts.size()]));
+TBenchFn ParseOurs(String locale) {
+    return [locale](benchmark::State& state) {
+        SetFormatSettings(FormatSettingsFor(locale));
+        const std::vector<String> texts = SampleTexts();
+        size_t turn = 0;
+        for (auto _ : state) benchmark::DoNotOptimize(Str2Currency(texts[turn++ % texts.size()]));
+    };
 }
-void ParseBase(benchmark::State& state) {
-    UseGermanSettings();
-    size_t turn = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Currency2EStr(Currency::FromScaled(SampleAmounts[turn++ % std::size(SampleAmounts)])));
+TBenchFn ParseBase(String locale) {
+    return [locale](benchmark::State& state) {
+        SetFormatSettings(FormatSettingsFor(locale));
+        size_t turn = 0;
+        for (auto _ : state)
+            benchmark::DoNotOptimize(Currency2EStr(Currency::FromScaled(SampleAmounts[turn++ % std::size(SampleAmounts)])));
+    };
 }
 
 const bool Registered = [] {
-    AddPair({"P2", 1.5}, GetValueOurs, GetValueBase);
+    for (const char* locale : FigureLocales) {
+        AddPair({String("P2-") + locale, 1.5}, GetValueOurs(locale, false), GetValueBase(locale, false));
+        AddPair({String("P2-ThousSep-") + locale, 1.5}, GetValueOurs(locale, true), GetValueBase(locale, true));
+    }
     AddPair({"P2-Curr", 1.25}, CurrGetValueOurs, CurrGetValueBase);
     const TPair p3 = AddPair({"P3", 1.2}, AllEqualOurs, AllEqualBase);
     p3.Ours->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -189,7 +210,7 @@ const bool Registered = [] {
     const TPair linear = AddPair({"P3-linear", 1.2, 100}, AllEqualOurs, AllEqualOurs);
     linear.Ours->Arg(100000)->Unit(benchmark::kMillisecond);
     linear.Base->Arg(1000)->Unit(benchmark::kMillisecond);
-    AddPair({"P6", 2.0}, ParseOurs, ParseBase);
+    for (const char* locale : FigureLocales) AddPair({String("P6-") + locale, 2.0}, ParseOurs(locale), ParseBase(locale));
     return true;
 }();
 

@@ -71,6 +71,16 @@ struct TCommandContext {
     const TArguments& Arguments;
 };
 
+// What the undo history is told of a change a command made, to name it: the command's plain
+// arguments, the components selected when it ran, and the components the change added and removed
+// as the form's text shows them.
+struct TStepContext {
+    const std::vector<String>& Arguments;
+    const std::vector<String>& Selected;
+    const std::vector<String>& Added;
+    const std::vector<String>& Removed;
+};
+
 // A shell command's answer in both of its forms, as text and as one JSON value on one line (each
 // with its line breaks); the session writes the one asked for once the command is done and its
 // form saved, so that a command that fails shows only its error.
@@ -118,6 +128,9 @@ struct TCommandSyntax {
     const char* Section = nullptr;
     // Runs the shell's command (and the single command on a form file) on the session.
     std::function<TResult(TCommandContext&)> Run = {};
+    // What the undo history calls a change it made ("set Total.Value"), for a command that
+    // changes the form; none: "change" and the components it changed.
+    std::function<String(const TStepContext&)> StepName = {};
     // Runs the single command of the command line; returns its exit code.
     std::function<int(TCommandLineContext&)> RunCommand = {};
     // It reads a package's file only: no package is loaded, and none reaches the dynamic loader.

@@ -9,11 +9,12 @@ namespace QunlyxIde {
 
 namespace {
 
-// The module of the package that made the registration, or nullptr when no loaded package did.
+// The module of the package that made the registration; for the platform's own registrations
+// (no loaded package made them), the class library's module that defines the class.
 HINSTANCE RegisteringModule(const TPaletteRegistration& r, const TPackageManager& packages) {
     for (const TLoadedPackage& p : packages.Packages())
         if (p.Module == r.Owner) return p.Module;
-    return nullptr;
+    return FindClassHInstance(r.ComponentClass);
 }
 
 } // namespace

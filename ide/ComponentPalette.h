@@ -3,7 +3,8 @@
 //
 // A class's picture is the bitmap resource named by the class name in upper case in the
 // package that registered the class: the design package carries the palette bitmaps, not the
-// runtime package that defines the classes. A class whose package carries no such bitmap stays
+// runtime package that defines the classes. The platform's own classes (registered by the IDE,
+// not by a package) carry theirs in the class library's module that defines them. A class whose package carries no such bitmap stays
 // on the palette without a picture; a bitmap that cannot be read is an EInvalidGraphic naming
 // it, since the package is then broken rather than plain.
 #pragma once

@@ -1,10 +1,12 @@
 #include "DesignerCore.h"
 
+#include "rtl/Registry.h"
 #include "vcl/ComCtrls.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace QunlyxIde {
 
@@ -31,7 +33,36 @@ bool Shown(const TControl* control) {
     return true;
 }
 
+bool West(THandle h) { return h == THandle::NorthWest || h == THandle::West || h == THandle::SouthWest; }
+bool East(THandle h) { return h == THandle::NorthEast || h == THandle::East || h == THandle::SouthEast; }
+bool North(THandle h) { return h == THandle::NorthWest || h == THandle::North || h == THandle::NorthEast; }
+bool South(THandle h) { return h == THandle::SouthWest || h == THandle::South || h == THandle::SouthEast; }
+
+
+const char* const GridKey = "\\Software\\Vandrosk\\QUNLYX IDE";
+const char* const GridSection = "Designer";
+const int MinFormClient = 16;
+
 } // namespace
+
+TGrid DesignGrid() {
+    TRegistryIniFile settings(GridKey);
+    TGrid grid;
+    grid.Snap = settings.ReadBool(GridSection, "SnapToGrid", true);
+    const Longint size = settings.ReadInteger(GridSection, "GridSize", 8);
+    grid.Size = size >= 2 && size <= 128 ? static_cast<int>(size) : 8;
+    grid.Guides = settings.ReadBool(GridSection, "UseGuides", true);
+    return grid;
+}
+
+void SetDesignGrid(const TGrid& Grid) {
+    if (Grid.Size < 2 || Grid.Size > 128)
+        throw EInvalidOperation("A grid of " + std::to_string(Grid.Size) + " pixels is not a grid (2 to 128)");
+    TRegistryIniFile settings(GridKey);
+    settings.WriteBool(GridSection, "SnapToGrid", Grid.Snap);
+    settings.WriteInteger(GridSection, "GridSize", Grid.Size);
+    settings.WriteBool(GridSection, "UseGuides", Grid.Guides);
+}
 
 // Tells when the form goes.
 class TDesignerCore::TFormWatch : public TComponent {
@@ -204,6 +235,19 @@ THandle TDesignerCore::HandleAt(TPoint Point) const {
     return THandle::None;
 }
 
+THandle TDesignerCore::FormEdgeAt(TPoint Point) const {
+    const TForm* root = FDocument.Root();
+    const int w = root->ClientWidth(), h = root->ClientHeight();
+    if (!Inside(Point, {0, 0, w, h})) return THandle::None;
+    const bool east = Point.X >= w - FormEdge, south = Point.Y >= h - FormEdge;
+    return east && south ? THandle::SouthEast : east ? THandle::East : south ? THandle::South : THandle::None;
+}
+
+THandle TDesignerCore::SizerAt(TPoint Point) const {
+    const THandle handle = HandleAt(Point);
+    return handle != THandle::None ? handle : FormEdgeAt(Point);
+}
+
 TRect TDesignerCore::DropOutline() const {
     if (!FDropClass || !FDropClass->InheritsFrom(&TControl::Class()) || !Inside(FHover, RectOf(FDocument.Root())))
         return {};
@@ -225,9 +269,17 @@ void TDesignerCore::Press(TPoint Point, TShiftState Shift) {
     FPressAt = FLastAt = Point;
     FMoved = false;
     FStart.clear();
+    FGuides.clear();
     if (const TClass cls = FDropClass) {
         FDropClass = nullptr;
-        Drop(cls, Point);
+        // A control is dropped when the button comes up: a drag gives it its bounds.
+        if (!cls->InheritsFrom(&TControl::Class())) {
+            Drop(cls, Point);
+            return;
+        }
+        FGesture = TGesture::Placing;
+        FPlacing = cls;
+        FPlacingInto = ContainerAt(Point);
         return;
     }
     const bool adding = Shift.Contains(ssShift) || Shift.Contains(ssCtrl);
@@ -235,9 +287,16 @@ void TDesignerCore::Press(TPoint Point, TShiftState Shift) {
         if (const THandle handle = HandleAt(Point); handle != THandle::None) {
             FGesture = TGesture::Resizing;
             FHandle = handle;
-            FBefore = FDocument.Text();
             TControl* control = SelectedControls().front();
             FStart.emplace_back(control, control->BoundsRect());
+            TakeTargets(*control);
+            return;
+        }
+        if (const THandle edge = FormEdgeAt(Point); edge != THandle::None) {
+            FGesture = TGesture::SizingForm;
+            FHandle = edge;
+            FFormWidth = FDocument.Root()->ClientWidth();
+            FFormHeight = FDocument.Root()->ClientHeight();
             return;
         }
     }
@@ -258,8 +317,73 @@ void TDesignerCore::Press(TPoint Point, TShiftState Shift) {
     }
     if (!Selected(hit)) Select(std::vector<TComponent*>{hit});
     FGesture = TGesture::Moving;
-    FBefore = FDocument.Text();
-    for (TControl* control : SelectedControls()) FStart.emplace_back(control, control->BoundsRect());
+    // The control the drag began on leads: it goes onto the grid or a guide, the others keep
+    // their distance to it.
+    std::vector<TControl*> controls = SelectedControls();
+    if (auto* lead = dynamic_cast<TControl*>(hit)) {
+        const auto at = std::find(controls.begin(), controls.end(), lead);
+        if (at != controls.end()) std::rotate(controls.begin(), at, at + 1);
+    }
+    for (TControl* control : controls) FStart.emplace_back(control, control->BoundsRect());
+    if (!FStart.empty()) TakeTargets(*FStart.front().first);
+}
+
+std::vector<TDesignerCore::TLine> TDesignerCore::LinesOf(const TRect& R, bool Vertical) {
+    if (Vertical) return {{R.Left, TLineKind::Start}, {R.Left + R.Width() / 2, TLineKind::Centre}, {R.Right, TLineKind::End}};
+    return {{R.Top, TLineKind::Start}, {R.Top + R.Height() / 2, TLineKind::Centre}, {R.Bottom, TLineKind::End}};
+}
+
+void TDesignerCore::TakeTargets(const TControl& Lead) {
+    FTargetsX.clear();
+    FTargetsY.clear();
+    const TWinControl* parent = Lead.Parent();
+    if (!parent) return;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* c = parent->Controls(i);
+        const bool moving = std::any_of(FStart.begin(), FStart.end(), [c](const auto& s) { return s.first == c; });
+        if (moving || c->Owner() != FDocument.Root() || !ShownInDesign(c)) continue;
+        const TRect r = c->BoundsRect();
+        for (const TLine& x : LinesOf(r, true)) FTargetsX.push_back({x, r.Top, r.Bottom});
+        for (const TLine& y : LinesOf(r, false)) FTargetsY.push_back({y, r.Left, r.Right});
+    }
+    // The edges of the parent's client area are lines too.
+    const TRect client = parent->ClientRect();
+    for (const TLine& x : LinesOf(client, true)) FTargetsX.push_back({x, client.Top, client.Bottom});
+    for (const TLine& y : LinesOf(client, false)) FTargetsY.push_back({y, client.Left, client.Right});
+}
+
+std::optional<int> TDesignerCore::Align(const std::vector<TLine>& Lines, bool Vertical) const {
+    std::optional<int> best;
+    if (!FGrid.Guides) return best;
+    for (const TTarget& t : Vertical ? FTargetsX : FTargetsY)
+        for (const TLine& line : Lines) {
+            if (line.Kind != t.Line.Kind) continue;
+            if (const int shift = t.Line.At - line.At; std::abs(shift) <= GuideReach && (!best || std::abs(shift) < std::abs(*best)))
+                best = shift;
+        }
+    return best;
+}
+
+void TDesignerCore::ShowGuides(const TRect& R, const std::vector<TLine>& Xs, const std::vector<TLine>& Ys, const TControl& Lead) {
+    FGuides.clear();
+    const TPoint origin = ClientOrigin(Lead.Parent());
+    for (bool vertical : {true, false})
+        for (const TLine& moving : vertical ? Xs : Ys)
+            for (const TTarget& t : vertical ? FTargetsX : FTargetsY) {
+                if (t.Line.At != moving.At || t.Line.Kind != moving.Kind) continue;
+                const int line = moving.At;
+                const int from = std::min(t.From, vertical ? R.Top : R.Left), to = std::max(t.To, vertical ? R.Bottom : R.Right);
+                const TGuide guide = vertical ? TGuide{true, line + origin.X, from + origin.Y, to + origin.Y}
+                                              : TGuide{false, line + origin.Y, from + origin.X, to + origin.X};
+                if (std::find(FGuides.begin(), FGuides.end(), guide) == FGuides.end()) FGuides.push_back(guide);
+            }
+}
+
+void TDesignerCore::TakeBefore() {
+    // The form's text is taken when the gesture first changes it, not on the press: a click
+    // that only selects costs nothing of the form's size.
+    if (!FMoved) FBefore = FDocument.Text();
+    FMoved = true;
 }
 
 bool TDesignerCore::Move(TPoint Point) {
@@ -267,34 +391,87 @@ bool TDesignerCore::Move(TPoint Point) {
     const int dx = Point.X - FPressAt.X, dy = Point.Y - FPressAt.Y;
     if (FGesture == TGesture::Moving) {
         if (FStart.empty() || (!FMoved && std::abs(dx) + std::abs(dy) < 2)) return false;
-        FMoved = true;
-        // The control the drag began on lands on the grid; the others keep their distance to it.
+        TakeBefore();
         const TRect& lead = FStart.front().second;
-        const int mx = Snap(lead.Left + dx) - lead.Left, my = Snap(lead.Top + dy) - lead.Top;
+        const TRect moved = Moved(lead, {dx, dy});
+        // A line near a neighbour's goes onto it; else the lead goes onto the grid.
+        const std::optional<int> ax = Align(LinesOf(moved, true), true), ay = Align(LinesOf(moved, false), false);
+        const int mx = ax ? dx + *ax : Snap(lead.Left + dx) - lead.Left;
+        const int my = ay ? dy + *ay : Snap(lead.Top + dy) - lead.Top;
         for (const auto& [control, start] : FStart)
             control->SetBounds(start.Left + mx, start.Top + my, start.Width(), start.Height());
+        const TRect landed = Moved(lead, {mx, my});
+        ShowGuides(landed, LinesOf(landed, true), LinesOf(landed, false), *FStart.front().first);
         return true;
     }
     if (FGesture == TGesture::Resizing) {
-        FMoved = true;
+        TakeBefore();
         const auto& [control, start] = FStart.front();
         TRect r = start;
-        const bool west = FHandle == THandle::NorthWest || FHandle == THandle::West || FHandle == THandle::SouthWest;
-        const bool east = FHandle == THandle::NorthEast || FHandle == THandle::East || FHandle == THandle::SouthEast;
-        const bool north = FHandle == THandle::NorthWest || FHandle == THandle::North || FHandle == THandle::NorthEast;
-        const bool south = FHandle == THandle::SouthWest || FHandle == THandle::South || FHandle == THandle::SouthEast;
+        // The dragged edge goes onto a neighbour's line near it, else onto the grid.
+        const auto place = [&](int edge, TLineKind kind, bool vertical) {
+            const std::optional<int> shift = Align({{edge, kind}}, vertical);
+            return shift ? edge + *shift : Snap(edge);
+        };
         // An edge dragged over the opposite one stops a pixel short of it: a control keeps a size.
-        if (west) r.Left = std::min(Snap(start.Left + dx), start.Right - 1);
-        if (east) r.Right = std::max(Snap(start.Right + dx), start.Left + 1);
-        if (north) r.Top = std::min(Snap(start.Top + dy), start.Bottom - 1);
-        if (south) r.Bottom = std::max(Snap(start.Bottom + dy), start.Top + 1);
+        if (West(FHandle)) r.Left = std::min(place(start.Left + dx, TLineKind::Start, true), start.Right - 1);
+        if (East(FHandle)) r.Right = std::max(place(start.Right + dx, TLineKind::End, true), start.Left + 1);
+        if (North(FHandle)) r.Top = std::min(place(start.Top + dy, TLineKind::Start, false), start.Bottom - 1);
+        if (South(FHandle)) r.Bottom = std::max(place(start.Bottom + dy, TLineKind::End, false), start.Top + 1);
         control->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        std::vector<TLine> xs, ys;
+        if (West(FHandle)) xs.push_back({r.Left, TLineKind::Start});
+        if (East(FHandle)) xs.push_back({r.Right, TLineKind::End});
+        if (North(FHandle)) ys.push_back({r.Top, TLineKind::Start});
+        if (South(FHandle)) ys.push_back({r.Bottom, TLineKind::End});
+        ShowGuides(r, xs, ys, *control);
         return true;
     }
+    if (FGesture == TGesture::SizingForm) {
+        TakeBefore();
+        TForm* root = FDocument.Root();
+        if (East(FHandle)) root->SetClientWidth(std::max(MinFormClient, FFormWidth + dx));
+        if (South(FHandle)) root->SetClientHeight(std::max(MinFormClient, FFormHeight + dy));
+        return true;
+    }
+    if (FGesture == TGesture::Placing && std::abs(dx) + std::abs(dy) >= 2) FMoved = true;
     return false;
 }
 
+TRect TDesignerCore::PlacingRect() const {
+    // Both corners on the grid, and never narrower than a grid step.
+    const int left = Snap(std::min(FPressAt.X, FLastAt.X)), top = Snap(std::min(FPressAt.Y, FLastAt.Y));
+    const int step = FGrid.Snap ? std::max(1, FGrid.Size) : 1;
+    const int right = std::max(left + step, Snap(std::max(FPressAt.X, FLastAt.X)));
+    const int bottom = std::max(top + step, Snap(std::max(FPressAt.Y, FLastAt.Y)));
+    return {left, top, right, bottom};
+}
+
+std::vector<TControl*> TDesignerCore::Changing() const {
+    if (FGesture == TGesture::SizingForm) return {FDocument.Root()};
+    std::vector<TControl*> controls;
+    if (FGesture == TGesture::Moving || FGesture == TGesture::Resizing)
+        for (const auto& [control, start] : FStart) controls.push_back(control);
+    return controls;
+}
+
+bool TDesignerCore::Cancel() {
+    if (FGesture == TGesture::None) return false;
+    if (FGesture == TGesture::Moving || FGesture == TGesture::Resizing)
+        for (const auto& [control, start] : FStart) control->SetBounds(start.Left, start.Top, start.Width(), start.Height());
+    if (FGesture == TGesture::SizingForm) {
+        FDocument.Root()->SetClientWidth(FFormWidth);
+        FDocument.Root()->SetClientHeight(FFormHeight);
+    }
+    FGesture = TGesture::None;
+    FStart.clear();
+    FGuides.clear();
+    FPlacing = nullptr;
+    return true;
+}
+
 TRect TDesignerCore::RubberBand() const {
+    if (FGesture == TGesture::Placing) return FMoved ? PlacingRect() : TRect{};
     if (FGesture != TGesture::Banding) return {};
     return {std::min(FPressAt.X, FLastAt.X), std::min(FPressAt.Y, FLastAt.Y), std::max(FPressAt.X, FLastAt.X) + 1,
             std::max(FPressAt.Y, FLastAt.Y) + 1};
@@ -305,6 +482,17 @@ void TDesignerCore::Release() {
     const TRect band = RubberBand();
     FGesture = TGesture::None;
     FStart.clear();
+    FGuides.clear();
+    if (gesture == TGesture::Placing) {
+        const TClass cls = std::exchange(FPlacing, nullptr);
+        if (FMoved) Place(cls, FPlacingInto, {band.Left, band.Top}, band, false);
+        else Place(cls, FPlacingInto, FPressAt, std::nullopt, false);
+        return;
+    }
+    if (gesture == TGesture::SizingForm && FMoved) {
+        Changed(FBefore, "a resize of the form in the designer");
+        return;
+    }
     if (gesture == TGesture::Banding) {
         std::vector<TComponent*> touched;
         if (band.Width() > 1 || band.Height() > 1) {
@@ -326,32 +514,113 @@ void TDesignerCore::Release() {
 }
 
 bool TDesignerCore::Nudge(Word Key, TShiftState Shift) {
-    if (!Shift.Contains(ssCtrl) && !Shift.Contains(ssShift)) return false;
-    const int dx = Key == VK_LEFT ? -1 : Key == VK_RIGHT ? 1 : 0;
-    const int dy = Key == VK_UP ? -1 : Key == VK_DOWN ? 1 : 0;
+    const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
+    if (!ctrl && !shift) return false;
+    // Ctrl+Shift moves by a grid step, whether or not the grid snaps.
+    const int step = ctrl && shift ? std::max(1, FGrid.Size) : 1;
+    const int dx = (Key == VK_LEFT ? -1 : Key == VK_RIGHT ? 1 : 0) * step;
+    const int dy = (Key == VK_UP ? -1 : Key == VK_DOWN ? 1 : 0) * step;
     const std::vector<TControl*> controls = SelectedControls();
     if ((dx == 0 && dy == 0) || controls.empty()) return false;
     const String before = FDocument.Text();
     for (TControl* control : controls) {
-        if (Shift.Contains(ssShift))
+        if (shift && !ctrl)
             control->SetBounds(control->Left(), control->Top(), std::max(1, control->Width() + dx),
                                std::max(1, control->Height() + dy));
         else
             control->SetBounds(control->Left() + dx, control->Top() + dy, control->Width(), control->Height());
     }
-    Changed(before, Shift.Contains(ssShift) ? "a size by the keyboard" : "a nudge by the keyboard");
+    Changed(before, shift && !ctrl ? "a size by the keyboard" : "a nudge by the keyboard");
     return true;
 }
 
-TComponent* TDesignerCore::Drop(TClass Class, TPoint Point) {
-    TWinControl* container = ContainerAt(Point);
-    const TPoint origin = ClientOrigin(container);
+bool TDesignerCore::Key(Word Key, TShiftState Shift) {
+    switch (Key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        if (Shift.Contains(ssCtrl) || Shift.Contains(ssShift)) Nudge(Key, Shift);
+        else SelectNeighbour(Key);
+        return true;
+    case VK_TAB:
+        if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return false;
+        StepThrough(Shift.Contains(ssShift));
+        return true;
+    case VK_ESCAPE: return Cancel();
+    default: return false;
+    }
+}
+
+bool TDesignerCore::SelectNeighbour(Word Key) {
+    TForm* root = FDocument.Root();
+    const std::vector<TControl*> selected = SelectedControls();
+    const TControl* from = selected.empty() ? nullptr : selected.front();
+    const TWinControl* parent = from ? from->Parent() : root;
+    if (!parent) return false;
+    const int dx = Key == VK_LEFT ? -1 : Key == VK_RIGHT ? 1 : 0, dy = Key == VK_UP ? -1 : Key == VK_DOWN ? 1 : 0;
+    const auto centre = [](const TRect& r) { return TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2}; };
+    TControl* best = nullptr;
+    long bestScore = 0;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (c == from || c->Owner() != root || !ShownInDesign(c)) continue;
+        const TPoint p = centre(c->BoundsRect());
+        long score;
+        if (from) {
+            const TPoint o = centre(from->BoundsRect());
+            // How far ahead in the arrow's direction, and how far off to the side, which
+            // counts double: the next control in a row before one in the next row.
+            const long ahead = static_cast<long>(p.X - o.X) * dx + static_cast<long>(p.Y - o.Y) * dy;
+            const long aside = std::labs(static_cast<long>(p.X - o.X) * dy) + std::labs(static_cast<long>(p.Y - o.Y) * dx);
+            if (ahead <= 0) continue;
+            score = ahead + 2 * aside;
+        } else {
+            // From the form: the control nearest its top left corner.
+            score = static_cast<long>(p.X) + p.Y;
+        }
+        if (!best || score < bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    if (!best) return false;
+    Select(std::vector<TComponent*>{best});
+    return true;
+}
+
+void TDesignerCore::StepThrough(bool Backwards) {
+    const std::vector<TComponent*> all = FDocument.Components();
+    if (all.empty()) return;
+    const int count = static_cast<int>(all.size());
+    int at = -1;
+    if (FSelection.size() == 1)
+        if (const auto it = std::find(all.begin(), all.end(), FSelection.front()); it != all.end())
+            at = static_cast<int>(it - all.begin());
+    const int next = at < 0 ? (Backwards ? count - 1 : 0) : (at + (Backwards ? count - 1 : 1)) % count;
+    Select(std::vector<TComponent*>{all[static_cast<size_t>(next)]});
+}
+
+TComponent* TDesignerCore::Drop(TClass Class, TPoint Point) { return Place(Class, ContainerAt(Point), Point, std::nullopt, false); }
+
+TComponent* TDesignerCore::DropAtCentre(TClass Class) {
+    return Place(Class, FDocument.Root(), {0, 0}, std::nullopt, Class->InheritsFrom(&TControl::Class()));
+}
+
+TComponent* TDesignerCore::Place(TClass Class, TWinControl* Container, TPoint At, std::optional<TRect> Bounds, bool Centre) {
+    TForm* root = FDocument.Root();
+    const TPoint origin = ClientOrigin(Container);
     const bool control = Class->InheritsFrom(&TControl::Class());
     const String before = FDocument.Text();
     TComponent* added = FDocument.Add(
-        Class, {}, control && container != FDocument.Root() ? container : nullptr,
-        control ? std::optional(std::pair<Longint, Longint>(Snap(Point.X - origin.X), Snap(Point.Y - origin.Y)))
-                : std::nullopt);
+        Class, {}, control && Container != root ? Container : nullptr,
+        control ? std::optional(std::pair<Longint, Longint>(Snap(At.X - origin.X), Snap(At.Y - origin.Y))) : std::nullopt);
+    if (auto* c = dynamic_cast<TControl*>(added)) {
+        if (Bounds) c->SetBounds(Bounds->Left - origin.X, Bounds->Top - origin.Y, Bounds->Width(), Bounds->Height());
+        if (Centre)
+            c->SetBounds(Snap((root->ClientWidth() - c->Width()) / 2), Snap((root->ClientHeight() - c->Height()) / 2),
+                         c->Width(), c->Height());
+    }
     Select(std::vector<TComponent*>{added});
     Changed(before, "a drop from the palette");
     return added;

@@ -1,6 +1,7 @@
 #include "FormCheck.h"
 
 #include "CommandSyntax.h"
+#include "DataFields.h"
 #include "FormDesigner.h"
 #include "FormTree.h"
 #include "Json.h"
@@ -221,9 +222,35 @@ private:
     std::vector<TFormProblem> FProblems;
 };
 
-} // namespace
+// The line of the component's stored property, or the component's own line, or 0.
+int LineOf(const TStoredObject& object, const String& component, const String& property) {
+    if (SameText(object.Name, component)) {
+        for (const TStoredProperty& p : object.Properties)
+            if (SameText(p.Name, property)) return p.Line;
+        return object.Line;
+    }
+    for (const TStoredObject& child : object.Children)
+        if (const int line = LineOf(child, component, property)) return line;
+    return 0;
+}
 
-std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content) {
+// The data fields that the datasets behind their data sources lack (DataFields), which needs the
+// form's references resolved: the document is the form as the designer builds it (designing, no
+// handler bound), its datasets kept closed. Only the datasets' columns are read, from the driver;
+// no statement runs. A form that does not build has had its problems
+// told by the checker.
+void CheckDataFields(const TFormDocument& document, const TStoredObject& root, std::vector<TFormProblem>& problems) {
+    const String& file = document.FileName();
+    for (TComponent* c : document.Components())
+        for (const TMissingDataField& m : MissingDataFields(c, document.Designer(), TFieldSource::ColumnsOnly))
+            problems.push_back({file, LineOf(root, c->Name(), m.Property), c->Name() + "." + m.Property + ": " + m.Message()});
+    std::stable_sort(problems.begin(), problems.end(), [](const TFormProblem& a, const TFormProblem& b) { return a.Line < b.Line; });
+}
+
+// The problems of the stored form, its datasets kept closed; Root gets its tree, and Built the
+// form built from it, unless it does not build.
+std::vector<TFormProblem> CheckStored(THost& Host, const String& FileName, const std::vector<Byte>& Content,
+                                      std::unique_ptr<TFormDocument>& Built, TStoredObject& Root) {
     // A stored value is tried on a scratch component, Active = True too: no statement runs.
     const TKeepDataSetsClosed closed;
     TMemoryStream input(Content);
@@ -245,15 +272,30 @@ std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const s
         return {{FileName, line, message}};
     }
     binary.SetPosition(0);
-    TStoredObject root;
     try {
-        root = ReadFormTree(binary, FormTextLines(String(text.begin(), text.end())));
+        Root = ReadFormTree(binary, FormTextLines(String(text.begin(), text.end())));
     } catch (const Exception& e) {
         return {{FileName, 0, Reason(e)}};
     }
     // The form's datasets find their database files beside the form, as when it is designed.
     SetDatabaseFolder(std::filesystem::absolute(FileName).parent_path().string());
-    return TFormChecker(Host, FileName).Check(root);
+    std::vector<TFormProblem> problems = TFormChecker(Host, FileName).Check(Root);
+    try {
+        Built = TFormDocument::Read(FileName, String(text.begin(), text.end()), Host.PaletteClasses());
+    } catch (const Exception&) {
+        // The checker has told what keeps it from building.
+    }
+    return problems;
+}
+
+} // namespace
+
+std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content) {
+    std::unique_ptr<TFormDocument> built;
+    TStoredObject root;
+    std::vector<TFormProblem> problems = CheckStored(Host, FileName, Content, built, root);
+    if (built) CheckDataFields(*built, root, problems);
+    return problems;
 }
 
 int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, bool Json, bool Terminal) {

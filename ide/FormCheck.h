@@ -6,7 +6,9 @@
 // when one does), a property its class does not publish, a value of the wrong type or one the
 // property's setter or its editor refuses (the value typed again into its Object Inspector
 // row), a reference to a component the form does not hold, a name that is
-// no identifier or is used twice, a root that is not a form. Each object is tried property by
+// no identifier or is used twice, a root that is not a form, a data field that the dataset
+// behind the component's data source does not have (DataFields; for this the form is built as
+// the designer builds it, its datasets closed). Each object is tried property by
 // property on a scratch component of its class, which no form owns and no handler is bound to,
 // so nothing of the designed form runs. A text that does not parse is one problem at the
 // parser's line. A binary form's lines are those of its text form.

@@ -3,6 +3,7 @@
 
 #include "rtl/Filer.h"
 #include "rtl/ObjectText.h"
+#include "rtl/Streams.h"
 
 #include <cctype>
 #include <filesystem>
@@ -316,9 +317,17 @@ String TFormDocument::Text() const {
 void TFormDocument::Save(const String& FileName) {
     const String target = FileName.empty() ? FFileName : FileName;
     if (target.empty()) throw EInOutError("The form has no file name to save it under");
-    const String text = Text();
+    Write(target, Text());
+}
+
+void TFormDocument::SaveText(const String& Text) {
+    if (FFileName.empty()) throw EInOutError("The form has no file name to save it under");
+    Write(FFileName, Text);
+}
+
+void TFormDocument::Write(const String& target, const String& text) {
     try {
-        TMemoryStream(std::vector<Byte>(text.begin(), text.end())).SaveToFile(target);
+        ReplaceFile(target, std::span(reinterpret_cast<const Byte*>(text.data()), text.size()));
     } catch (const EInOutError& e) {
         throw EInOutError(UnsavedMessage(e, target));
     }

@@ -55,6 +55,9 @@ public:
     // Writes the text to FileName (or to the document's file); a new name becomes the document's.
     // A file that cannot be written keeps what it had, and the error says so.
     void Save(const String& FileName = {});
+    // Saves Text, which the caller has just had from Text(), to the document's file, so that a
+    // change that needs the text for more than the file writes the form once.
+    void SaveText(const String& Text);
     // Raises what Save would raise for a read-only file or a folder the user may not write in,
     // so that a change can be refused before it is made.
     void CheckSavable() const;
@@ -77,6 +80,7 @@ public:
 
 private:
     TFormDocument(String FileName, const String& ClassName);
+    void Write(const String& Target, const String& Text);
 
     String FFileName;
     std::unique_ptr<TDesignRootClass> FClass;

@@ -2,6 +2,8 @@
 
 #include "ComponentPalette.h"
 #include "db/DBDesignEditors.h"
+#include "db/DBPalette.h"
+#include "designintf/StandardPalette.h"
 #include "designintf/ComponentEditors.h"
 #include "Json.h"
 #include "rtl/Registry.h"
@@ -86,6 +88,8 @@ THost::THost(String PackageDir)
     // The platform's own design package comes with the IDE, before any package is loaded.
     const auto installed = FRegistry.Install(&PlatformDesignPackage);
     DBDesignEditors::Register();
+    StandardPalette::Register();
+    DBPalette::Register();
 }
 
 THost::~THost() = default;

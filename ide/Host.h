@@ -88,6 +88,8 @@ public:
     // The form document being designed, if any; it goes before the packages do.
     TFormDocument* Document() const { return FDocument.get(); }
     void SetDocument(std::unique_ptr<TFormDocument> Document) { FDocument = std::move(Document); }
+    // Hands the document to the caller, leaving none (a window keeps the forms of its hidden tabs).
+    std::unique_ptr<TFormDocument> TakeDocument() { return std::move(FDocument); }
     // The classes the palette offers, which a form file may name.
     std::vector<TClass> PaletteClasses() const;
 

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "CommandSyntax.h"
+#include "db/DB.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -120,8 +121,30 @@ void TSession::Create(const String& FileName) {
 // Another form: nothing selected on it yet, and nothing of the last one to undo.
 void TSession::Take(std::unique_ptr<TFormDocument> Document) {
     FSelection.Clear();
+    FFileText = Document->SavedText();
     FHost.SetDocument(std::move(Document));
     FHistory.Clear();
+    KnowPresent(this->Document()->SavedText());
+}
+
+const String& TSession::PresentText() {
+    if (FPresentOf != &Form()) KnowPresent(Form().Text());
+    return FPresent;
+}
+
+void TSession::Save(const String& FileName) {
+    Form().Save(FileName);
+    FFileText = Form().SavedText();
+}
+
+// A form the writer refuses has changes that cannot be saved.
+bool TSession::Unsaved() const {
+    if (!Document()) return false;
+    try {
+        return Document()->Text() != FFileText;
+    } catch (const EFilerError&) {
+        return true;
+    }
 }
 
 void TSession::SaveIfChanged(int ModifiedBefore) {
@@ -131,22 +154,28 @@ void TSession::SaveIfChanged(int ModifiedBefore) {
     // refuses; either way the file keeps the form as it was, so the form in memory goes back to
     // it: otherwise the next command that saves would write this change along with its own,
     // unasked, or fail on it for ever.
+    // Deferred, the writer is asked all the same, and Execute takes the form back to before the
+    // command.
     try {
-        if (!(document->Changed() || document->FormDesigner().ModifiedCount() != ModifiedBefore)) return;
-        document->Save();
+        const String& text = PresentText();
+        if (FDeferredSave) return;
+        if (text == document->SavedText() && document->FormDesigner().ModifiedCount() == ModifiedBefore) return;
+        document->SaveText(text);
+        FFileText = document->SavedText();
     } catch (const EInOutError& e) {
-        TakeBackToSaved();
+        TakeBack(FFileText);
         throw EInOutError(e.Message() + ", and the change is taken back");
     } catch (const EFilerError& e) {
-        TakeBackToSaved();
+        if (!FDeferredSave) TakeBack(FFileText);
         throw EWriteError(e.Message() + "; the change is taken back");
     }
 }
 
-void TSession::TakeBackToSaved() {
+void TSession::TakeBack(const String& Text) {
     const TFormDocument& document = Form();
     const std::vector<String> selected = FSelection.Names();
-    FHost.SetDocument(TFormDocument::Read(document.FileName(), document.SavedText(), FHost.PaletteClasses()));
+    FHost.SetDocument(TFormDocument::Read(document.FileName(), Text, FHost.PaletteClasses()));
+    KnowPresent(Form().SavedText());
     FSelection.Rebind(*Form().Root(), selected);
 }
 
@@ -176,25 +205,26 @@ String CommandText(const std::vector<String>& args) {
 
 void TSession::Execute(const std::vector<String>& Args) {
     if (Args.empty()) return;
-    std::optional<TFormSnapshot> before;
+    std::optional<String> before;
     if (Document() && MayChangeForm(Args[0])) {
-        // A form that cannot be saved is refused before the command changes it.
-        Document()->CheckSavable();
-        before = TFormSnapshot{Document()->Text(), CommandText(Args)};
+        // A form that cannot be saved is refused before the command changes it, unless it is
+        // saved later (perhaps under another name).
+        if (!FDeferredSave) Document()->CheckSavable();
+        before = PresentText();
     }
+    FArguments.clear();
+    FSelected = FSelection.Names();
     // A command that failed half-way may still have changed the form; that too can be undone.
     // One that left the form with what its file cannot hold is taken back instead, so that the
     // history only ever holds forms that can be written.
     const auto remember = [&] {
         if (!before || !Document()) return;
-        std::optional<String> after;
         try {
-            after = Document()->Text();
+            const String& after = PresentText();
+            if (after != *before) Record(*before, after, Args[0], CommandText(Args));
         } catch (const EFilerError&) {
-            TakeBackToSaved();
-            return;
+            TakeBack(FDeferredSave ? *before : FFileText);
         }
-        if (*after != before->Text) FHistory.Record(std::move(*before));
     };
     std::optional<TResult> result;
     try {
@@ -208,39 +238,65 @@ void TSession::Execute(const std::vector<String>& Args) {
     result->Print(FOut, FJson);
 }
 
+void TSession::Record(const String& Before, const String& After, const String& Verb, const String& Command) {
+    const TTextDelta change = TTextDelta::Between(Before, After);
+    std::vector<String> changed = ChangedComponents(Before, After, change);
+    const TCommandSyntax* syntax = Verb.empty() ? nullptr : FindSyntax(ShellSyntax(), Verb);
+    String name;
+    if (syntax && syntax->StepName) {
+        const std::vector<String> added = AddedComponents(change), removed = AddedComponents(change.Inverse());
+        name = syntax->StepName({FArguments, FSelected, added, removed});
+    } else {
+        name = "change " + (changed.size() == 1 ? changed[0] : std::to_string(changed.size()) + " components") +
+               (Verb.empty() ? " in the designer" : "");
+    }
+    FHistory.Record(Before, After, TUndoStep{std::move(name), std::move(changed), Command});
+}
+
+void TSession::RecordEdit(const String& Before, const String& After) {
+    FArguments.clear();
+    FSelected.clear();
+    Record(Before, After, {}, "an edit in the designer window");
+    if (Document()) KnowPresent(After);
+}
+
 // The file first: a step that cannot be saved leaves the form as it was, in memory too.
-void TSession::Restore(const TFormSnapshot& State) {
-    std::unique_ptr<TFormDocument> document = TFormDocument::Read(Form().FileName(), State.Text, FHost.PaletteClasses());
-    document->Save();
+void TSession::Restore(const String& Text) {
+    std::unique_ptr<TFormDocument> document = TFormDocument::Read(Form().FileName(), Text, FHost.PaletteClasses());
+    if (!FDeferredSave) {
+        document->SaveText(document->SavedText());
+        FFileText = document->SavedText();
+    }
     const std::vector<String> selected = FSelection.Names();
     FHost.SetDocument(std::move(document));
+    KnowPresent(Form().SavedText());
     FSelection.Rebind(*Form().Root(), selected);
 }
 
 bool TSession::Undo() {
-    const auto state = FHistory.Undo(TFormSnapshot{Form().Text(), {}});
+    const auto state = FHistory.Undo(PresentText());
     if (!state) return false;
     try {
-        Restore(*state);
+        Restore(state->Text);
     } catch (...) {
         // The step goes back where it was, so that the next undo takes this one again.
-        FHistory.Redo(*state);
+        FHistory.Redo(state->Text);
         throw;
     }
-    FLastStep = state->Command;
+    FLastStep = state->Step;
     return true;
 }
 
 bool TSession::Redo() {
-    const auto state = FHistory.Redo(TFormSnapshot{Form().Text(), {}});
+    const auto state = FHistory.Redo(PresentText());
     if (!state) return false;
     try {
-        Restore(*state);
+        Restore(state->Text);
     } catch (...) {
-        FHistory.Undo(*state);
+        FHistory.Undo(state->Text);
         throw;
     }
-    FLastStep = state->Command;
+    FLastStep = state->Step;
     return true;
 }
 
@@ -267,11 +323,22 @@ TResult TSession::Run(const std::vector<String>& Args) {
                    UsageLine(prefix, syntax));
     TFormDocument* document = Document();
     const int modifiedBefore = document ? document->FormDesigner().ModifiedCount() : 0;
+    FArguments = p;
     TCommandContext context{*this, o};
-    TResult result = found->Run(context);
-    // A command that put another form in its place (open, new, undo, redo) wrote that one itself.
-    if (Document() == document) SaveIfChanged(modifiedBefore);
-    return result;
+    // Any command may change the form; what it leaves is written once, after it. A command that
+    // put another form in its place (open, new, undo, redo) wrote that one itself.
+    std::optional<TResult> result;
+    try {
+        result = found->Run(context);
+    } catch (...) {
+        if (Document() == document) FPresentOf = nullptr;
+        throw;
+    }
+    if (Document() == document) {
+        FPresentOf = nullptr;
+        SaveIfChanged(modifiedBefore);
+    }
+    return std::move(*result);
 }
 
 // A package takes the packages that came along with it when nothing else requires them; the
@@ -291,8 +358,10 @@ std::vector<String> TSession::Unload(const String& Package) {
     TPackageManager& packages = FHost.Packages();
     std::set<String> leaving;
     for (const TLoadedPackage* p : packages.UnloadOrder(Package)) leaving.insert(std::filesystem::path(p->FileName).filename().string());
-    // The host is built on the class library, so its code stays however often it is unloaded.
+    // The host is built on the class library and its data access, so their code stays however
+    // often they are unloaded.
     leaving.erase(ModuleFileOf(&TComponent::Class()));
+    leaving.erase(ModuleFileOf(&TDataSet::Class()));
     std::vector<TComponent*> inUse;
     if (Document()) inUse = Document()->Components();
     for (int i = 0; i < FHost.Form()->ComponentCount(); ++i) inUse.push_back(FHost.Form()->Components(i));

@@ -10,9 +10,11 @@
 // nothing else and changes nothing of the form's file. A change to a form whose file or folder the user may not
 // write is refused before it is made; what a changing command prints is shown only once the
 // form is saved, and a save that fails all the same takes the change back, so that the form in
-// memory stays the one on disk. A call the command does not take (CommandSyntax: an
-// unknown command or option, arguments missing or left over, no components named and none
-// selected) is an EUsageError that ends with the command's usage line.
+// memory stays the one on disk. A session that defers saving (the designer window's) keeps the
+// changes in memory instead, until Save: it refuses no change for a file it could not write, and
+// takes a change its writer refuses back to before the command. A call the command does not
+// take (CommandSyntax: an unknown command or option, arguments missing or left over, no
+// components named and none selected) is an EUsageError that ends with the command's usage line.
 //
 // A command line is split at blanks; an argument with blanks goes in double quotes, and inside
 // them \" is a quote and \\ a backslash.
@@ -41,6 +43,9 @@ public:
     bool Undo();
     bool Redo();
     TUndoHistory& History() { return FHistory; }
+    // A change made to the form besides the commands (the designer window's own edits), from
+    // Before to After, as a step to undo; the window saves the form itself.
+    void RecordEdit(const String& Before, const String& After);
     // Opens the file as the session's form, or starts a new form to be saved as it when there
     // is no such file yet; prints nothing.
     void OpenOrCreate(const String& FileName);
@@ -48,6 +53,15 @@ public:
     void Open(const String& FileName);
     // Starts a new form and saves it as the file, replacing one of that name; prints nothing.
     void Create(const String& FileName);
+    // Deferred, the form's changes stay in memory until Save, as a designer window keeps them;
+    // otherwise (the shell, a single command) every change is saved at once.
+    void SetDeferredSave(bool Deferred) { FDeferredSave = Deferred; }
+    // Writes the form to its file (or as FileName, its name from then on).
+    void Save(const String& FileName = {});
+    // Whether the form has changes that its file does not hold yet.
+    bool Unsaved() const;
+    // The same, for a caller that has just written the form's text anyway.
+    bool Unsaved(const String& PresentText) const { return PresentText != FFileText; }
 
     THost& Host() const { return FHost; }
     TFormDocument* Document() const { return FHost.Document(); }
@@ -75,7 +89,10 @@ public:
     // refused while the form has a component whose code is in one; returns those that came along.
     std::vector<String> Unload(const String& Package);
     // The command the last undo or redo went over.
-    const String& LastStep() const { return FLastStep; }
+    const String& LastStep() const { return FLastStep.Command; }
+    // The same step by its name ("set Total.Value") and the components it changed, which a window
+    // selects once the step is undone (those still on the form).
+    const TUndoStep& LastStepDetails() const { return FLastStep; }
 
     // What completes a word on a command line: the commands, or for a later word the palette
     // classes, packages, component names or property names that fit there.
@@ -88,10 +105,19 @@ public:
 private:
     void Take(std::unique_ptr<TFormDocument> Document);
     TResult Run(const std::vector<String>& Args);
-    void Restore(const TFormSnapshot& State);
+    void Restore(const String& Text);
     void SaveIfChanged(int ModifiedBefore);
-    // The form as its file holds it, in memory too, with the selection that is still there.
-    void TakeBackToSaved();
+    // The form as Text has it (the file's, or before the command when saving is deferred), in
+    // memory too, with the selection that is still there.
+    void TakeBack(const String& Text);
+    // The open form's text as it is now, written afresh only when the session has not seen the
+    // form since it changed.
+    const String& PresentText();
+    void KnowPresent(String Text) {
+        FPresent = std::move(Text);
+        FPresentOf = Document();
+    }
+    void Record(const String& Before, const String& After, const String& Verb, const String& Command);
 
     THost& FHost;
     std::ostream& FOut;
@@ -99,7 +125,16 @@ private:
     TCommandSource FSource;
     TDesignSelection FSelection;
     TUndoHistory FHistory;
-    String FLastStep;  // the command the last undo or redo went over
+    TUndoStep FLastStep;  // what the last undo or redo went over
+    // The text of the form FPresentOf as it stood after the last command, so that the next change
+    // has its state before without writing the form again; the session forgets it once a command
+    // ran, as any command may have changed the form.
+    String FPresent;
+    const TFormDocument* FPresentOf = nullptr;
+    // What the command under way was given, to name its step.
+    std::vector<String> FArguments, FSelected;
+    bool FDeferredSave = false;
+    String FFileText;  // the form as its file holds it, which an undo in memory leaves as it is
 };
 
 std::vector<String> SplitCommandLine(const String& Line);

@@ -59,6 +59,18 @@ std::vector<String> Named(const TCommandContext& c, size_t Count) {
 
 THost& HostOf(const TCommandContext& c) { return c.Session.Host(); }
 
+// "Total.Value", or "Value of 3 components": the property after the components named before
+// Count arguments, or with none named the selected ones.
+String OfComponents(const TStepContext& s, size_t Count) {
+    const std::vector<String>& a = s.Arguments;
+    std::vector<String> names(a.begin(), a.end() - static_cast<std::ptrdiff_t>(Count));
+    if (names.empty()) names = s.Selected;
+    const String& property = a[a.size() - Count];
+    return names.size() == 1 ? names[0] + "." + property : property + " of " + std::to_string(names.size()) + " components";
+}
+
+String FirstOr(const std::vector<String>& Names, const String& Otherwise) { return Names.empty() ? Otherwise : Names[0]; }
+
 // The row of a property, found along its path (Font.Name), shown under that path.
 TResult RowAt(const TCommandContext& c, const TPropertyGrid& Inspector, const String& Path) {
     const std::vector<TPropertyRow> rows = Inspector.Rows();
@@ -132,7 +144,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
              [](TCommandContext& c) {
                  const std::vector<String>& p = c.Arguments.Positional;
                  TFormDocument& form = c.Session.Form();
-                 form.Save(p.empty() ? String() : p[0]);
+                 c.Session.Save(p.empty() ? String() : p[0]);
                  return TResult("Saved " + form.FileName() + "\n", TResult::Member("saved", JsonQuote(form.FileName())));
              }},
         {.Name = "undo", .Usage = "", .Help = "take back the last change to the form, or redo it",
@@ -171,14 +183,16 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  return TResult("Added " + added->Name() + ": " + added->ClassName() + "\n",
                                 "{\"name\": " + JsonQuote(added->Name()) + ", \"class\": " + JsonQuote(added->ClassName()) +
                                     "}\n");
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "add " + FirstOr(s.Added, s.Arguments[0]); }},
         {.Name = "remove", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
          .Help = "delete a component and what it holds", .Arguments = {K::Component}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
                  const String name = c.Session.Remove(c.Arguments.Positional[0]);
                  return TResult("Removed " + name + "\n", TResult::Member("removed", JsonQuote(name)));
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "remove " + FirstOr(s.Removed, s.Arguments[0]); }},
         {.Name = "select", .Usage = "NAME...", .MinArguments = 1, .MaxArguments = Any,
          .Help = "select components for inspect, set, values and edit", .Arguments = {K::Component},
          .Run =
@@ -214,7 +228,8 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const String& path = p[p.size() - 2];
                  inspector.SetValue(path, p.back());
                  return RowAt(c, inspector, path);
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "set " + OfComponents(s, 2); }},
         {.Name = "get", .Usage = "[NAME...] PROP", .MinArguments = 1, .MaxArguments = Any, .NamesOrSelection = true,
          .FileUsage = "FILE NAME... PROP", .Help = "what the Object Inspector shows for a property",
          .FileHelp = "what the Object Inspector shows for the property", .Arguments = {K::Component, K::Property},
@@ -240,7 +255,8 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Run =
              [](TCommandContext& c) {
                  return Act(c, THost::TAction::Edit, Named(c, 1), c.Arguments.Positional.back());
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "edit " + OfComponents(s, 1); }},
         {.Name = "verbs", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
          .Help = "the component editor's verbs", .Arguments = {K::Component},
          .Run =
@@ -256,14 +272,16 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Run =
              [](TCommandContext& c) {
                  return Act(c, THost::TAction::Verb, {c.Arguments.Positional[0]}, c.Arguments.Positional[1]);
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "verb " + s.Arguments[1] + " of " + s.Arguments[0]; }},
         {.Name = "dblclick", .Usage = "NAME [--dialog SCRIPT]", .Options = {Dialog}, .MinArguments = 1,
          .MaxArguments = 1, .FileUsage = "FILE NAME [--dialog SCRIPT]", .Help = "double-click a component",
          .Arguments = {K::Component}, .ChangesForm = true,
          .Run =
              [](TCommandContext& c) {
                  return Act(c, THost::TAction::DoubleClick, {c.Arguments.Positional[0]}, {});
-             }},
+             },
+         .StepName = [](const TStepContext& s) { return "double-click " + s.Arguments[0]; }},
         {.Name = "palette", .Usage = "[--pages]", .Options = {{"--pages"}},
          .Help = "the palette, page by page (--pages: only the counts)", .Section = "IDE commands:",
          .Run =

@@ -9,9 +9,22 @@ TField* TQUNFieldLink::FieldNamed(const String& Name) const {
 }
 
 std::vector<Extended> TQUNFieldLink::ColumnValues() const {
-    std::vector<Extended> values;
     TField* field = Field();
-    if (!field) return values;
+    if (!field) return {};
+    try {
+        return ReadColumn(*field);
+    } catch (const EDatabaseLimit&) {
+        // A designed form shows a dataset's first record however long its result is, but a
+        // column longer than the designer reads has no values there, as when such a dataset
+        // did not open at all; the form runs with all of them.
+        if (!DataSet()->ComponentState().Contains(csDesigning)) throw;
+        return {};
+    }
+}
+
+std::vector<Extended> TQUNFieldLink::ReadColumn(TField& Field) const {
+    std::vector<Extended> values;
+    TField* field = &Field;
     TDataSet* dataSet = DataSet();
     const int recNo = dataSet->RecNo();
     const ScopedValue reading(FReadingColumn, true);

@@ -30,8 +30,9 @@ public:
     TField* FieldNamed(const String& Name) const;
 
     // The non-NULL values of the field in every record, first to last; empty without the
-    // field. The dataset's current record is back where it was afterwards. A value that is no
-    // number is an EDatabaseError naming the field.
+    // field, and empty too in a designing dataset whose result is longer than the designer's
+    // limits let it read (DesignLimits). The dataset's current record is back where it was
+    // afterwards. A value that is no number is an EDatabaseError naming the field.
     std::vector<Extended> ColumnValues() const;
 
 protected:
@@ -39,6 +40,8 @@ protected:
     void RecordChanged() override;
 
 private:
+    std::vector<Extended> ReadColumn(TField& Field) const;
+
     String FFieldName;
     mutable bool FReadingColumn = false;
 };

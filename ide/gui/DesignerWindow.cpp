@@ -1,26 +1,34 @@
 #include "DesignerWindow.h"
 
+#include "DataFields.h"
+#include "FormPage.h"
 #include "FormSurface.h"
 #include "ObjectInspector.h"
 #include "PackagesDialog.h"
 #include "PaletteBar.h"
+#include "RecentFiles.h"
+#include "db/DB.h"
 #include "designintf/ComponentEditors.h"
+#include "packages/ModuleResources.h"
 #include "qt/QtGraphics.h"
-#include "rtl/TypInfo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScrollArea>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace QunlyxIde {
 
@@ -28,26 +36,14 @@ namespace {
 
 using QtGraphics::ToQString;
 
-String CaptionOf(const TComponent* form) {
-    if (const TPropInfo* prop = GetPropInfo(form, "Caption"); prop && IsStringKind(prop->PropType()->Kind))
-        return GetStrProp(form, prop);
-    return form->Name();
-}
-
 } // namespace
 
 TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
-    : FHost(Host), FSessionOut(Out.rdbuf()), FSession(Host, FSessionOut, false) {
+    : FHost(Host), FSessionOut(Out.rdbuf()), FRecent(std::make_unique<TRecentFiles>()) {
     setObjectName("Designer");
     resize(1000, 640);
     FPalette = new TPaletteBar(Host, this);
     FPalette->setFixedHeight(FPalette->sizeHint().height());
-    FSurface = new TFormSurface(
-        [this](TClass cls) -> QIcon {
-            if (QAbstractButton* b = FPalette->ButtonOf(cls->ClassName())) return b->icon();
-            return {};
-        },
-        [this] { return FPalette->Chosen(); }, nullptr);
     FInspector = new TObjectInspector(this);
 
     auto* central = new QWidget(this);
@@ -55,29 +51,11 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(FPalette);
-    auto* scroll = new QScrollArea(central);
-    scroll->setObjectName("FormArea");
-    scroll->setBackgroundRole(QPalette::Dark);
-    FFormFrame = new QWidget;
-    FFormFrame->setObjectName("FormFrame");
-    auto* frameLayout = new QVBoxLayout(FFormFrame);
-    frameLayout->setContentsMargins(3, 3, 3, 3);
-    frameLayout->setSpacing(0);
-    auto* caption = new QLabel(FFormFrame);
-    caption->setObjectName("FormCaption");
-    caption->setAutoFillBackground(true);
-    caption->setBackgroundRole(QPalette::Highlight);
-    caption->setForegroundRole(QPalette::HighlightedText);
-    caption->setContentsMargins(4, 2, 4, 2);
-    frameLayout->addWidget(caption);
-    FSurface->setParent(FFormFrame);
-    frameLayout->addWidget(FSurface);
-    FFormFrame->setAutoFillBackground(true);
-    FFormFrame->setBackgroundRole(QPalette::Window);
-    scroll->setWidget(FFormFrame);
-    scroll->setWidgetResizable(false);
-    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(scroll, 1);
+    FTabs = new QTabWidget(central);
+    FTabs->setObjectName("FormTabs");
+    FTabs->setDocumentMode(true);
+    FTabs->setTabsClosable(true);
+    layout->addWidget(FTabs, 1);
     setCentralWidget(central);
 
     auto* dock = new QDockWidget("Object Inspector", this);
@@ -89,84 +67,275 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     BuildMenu();
     statusBar();
 
-    FSurface->OnSelectionChanged = [this] {
-        std::vector<TPersistent*> selection(FSurface->Selection().begin(), FSurface->Selection().end());
-        FInspector->Inspect(FSurface->Document() ? FSurface->Document()->Root() : nullptr, selection,
-                            FSurface->Document() ? FSurface->Document()->Designer() : TFormDesignerRef());
+    FInspector->OnModified = [this] {
+        NoteEdit();
+        Surface()->Refresh();
+    };
+    FInspector->OnInstanceChosen = [this](TComponent* c) { Surface()->SetSelection({c}); };
+    FInspector->OnRefreshed = [this] { MarkDataFields(); };
+    FPalette->OnDoubleClicked = [this](TClass cls) { Surface()->DropAtCentre(cls); };
+    ShowPage(AddPage());
+    connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (auto* page = static_cast<TFormPage*>(FTabs->widget(index))) ShowPage(page);
+    });
+    connect(FTabs, &QTabWidget::tabCloseRequested, this, [this](int index) { CloseTab(index); });
+}
+
+// The pages go first: their forms are the host's while it still has its packages.
+TDesignerWindow::~TDesignerWindow() {
+    FTabs->blockSignals(true);
+    FInspector->Inspect(nullptr, {}, {});
+    while (FTabs->count() > 0) delete FTabs->widget(0);
+}
+
+TFormPage* TDesignerWindow::AddPage() {
+    auto* page = new TFormPage(
+        FHost, FSessionOut,
+        [this](TClass cls) -> QIcon {
+            if (QAbstractButton* b = FPalette->ButtonOf(cls->ClassName())) return b->icon();
+            return {};
+        },
+        [this] { return FPalette->Chosen(); }, FTabs);
+    TFormSurface* surface = page->Surface();
+    surface->OnSelectionChanged = [this, surface] {
+        if (surface != Surface()) return;
+        std::vector<TPersistent*> selection(surface->Selection().begin(), surface->Selection().end());
+        FInspector->Inspect(surface->Document() ? surface->Document()->Root() : nullptr, selection,
+                            surface->Document() ? surface->Document()->Designer() : TFormDesignerRef());
         statusBar()->showMessage(ToQString(std::to_string(selection.size()) + " selected"));
     };
-    FSurface->OnFormChanged = [this] {
+    surface->OnFormChanged = [this] {
         FPalette->ClearChoice();
-        SaveIfChanged(-1);
+        NoteEdit();
         FInspector->Refresh();
     };
-    FSurface->OnDropFailed = [this](const QString& message) {
+    surface->OnDropFailed = [this](const QString& message) {
         FPalette->ClearChoice();
         QMessageBox box(QMessageBox::Critical, "Error", message, QMessageBox::Ok, this);
         box.setObjectName("ErrorBox");
         box.exec();
     };
-    FSurface->OnEditRequested = [this](TComponent* c) { RunEdit(c); };
-    FSurface->OnContextMenuRequested = [this](TComponent* c, QPoint at) { ShowContextMenu(c, at); };
-    FSurface->OnDeleteRequested = [this] { DeleteSelection(); };
-    FInspector->OnModified = [this] {
-        SaveIfChanged(-1);
-        FSurface->Refresh();
-        UpdateTitle();
-    };
-    FInspector->OnInstanceChosen = [this](TComponent* c) { FSurface->SetSelection({c}); };
-    SyncFromSession(false);
+    surface->OnEditRequested = [this](TComponent* c) { RunEdit(c); };
+    surface->OnContextMenuRequested = [this](TComponent* c, QPoint at) { ShowContextMenu(c, at); };
+    surface->OnDeleteRequested = [this] { DeleteSelection(); };
+    surface->OnChoiceCancelled = [this] { FPalette->ClearChoice(); };
+    FTabs->addTab(page, page->FileTitle());
+    return page;
 }
 
-// The surface shares the session's selection, and the session goes before Qt deletes the window's
-// children: the surface lets go of it first.
-TDesignerWindow::~TDesignerWindow() {
-    FSurface->OnSelectionChanged = nullptr;
-    FSurface->SetDocument(nullptr);
+// The host designs the shown tab's form; the others keep theirs meanwhile.
+void TDesignerWindow::ShowPage(TFormPage* Page) {
+    if (Page != FShown) {
+        if (FShown) FShown->Park();
+        FShown = Page;
+        Page->Show();
+        if (FTabs->currentWidget() != Page) FTabs->setCurrentWidget(Page);
+    }
+    SyncFromSession(false);
+    Surface()->OnSelectionChanged();
 }
+
+TSession& TDesignerWindow::Session() { return FShown->Session(); }
+TFormPage* TDesignerWindow::Page() const { return FShown; }
+TFormSurface* TDesignerWindow::Surface() const { return FShown->Surface(); }
 
 void TDesignerWindow::BuildMenu() {
-    QMenu* file = menuBar()->addMenu("&File");
-    file->addAction("&New Form...", this, [this] {
-        const QString name = QFileDialog::getSaveFileName(this, "New Form", {}, "Form files (*.dfm)");
+    FFileMenu = menuBar()->addMenu("&File");
+    QMenu* file = FFileMenu;
+    file->addAction("&New Form...", QKeySequence::New, this, [this] {
+        if (!MayLeaveForm()) return;
+        const QString name = AskFileName("NewFormDialog", "New Form", true);
         if (name.isEmpty()) return;
         // The file dialog had the user confirm replacing a file of that name; the old file
         // stays until the new form is written.
-        RunShowingErrors([&] { FSession.Create(name.toStdString()); });
+        RunShowingErrors([&] { Session().Create(name.toStdString()); });
+        FRecent->Add(name.toStdString());
+        FillRecentMenu();
     });
     file->addAction("&Open...", QKeySequence::Open, this, [this] {
-        const QString name = QFileDialog::getOpenFileName(this, "Open Form", {}, "Form files (*.dfm)");
-        if (name.isEmpty()) return;
-        RunShowingErrors([&] { FSession.Open(name.toStdString()); });
+        if (!MayLeaveForm()) return;
+        const QString name = AskFileName("OpenDialog", "Open Form", false);
+        if (!name.isEmpty()) OpenHere(name.toStdString());
     });
-    file->addAction("&Save", QKeySequence::Save, this, [this] {
-        RunShowingErrors([&] { FSession.Form().Save(); });
-    });
-    file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] {
-        const QString name = QFileDialog::getSaveFileName(this, "Save Form As", {}, "Form files (*.dfm)");
-        if (name.isEmpty()) return;
-        RunShowingErrors([&] { FSession.Form().Save(name.toStdString()); });
-    });
+    file->addAction("Open in New &Tab...", this, [this] {
+            const QString name = AskFileName("OpenDialog", "Open Form in a New Tab", false);
+            if (!name.isEmpty()) OpenInNewTab(name.toStdString());
+        })->setObjectName("OpenInNewTab");
+    file->addAction("&Save", QKeySequence::Save, this, [this] { Save(); })->setObjectName("Save");
+    file->addAction("Save &As...", QKeySequence::SaveAs, this, [this] { SaveAs(); })->setObjectName("SaveAs");
+    file->addAction("&Close Tab", QKeySequence::Close, this, [this] { CloseTab(FTabs->currentIndex()); })
+        ->setObjectName("CloseTab");
+    FRecentStart = file->addSeparator();
     file->addSeparator();
     file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
+    FillRecentMenu();
     QMenu* edit = menuBar()->addMenu("&Edit");
     edit->addAction("&Undo", QKeySequence::Undo, this, [this] { UndoOrRedo("undo"); })->setObjectName("Undo");
     edit->addAction("&Redo", QKeySequence::Redo, this, [this] { UndoOrRedo("redo"); })->setObjectName("Redo");
     edit->addSeparator();
     edit->addAction("&Delete", this, [this] { DeleteSelection(); });
     edit->addAction("Select &All", QKeySequence::SelectAll, this, [this] {
-        if (!FSurface->Document()) return;
-        std::vector<TComponent*> all = FSurface->Document()->Components();
-        FSurface->SetSelection(all);
+        if (!Surface()->Document()) return;
+        std::vector<TComponent*> all = Surface()->Document()->Components();
+        Surface()->SetSelection(all);
     });
     QMenu* component = menuBar()->addMenu("&Component");
     QAction* install = component->addAction("Install &Packages...", this, [this] { InstallPackages(); });
     install->setObjectName("InstallPackages");
 }
 
+// The recent files go between the file commands and Exit, numbered as the menu's accelerators.
+void TDesignerWindow::FillRecentMenu() {
+    for (QAction* a : FFileMenu->actions())
+        if (a->objectName().startsWith("Recent")) {
+            FFileMenu->removeAction(a);
+            a->deleteLater();
+        }
+    const std::vector<String> files = FRecent->Files();
+    const QList<QAction*> actions = FFileMenu->actions();
+    QAction* before = actions.value(actions.indexOf(FRecentStart) + 1);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const String file = files[i];
+        auto* action = new QAction(ToQString("&" + std::to_string(i + 1) + " " +
+                                             std::filesystem::path(file).filename().string()),
+                                   FFileMenu);
+        action->setObjectName(QString("Recent%1").arg(i + 1));
+        action->setStatusTip(ToQString(file));
+        action->setToolTip(ToQString(file));
+        connect(action, &QAction::triggered, this, [this, file] {
+            if (MayLeaveForm()) OpenHere(file);
+        });
+        FFileMenu->insertAction(before, action);
+    }
+}
+
+QString TDesignerWindow::AskFileName(const char* ObjectName, const QString& Title, bool Saving) {
+    QString folder = QDir::currentPath();
+    if (TFormDocument* document = Session().Document())
+        folder = QFileInfo(ToQString(document->FileName())).absolutePath();
+    QFileDialog dialog(this, Title, folder, "Form files (*.dfm)");
+    dialog.setObjectName(ObjectName);
+    // The same dialog on every platform, whose widgets a dialog script names.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (Saving) dialog.setDefaultSuffix("dfm");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    QString name = dialog.selectedFiles().first();
+    if (Saving && QFileInfo(name).suffix().isEmpty()) name += ".dfm";
+    return name;
+}
+
+bool TDesignerWindow::Save() {
+    if (!Session().Document()) return true;
+    try {
+        Session().Save();
+    } catch (const Exception& e) {
+        ShowError(e);
+        return false;
+    }
+    SyncFromSession(false);
+    return true;
+}
+
+bool TDesignerWindow::SaveAs() {
+    if (!Session().Document()) return true;
+    const QString name = AskFileName("SaveAsDialog", "Save Form As", true);
+    if (name.isEmpty()) return false;
+    try {
+        Session().Save(name.toStdString());
+    } catch (const Exception& e) {
+        ShowError(e);
+        return false;
+    }
+    FRecent->Add(name.toStdString());
+    FillRecentMenu();
+    SyncFromSession(false);
+    return true;
+}
+
+bool TDesignerWindow::MayLeaveForm() {
+    if (!Session().Unsaved()) return true;
+    QMessageBox box(QMessageBox::Warning, "QUNLYX designer",
+                    "Save changes to " + Page()->FileTitle() + "?", QMessageBox::NoButton, this);
+    box.setObjectName("SaveChangesBox");
+    QPushButton* save = box.addButton("&Save", QMessageBox::AcceptRole);
+    save->setObjectName("Save");
+    QPushButton* discard = box.addButton("&Discard", QMessageBox::DestructiveRole);
+    discard->setObjectName("Discard");
+    QPushButton* cancel = box.addButton("Cancel", QMessageBox::RejectRole);
+    cancel->setObjectName("Cancel");
+    box.setDefaultButton(save);
+    // Closing the box, as an unanswered script does, is no answer to go on with.
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return Save();
+    return box.clickedButton() == discard;
+}
+
+void TDesignerWindow::OpenHere(const String& FileName) {
+    RunShowingErrors([&] {
+        Session().Open(FileName);
+        FRecent->Add(FileName);
+    });
+    FillRecentMenu();
+}
+
+void TDesignerWindow::OpenInNewTab(const String& FileName) {
+    TFormPage* previous = FShown;
+    if (Session().Document()) ShowPage(AddPage());
+    try {
+        Session().Open(FileName);
+        FRecent->Add(FileName);
+    } catch (const Exception& e) {
+        // A form that cannot be read leaves no tab of its own.
+        if (FShown != previous) {
+            TFormPage* failed = FShown;
+            ShowPage(previous);
+            delete failed;
+        }
+        ShowError(e);
+        SyncFromSession(false);
+        return;
+    }
+    FillRecentMenu();
+    SyncFromSession(false);
+}
+
+// The last tab stays, with no form, for the next one to open in.
+void TDesignerWindow::CloseTab(int Index) {
+    auto* page = static_cast<TFormPage*>(FTabs->widget(Index));
+    if (!page) return;
+    ShowPage(page);
+    if (!MayLeaveForm()) return;
+    FInspector->Inspect(nullptr, {}, {});
+    if (FTabs->count() == 1) {
+        page->CloseForm();
+        ShowPage(page);
+        return;
+    }
+    FShown = nullptr;
+    delete page;
+    ShowPage(static_cast<TFormPage*>(FTabs->currentWidget()));
+}
+
+// Every tab with changes asks in turn; a Cancel keeps the window open.
+void TDesignerWindow::closeEvent(QCloseEvent* Event) {
+    for (int i = 0; i < FTabs->count(); ++i) {
+        auto* page = static_cast<TFormPage*>(FTabs->widget(i));
+        if (page != FShown && !page->Unsaved()) continue;
+        ShowPage(page);
+        if (!MayLeaveForm()) {
+            Event->ignore();
+            return;
+        }
+    }
+    Event->accept();
+}
+
 void TDesignerWindow::Execute(const std::vector<String>& Command) {
     try {
-        FSession.Execute(Command);
+        Session().Execute(Command);
     } catch (...) {
         SyncFromSession(false);
         throw;
@@ -176,17 +345,18 @@ void TDesignerWindow::Execute(const std::vector<String>& Command) {
 
 void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
     if (PackagesChanged) FPalette->Rebuild();
-    TFormDocument* document = FSession.Document();
-    if (document != FShownDocument) {
-        FShownDocument = document;
-        FSurface->SetDocument(document, &FSession.SelectionModel());
-    } else {
-        FSurface->Refresh();
-    }
+    FShown->Sync();
     FInspector->Refresh();
-    FFormFrame->adjustSize();
     UpdateTitle();
-    FKnownText = document ? document->Text() : String();
+}
+
+void TDesignerWindow::NoteEdit() {
+    try {
+        FShown->NoteEdit();
+    } catch (const Exception& e) {
+        ShowError(e);
+    }
+    UpdateTitle();
 }
 
 void TDesignerWindow::RunShowingErrors(const std::function<void()>& Operation) {
@@ -201,10 +371,10 @@ void TDesignerWindow::RunShowingErrors(const std::function<void()>& Operation) {
 void TDesignerWindow::UndoOrRedo(const char* Command) {
     const bool undo = String(Command) == "undo";
     try {
-        const bool done = undo ? FSession.Undo() : FSession.Redo();
+        const bool done = undo ? Session().Undo() : Session().Redo();
         SyncFromSession(false);
         // "Nothing to undo" is no failure worth a message box.
-        statusBar()->showMessage(done ? ToQString((undo ? "Undone: " : "Redone: ") + FSession.LastStep())
+        statusBar()->showMessage(done ? ToQString((undo ? "Undone: " : "Redone: ") + Session().LastStep())
                                       : QString(undo ? "Nothing to undo" : "Nothing to redo"));
     } catch (const Exception& e) {
         SyncFromSession(false);
@@ -213,27 +383,33 @@ void TDesignerWindow::UndoOrRedo(const char* Command) {
 }
 
 void TDesignerWindow::UpdateTitle() {
-    TFormDocument* document = FSession.Document();
-    setWindowTitle(document ? ToQString("QUNLYX designer - " + document->FileName()) : QString("QUNLYX designer"));
-    if (auto* caption = FFormFrame->findChild<QLabel*>("FormCaption"))
-        caption->setText(document ? ToQString(CaptionOf(document->Root())) : QString());
-    FSurface->Refresh();
-    FFormFrame->adjustSize();
+    for (int i = 0; i < FTabs->count(); ++i) {
+        auto* page = static_cast<TFormPage*>(FTabs->widget(i));
+        FTabs->setTabText(i, page->FileTitle() + (page->Unsaved() ? "*" : ""));
+        if (const TFormDocument* document = page->Document()) FTabs->setTabToolTip(i, ToQString(document->FileName()));
+    }
+    TFormDocument* document = Session().Document();
+    setWindowTitle(document ? ToQString("QUNLYX designer - " + document->FileName()) + (FShown->Unsaved() ? "*" : "")
+                            : QString("QUNLYX designer"));
 }
 
-void TDesignerWindow::SaveIfChanged(int ModifiedBefore) {
-    TFormDocument* document = FSession.Document();
-    if (!document) return;
-    const String text = document->Text();
-    if (text != FKnownText && !FKnownText.empty()) FSession.History().Record({FKnownText, "an edit in the designer window"});
-    FKnownText = text;
+// A data field its data source's dataset does not have shows in red, the reason as its tip.
+void TDesignerWindow::MarkDataFields() {
+    TFormDocument* document = FShown ? Session().Document() : nullptr;
+    const std::vector<TComponent*>& selection = Surface()->Selection();
+    if (!document || selection.size() != 1) return;
+    std::vector<TMissingDataField> missing;
     try {
-        if (text != document->SavedText() ||
-            (ModifiedBefore >= 0 && document->FormDesigner().ModifiedCount() != ModifiedBefore))
-            document->Save();
-    } catch (const Exception& e) {
-        ShowError(e);
+        missing = MissingDataFields(selection[0], document->Designer());
+    } catch (const Exception&) {
+        return;  // the rows say what is wrong with the component
     }
+    for (const TMissingDataField& m : missing)
+        if (QTreeWidgetItem* item = FInspector->ItemOf(m.Property)) {
+            item->setForeground(1, QColor(Qt::red));
+            item->setToolTip(1, ToQString(m.Message()));
+            item->setData(1, MissingFieldRole, true);
+        }
 }
 
 void TDesignerWindow::ShowError(const Exception& E) {
@@ -244,7 +420,7 @@ void TDesignerWindow::ShowError(const Exception& E) {
 
 std::vector<String> TDesignerWindow::VerbsOf(TComponent* Component) const {
     std::vector<String> verbs;
-    TFormDocument* document = FSession.Document();
+    TFormDocument* document = FShown->Session().Document();
     if (!document) return verbs;
     const auto editor = GetComponentEditor(Component, document->Designer());
     for (Integer i = 0; i < editor->GetVerbCount(); ++i) verbs.push_back(editor->GetVerb(i));
@@ -265,61 +441,78 @@ void TDesignerWindow::ShowContextMenu(TComponent* Component, QPoint GlobalPos) {
         menu.addAction(ToQString(verbs[i]), this, [this, Component, i] { RunVerb(Component, static_cast<int>(i)); });
     if (!verbs.empty()) menu.addSeparator();
     QAction* remove = menu.addAction("&Delete", this, [this] { DeleteSelection(); });
-    remove->setEnabled(FSession.Document() && Component != FSession.Document()->Root());
+    remove->setEnabled(Session().Document() && Component != Session().Document()->Root());
     menu.exec(GlobalPos);
 }
 
+// A change the designer heard of without the text changing (ModifiedCount) leaves nothing to
+// save: the text is what the file holds.
 void TDesignerWindow::RunEdit(TComponent* Component) {
-    TFormDocument* document = FSession.Document();
+    TFormDocument* document = Session().Document();
     if (!document) return;
-    const int before = document->FormDesigner().ModifiedCount();
     try {
         GetComponentEditor(Component, document->Designer())->Edit();
     } catch (const Exception& e) {
         ShowError(e);
     }
-    SaveIfChanged(before);
-    FSurface->Refresh();
+    NoteEdit();
+    Surface()->Refresh();
     FInspector->Refresh();
 }
 
 void TDesignerWindow::RunVerb(TComponent* Component, int Index) {
-    TFormDocument* document = FSession.Document();
+    TFormDocument* document = Session().Document();
     if (!document) return;
-    const int before = document->FormDesigner().ModifiedCount();
     try {
         ExecuteVerb(Component, document->Designer(), std::to_string(Index));
     } catch (const Exception& e) {
         ShowError(e);
     }
-    SaveIfChanged(before);
-    FSurface->Refresh();
+    NoteEdit();
+    Surface()->Refresh();
     FInspector->Refresh();
 }
 
 void TDesignerWindow::DeleteSelection() {
-    TFormDocument* document = FSession.Document();
+    TFormDocument* document = Session().Document();
     if (!document) return;
     std::vector<String> names;
-    for (TComponent* c : FSurface->Selection())
+    for (TComponent* c : Surface()->Selection())
         if (c != document->Root()) names.push_back(c->Name());
     if (names.empty()) return;
     try {
         // A container's removal takes what it holds, which may have been selected too.
         for (const String& name : names)
-            if (document->Root()->FindComponent(name)) FSession.Remove(name);
+            if (document->Root()->FindComponent(name)) Session().Remove(name);
     } catch (const Exception& e) {
         ShowError(e);
     }
-    FSurface->SetSelection({});
-    FSurface->Refresh();
-    SaveIfChanged(-1);
+    Surface()->SetSelection({});
+    Surface()->Refresh();
+    NoteEdit();
     FInspector->Refresh();
 }
 
 void TDesignerWindow::InstallPackages() {
-    TPackagesDialog dialog(FSession, this);
+    TPackagesDialog dialog(Session(), this);
     dialog.OnChanged = [this] { SyncFromSession(true); };
+    // The session sees the shown form only; a form in another tab keeps the code of its classes.
+    dialog.BeforeUnload = [this](const String& package) {
+        std::vector<HINSTANCE> leaving;
+        // The class library's code stays, as the host is built on it (TSession::Unload).
+        const HINSTANCE kept[] = {FindClassHInstance(&TComponent::Class()), FindClassHInstance(&TDataSet::Class())};
+        for (const TLoadedPackage* p : FHost.Packages().UnloadOrder(package))
+            if (std::find(std::begin(kept), std::end(kept), p->Module) == std::end(kept)) leaving.push_back(p->Module);
+        for (int i = 0; i < FTabs->count(); ++i) {
+            auto* page = static_cast<TFormPage*>(FTabs->widget(i));
+            if (page == FShown || !page->Document()) continue;
+            for (TComponent* c : page->Document()->Components())
+                if (std::find(leaving.begin(), leaving.end(), FindClassHInstance(c->ClassType())) != leaving.end())
+                    throw EPackageError("Package " + package + " cannot be unloaded: " + page->FileTitle().toStdString() +
+                                        " has " + c->Name() + ", a " + c->ClassName() +
+                                        " whose code is in it; close that tab first");
+        }
+    };
     dialog.exec();
 }
 

@@ -1,10 +1,14 @@
-// DesignerWindow: the designer's main window over one design session.
+// DesignerWindow: the designer's main window over the forms open in it.
 //
 // The classic layout: the menu and the component palette along the top, the Object Inspector
-// at the left, the designed form in the rest. Everything acts on the session the shell uses,
-// so the form is saved to its file after every change, as the shell saves it, in the same text;
-// a command run through the session (a script's) shows in the window at once. The components
-// selected in the window are the session's selection.
+// at the left, the designed forms in the rest, one tab each (FormPage). Everything acts on the
+// shown tab's design session, the one a script's commands go to; the components selected in
+// the window are that session's selection. The window keeps a form's changes in memory until
+// File > Save, the title showing a "*" while there are some; closing the window or a tab,
+// opening another form in a tab or starting a new one there first asks whether to save them
+// ("Save changes to Demo.dfm?", its buttons named Save, Discard and Cancel). The File menu lists
+// the forms last opened or saved under a new name (RecentFiles). A data field that the dataset of
+// its data source does not have is red in the Object Inspector (DataFields).
 #pragma once
 
 #include "Session.h"
@@ -13,27 +17,38 @@
 
 #include <sstream>
 
+class QTabWidget;
+
 namespace QunlyxIde {
 
+class TFormPage;
 class TFormSurface;
 class TObjectInspector;
 class TPaletteBar;
+class TRecentFiles;
 
 class TDesignerWindow : public QMainWindow {
-public:
+public:    // The item data of an inspector value whose data field the dataset does not have.
+    static constexpr int MissingFieldRole = Qt::UserRole + 40;
+
     // Out takes what the session's commands print.
     TDesignerWindow(THost& Host, std::ostream& Out);
     ~TDesignerWindow() override;
 
-    TSession& Session() { return FSession; }
+    // The shown tab's.
+    TSession& Session();
+    TFormPage* Page() const;
+    TFormSurface* Surface() const;
     TPaletteBar* Palette() const { return FPalette; }
-    TFormSurface* Surface() const { return FSurface; }
     TObjectInspector* Inspector() const { return FInspector; }
+    QTabWidget* Tabs() const { return FTabs; }
 
     // Runs a session command and shows what it changed; exceptions go to the caller.
     void Execute(const std::vector<String>& Command);
     // Brings the window in line with the session (after a command, a package, a new form).
     void SyncFromSession(bool PackagesChanged);
+    // The shown form was changed in the window (not by a command): one step to undo.
+    void NoteEdit();
 
     // What the user's actions start; errors are shown in a message box.
     void RunEdit(TComponent* Component);
@@ -42,33 +57,46 @@ public:
     void InstallPackages();
     // The component editor's verbs for the component, as the context menu lists them.
     std::vector<String> VerbsOf(TComponent* Component) const;
+    // Opens the form in a tab of its own (in the shown tab when that has no form yet).
+    void OpenInNewTab(const String& FileName);
+    // Whether the shown form's changes may go: saved, or discarded, at the user's word; false
+    // when the user cancels (or saving fails).
+    bool MayLeaveForm();
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
+    TFormPage* AddPage();
+    void ShowPage(TFormPage* Page);
     void BuildMenu();
+    void FillRecentMenu();
     void ShowError(const Exception& E);
-    // Saves the form when the window's own edit changed it, and leaves that edit in the
-    // session's history so that undo takes it back as it takes back a command.
-    void SaveIfChanged(int ModifiedBefore);
-    // A command from the menu: what it raises is a message box.
+    // The name of a form file the user picks; empty when cancelled. A name typed without an
+    // extension gets ".dfm".
+    QString AskFileName(const char* ObjectName, const QString& Title, bool Saving);
+    bool Save();
+    bool SaveAs();
+    void OpenHere(const String& FileName);
+    void CloseTab(int Index);
     // Runs an operation of the session, showing its error in a message box, and shows the session.
     void RunShowingErrors(const std::function<void()>& Operation);
     void UndoOrRedo(const char* Command);
     void UpdateTitle();
     void ShowContextMenu(TComponent* Component, QPoint GlobalPos);
+    void MarkDataFields();
 
     THost& FHost;
     // What the session prints for the commands a script runs goes to Out; the window's own
     // operations are typed calls, which print nothing.
     std::ostream FSessionOut;
-    TSession FSession;
     TPaletteBar* FPalette;
-    TFormSurface* FSurface;
     TObjectInspector* FInspector;
-    QWidget* FFormFrame;
-    TFormDocument* FShownDocument = nullptr;
-    // The form's text after the last change the window knows of: the state an edit in the
-    // window leaves in the history.
-    String FKnownText;
+    QTabWidget* FTabs;
+    QMenu* FFileMenu = nullptr;
+    QAction* FRecentStart = nullptr;
+    std::unique_ptr<TRecentFiles> FRecent;
+    TFormPage* FShown = nullptr;
 };
 
 } // namespace QunlyxIde

@@ -15,6 +15,21 @@ namespace {
 
 const int HandleSize = 5;
 
+Qt::CursorShape CursorOf(THandle h) {
+    switch (h) {
+    case THandle::NorthWest:
+    case THandle::SouthEast: return Qt::SizeFDiagCursor;
+    case THandle::NorthEast:
+    case THandle::SouthWest: return Qt::SizeBDiagCursor;
+    case THandle::East:
+    case THandle::West: return Qt::SizeHorCursor;
+    case THandle::North:
+    case THandle::South: return Qt::SizeVerCursor;
+    case THandle::None: break;
+    }
+    return Qt::ArrowCursor;
+}
+
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 TPoint ToTPoint(QPoint p) { return TPoint{p.x(), p.y()}; }
 
@@ -64,6 +79,12 @@ protected:
             p.setPen(QPen(colours.color(QPalette::WindowText), 1, Qt::DashLine));
             p.drawRect(band.adjusted(0, 0, -1, -1));
         }
+        // A colour of their own: a guide is neither a selection mark nor the form's ink.
+        p.setPen(QPen(GuideColour, 1, Qt::SolidLine));
+        for (const TGuide& g : core->Guides()) {
+            if (g.Vertical) p.drawLine(g.Position, g.From, g.Position, g.To);
+            else p.drawLine(g.From, g.Position, g.To, g.Position);
+        }
     }
 
 private:
@@ -94,6 +115,7 @@ void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Select
     if (FDocument) {
         if (Selection && Selection->Empty()) Selection->Set({FDocument->Root()});
         FCore = std::make_unique<TDesignerCore>(*FDocument, Selection);
+        FCore->SetGrid(DesignGrid());
         FCore->OnSelectionChanged = [this] {
             ShowSelection();
             Notify(OnSelectionChanged);
@@ -117,14 +139,18 @@ void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Select
             if (!shift.Contains(ssLeft)) {
                 Hover(at(point));
             } else if (FCore->Dragging()) {
-                if (FCore->Move(point)) Refresh();
+                if (FCore->Move(point)) RefreshChanging(FCore->Changing());
                 FLayer->update();
             }
         };
         callbacks.OnMouseUp = [this](TControl&, TPoint point, TShiftState) {
             if (!FCore->Dragging()) return;
-            if (FCore->Move(point)) Refresh();
-            FCore->Release();
+            if (FCore->Move(point)) RefreshChanging(FCore->Changing());
+            try {
+                FCore->Release();
+            } catch (const Exception& e) {
+                Notify(OnDropFailed, QString::fromStdString(e.ClassName() + ": " + e.Message()));
+            }
             FLayer->update();
         };
         callbacks.OnContextMenu = [this, at](TControl&, TPoint point, TPoint global) {
@@ -135,8 +161,18 @@ void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Select
             Notify(OnContextMenuRequested, c, at(global));
         };
         callbacks.OnKeyDown = [this](Word key, TShiftState shift) {
-            if (key == VK_DELETE) Notify(OnDeleteRequested);
-            else if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) FCore->Nudge(key, shift);
+            if (key == VK_DELETE) {
+                Notify(OnDeleteRequested);
+                return;
+            }
+            const std::vector<TControl*> changing = FCore->Changing();
+            if (!FCore->Key(key, shift)) {
+                // Escape with no gesture under way takes back the palette's choice.
+                if (key == VK_ESCAPE) Notify(OnChoiceCancelled);
+            } else if (key == VK_ESCAPE) {
+                RefreshChanging(changing);
+            }
+            FLayer->update();
         };
         FView = QtWidgetSet::CreateDesignView(*FDocument->Root(), this, callbacks);
         FView->setObjectName("DesignView");
@@ -144,6 +180,23 @@ void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Select
     }
     Refresh();
     Notify(OnSelectionChanged);
+}
+
+void TFormSurface::RefreshChanging(const std::vector<TControl*>& Controls) {
+    // Sizing the form changes the surface's size; a move or a resize only what it moves.
+    if (!FDocument || !FView || std::find(Controls.begin(), Controls.end(), FDocument->Root()) != Controls.end())
+        return Refresh();
+    QtWidgetSet::Refresh(*FDocument->Root(), Controls);
+}
+
+void TFormSurface::DropAtCentre(TClass Class) {
+    if (!FCore || !Class) return;
+    try {
+        FCore->DropAtCentre(Class);
+    } catch (const Exception& e) {
+        Notify(OnDropFailed, QString::fromStdString(e.ClassName() + ": " + e.Message()));
+    }
+    FLayer->update();
 }
 
 void TFormSurface::Refresh() {
@@ -161,16 +214,16 @@ void TFormSurface::Refresh() {
 }
 
 bool TFormSurface::SavePicture(const String& File) const {
-    if (!FView || !FDocument || !QtWidgetSet::SaveScreenshot(FView, File)) return false;
-    const QString name = QString::fromStdString(File);
-    QImage picture(name);
+    if (!FView || !FDocument) return false;
+    QImage picture = QtWidgetSet::Screenshot(FView);
     if (picture.isNull()) return false;
     // The designer's marks and icons, where the frame puts the client area.
     const TRect frame = WidgetSet()->FormFrame(FDocument->Root()->BorderStyle());
     QPainter painter(&picture);
     FLayer->render(&painter, QPoint(frame.Left, frame.Top), QRegion(), QWidget::DrawChildren);
     painter.end();
-    return picture.save(name, "PNG");
+    // zlib's fastest level, as the widget set writes its pictures: a big form is a big picture.
+    return picture.save(QString::fromStdString(File), "PNG", 80);
 }
 
 void TFormSurface::ShowSelection() { FLayer->update(); }
@@ -202,6 +255,8 @@ void TFormSurface::Press(QPoint at, TShiftState shift) {
 void TFormSurface::Hover(QPoint at) {
     FCore->SetDropClass(FDropClass ? FDropClass() : nullptr);
     FCore->Hover(ToTPoint(at));
+    if (FView)
+        FView->setCursor(FCore->DropClass() ? Qt::CrossCursor : CursorOf(FCore->SizerAt(ToTPoint(at))));
     // The outline follows the container under the mouse; the rest of the time nothing is drawn.
     if (const TRect outline = FCore->DropOutline(); !(outline == FOutline)) {
         FOutline = outline;

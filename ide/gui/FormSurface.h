@@ -6,13 +6,17 @@
 // says on a layer above the view that lets the mouse through: the grab handles of the
 // selection, the rubber band, the outline of the container a drop would go into, and the icons
 // of the components that are not controls, along the form's bottom edge. A double click asks for
-// the component editor's Edit, the right button for its context menu, Delete for removal.
+// the component editor's Edit, the right button for its context menu, Delete for removal; the
+// other keys are the core's, and Escape with no gesture under way gives up the palette's choice.
+// While a gesture moves or sizes controls, only those are drawn again. The grid is the host's
+// design setting (DesignGrid).
 //
 // Positions are the form's client coordinates, the ones a stored form gives its controls.
 #pragma once
 
 #include "DesignerCore.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +28,8 @@ class TFormSurface : public QWidget {
 public:
     using TIconOf = std::function<QIcon(TClass)>;
     using TDropClass = std::function<TClass()>;
+    // The colour alignment guides are drawn in.
+    static inline const QColor GuideColour{230, 0, 120};
     TFormSurface(TIconOf IconOf, TDropClass DropClass, QWidget* Parent);
     ~TFormSurface() override;
 
@@ -34,6 +40,8 @@ public:
     TFormDocument* Document() const { return FDocument; }
     // Draws the form again after its model changed.
     void Refresh();
+    // Drops a component of the class in the middle of the form (a double click on the palette).
+    void DropAtCentre(TClass Class);
 
     const std::vector<TComponent*>& Selection() const;
     void SetSelection(std::vector<TComponent*> Components);
@@ -58,6 +66,8 @@ public:
     std::function<void(TComponent* Component)> OnEditRequested;
     std::function<void(TComponent* Component, QPoint GlobalPos)> OnContextMenuRequested;
     std::function<void()> OnDeleteRequested;
+    // Escape on the form with nothing under way: the palette's chosen class is given up.
+    std::function<void()> OnChoiceCancelled;
 
 private:
     class TLayer;
@@ -70,6 +80,7 @@ private:
     void Press(QPoint at, TShiftState shift);
     void Hover(QPoint at);
     void ShowSelection();
+    void RefreshChanging(const std::vector<TControl*>& Controls);
 
     TIconOf FIconOf;
     TDropClass FDropClass;

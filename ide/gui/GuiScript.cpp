@@ -54,6 +54,8 @@ int TGuiScript::RunAll(std::istream& Lines, std::ostream& Err) {
     String line;
     for (int number = 1; std::getline(Lines, line); ++number) {
         if (Trim(line) == "quit" || Trim(line) == "exit") break;
+        // A window that closed ends the designer, and its script with it.
+        if (!FWindow.isVisible()) break;
         try {
             Run(line);
         } catch (const Exception& e) {
@@ -102,8 +104,7 @@ void TGuiScript::Act(const std::vector<String>& Words) {
                                                        session.Components(names), document.Designer(), dialog,
                                                        WithRealDialog);
         session.Host().PrintActed(FOut, false, acted);
-        const bool modified = acted.Modified;
-        if (modified || document.Changed()) document.Save();
+        FWindow.NoteEdit();
         FWindow.SyncFromSession(false);
         return;
     }
@@ -192,6 +193,11 @@ bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::op
                     if (SameText(WithoutAccelerator(a->text()), itemName)) found = a;
         if (!found) throw EInvalidOperation("The menu has no " + words[1]);
         WithRealDialog(dialog, [&] { found->trigger(); });
+    } else if (command == "close") {
+        Need(words.size() == 1, "close [--dialog SCRIPT]");
+        // What the title bar's close button sends; unsaved changes ask first.
+        WithRealDialog(dialog, [&] { FWindow.close(); });
+        return true;
     } else if (command == "screenshot") {
         Need(words.size() == 2, "screenshot NAME");
         if (!FScreenshots) throw EInvalidOperation("screenshot needs --screenshot DIR");

@@ -1,7 +1,8 @@
 // GuiScript: a designer window driven by a script, for tests, CI and screenshots.
 //
 // A script line is one of the shell's commands (add, select, set, get, inspect, load, ...; run
-// by the session, and the window follows), or an action of the window delivered as real input:
+// by the shown form's session, and the window follows; the window saves only on save or File >
+// Save, as its user does), or an action of the window delivered as real input:
 //
 //   click-palette CLASS            clicks the palette tab of the class's page, then its button
 //   click-form X,Y [--shift] [--ctrl]
@@ -16,6 +17,9 @@
 //   menu "Component>Install Packages"
 //                                  chooses the menu item
 //   screenshot NAME                the main window's picture now, as DIR/NAME.png
+//   close                          closes the window as its title bar's button does; with
+//                                  unsaved changes it asks first (answer with --dialog "click
+//                                  Save", Discard or Cancel), and the script ends once it closed
 //
 // and verb, edit and dblclick, which run as the shell's do, except that a dialog they open is a
 // real modal window. Any of these takes --dialog SCRIPT for the dialogs it opens (DialogDriver);

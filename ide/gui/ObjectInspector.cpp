@@ -225,6 +225,7 @@ void TObjectInspector::Refresh() {
         else
             FInstances->setCurrentIndex(-1);
     }
+    if (OnRefreshed) OnRefreshed();
 }
 
 void TObjectInspector::Fill(QTreeWidgetItem* Parent, const std::vector<TPropertyRow>& Rows, const String& Prefix) {

@@ -45,6 +45,8 @@ public:
     std::function<void()> OnModified;
     // The user chose another component in the instance list.
     std::function<void(TComponent* Component)> OnInstanceChosen;
+    // The rows were made again: the window marks what it checks of them.
+    std::function<void()> OnRefreshed;
 
 private:
     class TDelegate;

@@ -64,7 +64,10 @@ TPackagesDialog::TPackagesDialog(TSession& Session, QWidget* Parent) : QDialog(P
     connect(remove, &QPushButton::clicked, this, [this] {
         if (QTreeWidgetItem* item = FList->currentItem()) {
             const String name = item->text(0).toStdString();
-            Run([&] { FSession.Unload(name); });
+            Run([&] {
+                if (BeforeUnload) BeforeUnload(name);
+                FSession.Unload(name);
+            });
         }
     });
     connect(FList, &QTreeWidget::currentItemChanged, this, [this] { ShowDetails(); });

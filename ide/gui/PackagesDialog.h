@@ -22,6 +22,9 @@ public:
     TPackagesDialog(TSession& Session, QWidget* Parent);
 
     std::function<void()> OnChanged;
+    // Asked before a package is unloaded; what it raises refuses the unload (the window's other
+    // tabs hold forms the session does not see).
+    std::function<void(const String& Package)> BeforeUnload;
 
 private:
     void Fill();

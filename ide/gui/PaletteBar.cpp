@@ -4,6 +4,7 @@
 #include "QtPictures.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -83,6 +84,7 @@ void TPaletteBar::Rebuild() {
             layout->addWidget(button);
             const TClass cls = item.ComponentClass;
             FButtons.emplace_back(button, cls);
+            button->installEventFilter(this);
             connect(button, &QToolButton::clicked, this, [this, cls] {
                 FChosen = cls;
             });
@@ -91,6 +93,18 @@ void TPaletteBar::Rebuild() {
         addTab(strip, QString::fromStdString(page.Name));
     }
     if (current >= 0 && current < count()) setCurrentIndex(current);
+}
+
+bool TPaletteBar::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::MouseButtonDblClick && OnDoubleClicked)
+        for (const auto& [button, cls] : FButtons)
+            if (button == Watched) {
+                const TClass chosen = cls;
+                ClearChoice();
+                OnDoubleClicked(chosen);
+                return true;
+            }
+    return QTabWidget::eventFilter(Watched, Event);
 }
 
 void TPaletteBar::ClearChoice() {

@@ -11,6 +11,8 @@
 
 #include <QTabWidget>
 
+#include <functional>
+
 class QAbstractButton;
 class QButtonGroup;
 
@@ -28,6 +30,11 @@ public:
     QAbstractButton* ButtonOf(const String& ClassName) const;
     // The page's tab caption of that class's button (to show it before clicking it).
     int PageOf(const String& ClassName) const;
+    // A double click on a class's button: the choice is given up and the class handed here.
+    std::function<void(TClass)> OnDoubleClicked;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     THost& FHost;

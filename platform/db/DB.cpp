@@ -124,6 +124,49 @@ TKeepDataSetsClosed::TKeepDataSetsClosed() { ++KeptClosedScopes; }
 TKeepDataSetsClosed::~TKeepDataSetsClosed() { --KeptClosedScopes; }
 bool TKeepDataSetsClosed::Active() { return KeptClosedScopes > 0; }
 
+Int64 RowBytes(const std::vector<TFieldValue>& Row) {
+    Int64 bytes = static_cast<Int64>(sizeof Row + Row.capacity() * sizeof(TFieldValue));
+    for (const TFieldValue& value : Row) {
+        if (const auto* text = std::get_if<String>(&value)) bytes += static_cast<Int64>(text->capacity());
+        else if (const auto* data = std::get_if<std::vector<Byte>>(&value)) bytes += static_cast<Int64>(data->capacity());
+    }
+    return bytes;
+}
+
+namespace {
+
+class TWholeResultCursor : public TDataSetCursor {
+public:
+    explicit TWholeResultCursor(std::function<std::vector<std::vector<TFieldValue>>()> read) : FRead(std::move(read)) {}
+
+    TPiece Read(Int64 Skip, Int64, Int64 Want) override {
+        if (FRead) {
+            FRows = FRead();
+            FRead = nullptr;
+        }
+        TPiece piece;
+        const Int64 count = static_cast<Int64>(FRows.size());
+        const Int64 from = std::min(Skip, count), to = Want >= count - from ? count : from + Want;
+        for (Int64 i = from; i < to; ++i) piece.Rows.push_back(std::move(FRows[static_cast<size_t>(i)]));
+        piece.AtEnd = to == count;
+        return piece;
+    }
+
+private:
+    std::function<std::vector<std::vector<TFieldValue>>()> FRead;
+    std::vector<std::vector<TFieldValue>> FRows;
+};
+
+} // namespace
+
+std::unique_ptr<TDataSetCursor> WholeResultCursor(std::function<std::vector<std::vector<TFieldValue>>()> Read) {
+    return std::make_unique<TWholeResultCursor>(std::move(Read));
+}
+
+std::unique_ptr<TDataSetCursor> TDataSet::InternalOpenCursor(const TDataSetLimits& Limits) {
+    return WholeResultCursor([this, Limits] { return InternalReadRows(Limits); });
+}
+
 namespace {
 
 const TFieldValue NullValue;
@@ -565,6 +608,7 @@ TDataSet::TDataSet(TComponent* AOwner)
 
 TDataSet::~TDataSet() {
     FActive = false;
+    FCursor.reset();
     FRows.clear();
     // Persistent fields outlive the dataset (the form owns them); default fields go with it.
     const std::vector<TField*> fields = FFields->FList;
@@ -611,6 +655,7 @@ void TDataSet::DoOpen() {
     FFieldDefs->Update();
     const bool defaults = FFields->Count() == 0;
     const auto undo = [&] {
+        FCursor.reset();
         FRows.clear();
         for (TField* f : FFields->FList) f->FFieldNo = -1;
         if (defaults) {
@@ -618,14 +663,20 @@ void TDataSet::DoOpen() {
             for (TField* f : fields) delete f;
         }
     };
-    // The designer shows a dataset's rows to help lay out the form; a statement that would keep
-    // it from answering is stopped, and the form runs it in full.
+    // The designer shows a dataset's current record to help lay out the form, and reads on only
+    // as the record moves; a statement that would keep it from answering is stopped. A form that
+    // runs reads its statement in full.
     const bool designing = ComponentState().Contains(csDesigning);
     const TDataSetLimits limits = designing ? DesignLimits() : TDataSetLimits{};
     try {
         if (defaults) CreateDefaultFields();
         BindFields();
-        FRows = InternalReadRows(limits);
+        FRows.clear();
+        FCursor = InternalOpenCursor(limits);
+        const Int64 wanted = designing ? 1 : INT64_MAX;
+        TDataSetCursor::TPiece piece = FCursor->Read(0, wanted, wanted);
+        FRows = std::move(piece.Rows);
+        if (piece.AtEnd) FCursor.reset();
     } catch (const EDatabaseLimit& e) {
         undo();
         throw EDatabaseLimit(e.Limit(), DataSetName(this) + ": opening stopped at the designer's limit of " +
@@ -636,6 +687,7 @@ void TDataSet::DoOpen() {
         throw;
     }
     FDefaultFields = defaults;
+    FLimits = limits;
     FActive = true;
     FRecNo = 0;
     FBof = true;
@@ -647,6 +699,7 @@ void TDataSet::DoOpen() {
 
 void TDataSet::DoClose() {
     FActive = false;
+    FCursor.reset();
     FRows.clear();
     FRecNo = 0;
     FBof = FEof = true;
@@ -700,10 +753,40 @@ void TDataSet::GetFieldNames(TStrings* List) {
     for (int i = 0; i < FFieldDefs->Count(); ++i) List->Add(FFieldDefs->Items(i)->Name());
 }
 
-int TDataSet::RecordCount() const { return FActive ? static_cast<int>(FRows.size()) : 0; }
+void TDataSet::CheckActive() const {
+    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
+}
+
+bool TDataSet::ReadTo(Int64 Index) {
+    while (static_cast<Int64>(FRows.size()) <= Index && FCursor) {
+        const Int64 have = static_cast<Int64>(FRows.size());
+        const Int64 need = Index + 1 - have;
+        // Each read starts the statement again and skips the rows the dataset has, so the
+        // pieces grow with what is read: a walk over all records costs a few reads, not one each.
+        const Int64 want = std::max(need, std::max<Int64>(have, 64));
+        TDataSetCursor::TPiece piece;
+        try {
+            piece = FCursor->Read(have, need, want);
+        } catch (const EDatabaseLimit& e) {
+            throw EDatabaseLimit(e.Limit(), DataSetName(this) + ": reading stopped at the designer's limit of " +
+                                                LimitText(FLimits, e.Limit()) + " (" + e.Message() +
+                                                "); the dataset stays on record " + IntToStr(static_cast<Int64>(RecNo())) +
+                                                "; " + LimitsVariable + " sets the designer's limits");
+        }
+        for (auto& row : piece.Rows) FRows.push_back(std::move(row));
+        if (piece.AtEnd) FCursor.reset();
+    }
+    return static_cast<Int64>(FRows.size()) > Index;
+}
+
+int TDataSet::RecordCount() {
+    if (!FActive) return 0;
+    ReadTo(INT64_MAX - 1);
+    return static_cast<int>(FRows.size());
+}
 
 void TDataSet::First() {
-    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
+    CheckActive();
     FRecNo = 0;
     FBof = true;
     FEof = FRows.empty();
@@ -711,7 +794,8 @@ void TDataSet::First() {
 }
 
 void TDataSet::Last() {
-    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
+    CheckActive();
+    ReadTo(INT64_MAX - 1);
     FRecNo = FRows.empty() ? 0 : static_cast<int>(FRows.size()) - 1;
     FEof = true;
     FBof = FRows.empty();
@@ -719,8 +803,8 @@ void TDataSet::Last() {
 }
 
 void TDataSet::Next() {
-    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
-    if (FRecNo + 1 < static_cast<int>(FRows.size())) {
+    CheckActive();
+    if (ReadTo(static_cast<Int64>(FRecNo) + 1)) {
         ++FRecNo;
         FBof = false;
         NotifyRecordChanged();
@@ -730,7 +814,7 @@ void TDataSet::Next() {
 }
 
 void TDataSet::Prior() {
-    if (!FActive) throw EDatabaseError(DataSetName(this) + ": Cannot perform this operation on a closed dataset");
+    CheckActive();
     if (FRecNo > 0) {
         --FRecNo;
         FEof = false;
@@ -738,6 +822,27 @@ void TDataSet::Prior() {
     } else {
         FBof = true;
     }
+}
+
+int TDataSet::MoveBy(int Distance) {
+    CheckActive();
+    if (Distance == 0 || FRows.empty()) return 0;
+    const int from = FRecNo;
+    if (Distance > 0) {
+        const Int64 target = static_cast<Int64>(FRecNo) + Distance;
+        ReadTo(target);
+        const Int64 last = static_cast<Int64>(FRows.size()) - 1;
+        FRecNo = static_cast<int>(std::min(target, last));
+        FBof = false;
+        FEof = target > last;
+    } else {
+        const Int64 target = static_cast<Int64>(FRecNo) + Distance;
+        FRecNo = static_cast<int>(std::max<Int64>(target, 0));
+        FEof = false;
+        FBof = target < 0;
+    }
+    if (FRecNo != from) NotifyRecordChanged();
+    return FRecNo - from;
 }
 
 const TFieldValue& TDataSet::CurrentValue(int FieldNo) const {

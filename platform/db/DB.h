@@ -7,23 +7,30 @@
 // default fields of its own from the definitions each time it opens and frees them when it
 // closes. A persistent field is bound to the column of its FieldName when the dataset opens.
 //
-// Designing never writes: a dataset reads its rows when it opens and offers them through the
-// current record (First, Next, Eof, FieldByName(...)->AsString()); nothing here stores a value.
+// Designing never writes: a dataset offers its rows through the current record (First, Next,
+// Eof, FieldByName(...)->AsString()); nothing here stores a value. A form that runs reads all its
+// rows when the dataset opens. A designing dataset reads its field definitions and its first
+// record, and reads on from a cursor as the current record moves past what it has read (Next,
+// MoveBy, Last, RecordCount), so a table of millions of rows opens as fast as one of ten. The
+// rows it has read stay with it until it closes, so Prior and First read nothing.
 //
 // A dataset tells its data sources, and they their data links, when it opens, closes or moves
 // to another record, so a control bound to a field can show the current value.
 //
 // A form's SQL is input like any other, and a statement can run for ever (a recursive CTE with no
-// end) or give more rows than memory holds. So a designing dataset opens within limits
-// (DesignLimits: time, rows, memory), and one that reaches a limit stays closed with an
-// EDatabaseLimit that names the dataset and the limit; a dataset stored active keeps that as its
-// LoadError and is still stored active. Tools that only read and write a form's text open no
-// dataset at all while a TKeepDataSetsClosed lives.
+// end) or give more rows than memory holds. So a designing dataset reads within limits
+// (DesignLimits: the time of each read, the rows and the memory of all it has read). One that
+// reaches a limit while it opens stays closed with an EDatabaseLimit that names the dataset and
+// the limit; a dataset stored active keeps that as its LoadError and is still stored active. One
+// that reaches a limit while it moves on stays open on the record it had, and the EDatabaseLimit
+// says so. Tools that only read and write a form's text open no dataset at all while a
+// TKeepDataSetsClosed lives.
 #pragma once
 
 #include "rtl/Classes.h"
 #include "rtl/StringList.h"
 
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -41,16 +48,17 @@ private:
     TDataSetLimit FLimit;
 };
 
-// How much a dataset may spend on reading its rows when it opens; 0 is no limit. Milliseconds
-// count from the start of the read, Rows the rows read, Bytes the memory the rows take once read,
-// and as much again the engine's own while it reads (a sort, the queue of a recursive query).
+// How much a dataset may spend on reading its rows; 0 is no limit. Milliseconds count from the
+// start of each read (opening, or moving past the rows read), Rows the rows read in all, Bytes the
+// memory the rows read take, and as much again the engine's own while it reads (a sort, the queue
+// of a recursive query).
 struct TDataSetLimits {
     Cardinal Milliseconds = 0;
     Int64 Rows = 0;
     Int64 Bytes = 0;
     friend bool operator==(const TDataSetLimits&, const TDataSetLimits&) = default;
 };
-// The limits a designing dataset opens with, process-wide: 2 s, 100,000 rows and 64 MiB, enough
+// The limits a designing dataset reads within, process-wide: 2 s, 100,000 rows and 64 MiB, enough
 // for the rows a designer shows and short enough to keep the designer answering. The user sets
 // them in the environment, each part optional and 0 for no limit:
 //   VCLDB40_DESIGN_LIMITS="time=10s,rows=1000000,memory=1GiB"
@@ -95,6 +103,32 @@ using TDateTime = Double;
 
 // One value of a row as the database stores it: null, an integer, a real, a text or bytes.
 using TFieldValue = std::variant<std::monostate, Int64, Double, String, std::vector<Byte>>;
+
+// The memory a row read takes, as the limits count it.
+Int64 RowBytes(const std::vector<TFieldValue>& Row);
+
+// An open dataset's rows, read a piece at a time from the database within the limits it was
+// opened with (counted over all its reads: the rows and memory handed out, the time of each read).
+class TDataSetCursor {
+public:
+    TDataSetCursor() = default;
+    TDataSetCursor(const TDataSetCursor&) = delete;
+    TDataSetCursor& operator=(const TDataSetCursor&) = delete;
+    virtual ~TDataSetCursor() = default;
+
+    struct TPiece {
+        std::vector<std::vector<TFieldValue>> Rows;
+        bool AtEnd = false;  // the result has no rows after these
+    };
+    // The rows after the first Skip (the ones the caller has): at least Need of them, fewer only
+    // at the end of the result, and up to Want while the limits allow. A limit reached before
+    // Need rows are read is an EDatabaseLimit saying which; one reached later ends the piece.
+    virtual TPiece Read(Int64 Skip, Int64 Need, Int64 Want) = 0;
+};
+
+// A cursor over a result that is read whole, by Read, at its first read, and then handed out
+// from memory.
+std::unique_ptr<TDataSetCursor> WholeResultCursor(std::function<std::vector<std::vector<TFieldValue>>()> Read);
 
 class TDataSet;
 class TDataSource;
@@ -424,8 +458,8 @@ public:
     // (a table just dropped on the form) has no fields: the list is left empty.
     void GetFieldNames(TStrings* List);
 
-    // The rows read when the dataset opened, and the current one among them.
-    int RecordCount() const;
+    // The number of records; a designing dataset reads to the end of its result to know it.
+    int RecordCount();
     int RecNo() const { return FActive && !FRows.empty() ? FRecNo + 1 : 0; }  // from 1; 0 when none
     // Eof after Next on the last record (or with none), Bof after Prior on the first.
     bool Eof() const { return !FActive || FEof; }
@@ -435,6 +469,12 @@ public:
     void Next();
     void Prior();
     void Last();
+    // Moves Distance records on (back when negative), stopping at the first or last one; the
+    // number of records actually moved, with the sign of Distance.
+    int MoveBy(int Distance);
+    // The rows read from the database since the dataset opened, the ones it has skipped again
+    // to read on not counted.
+    Int64 RowsRead() const { return static_cast<Int64>(FRows.size()); }
 
     // Opens a dataset stored active. In the designer a dataset that cannot open stays closed
     // and keeps the error in LoadError, so the form still opens and the user can mend it; it
@@ -445,10 +485,12 @@ public:
 
 protected:
     // What a dataset class does to reach its data: the definitions of its columns, read from
-    // the database without reading a row, and its rows.
+    // the database without reading a row, and its rows, all of them or (InternalOpenCursor) a
+    // piece at a time; by default the cursor reads them all with InternalReadRows. Reading past
+    // one of the limits is an EDatabaseLimit.
     virtual void InternalInitFieldDefs() = 0;
-    // Reading past one of the limits is an EDatabaseLimit.
     virtual std::vector<std::vector<TFieldValue>> InternalReadRows(const TDataSetLimits& Limits) = 0;
+    virtual std::unique_ptr<TDataSetCursor> InternalOpenCursor(const TDataSetLimits& Limits);
     // Whether the dataset names where its data comes from (a file and a table, or a statement).
     virtual bool HasSource() const { return true; }
     // Raises an EDatabaseError naming the dataset when it is open.
@@ -471,11 +513,18 @@ private:
     void RemoveField(TField* Field);
     void NotifyActiveChanged();
     void NotifyRecordChanged();
+    void CheckActive() const;
+    // Reads on until the record of that index (from 0) is read or the result ends; whether it is
+    // there. A limit reached on the way is an EDatabaseLimit naming the dataset.
+    bool ReadTo(Int64 Index);
 
     std::unique_ptr<TFieldDefs> FFieldDefs;
     std::unique_ptr<TFields> FFields;
     std::vector<TDataSource*> FDataSources;
     std::vector<std::vector<TFieldValue>> FRows;
+    // Open while the result has rows not read yet.
+    std::unique_ptr<TDataSetCursor> FCursor;
+    TDataSetLimits FLimits;
     int FRecNo = 0;
     bool FEof = true;
     bool FBof = true;

@@ -3,7 +3,17 @@
 #include "db/SQLiteDriver.h"
 
 namespace {
+
 TDbDriver* CurrentDriver = nullptr;
+
+} // namespace
+
+std::unique_ptr<TDataSetCursor> TDbConnection::OpenTable(const String& Table, const TDataSetLimits& Limits) {
+    return WholeResultCursor([this, Table, Limits] { return TableRows(Table, Limits); });
+}
+
+std::unique_ptr<TDataSetCursor> TDbConnection::OpenQuery(const String& Sql, const TDataSetLimits& Limits) {
+    return WholeResultCursor([this, Sql, Limits] { return QueryRows(Sql, Limits); });
 }
 
 TDbDriver& DbDriver() {

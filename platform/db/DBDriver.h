@@ -10,6 +10,7 @@
 
 #include "db/DB.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     // Every row the statement gives, within the limits as TableRows; a statement that would
     // write is refused with an EDatabaseError before it runs.
     virtual TDbRows QueryRows(const String& Sql, const TDataSetLimits& Limits) = 0;
+    // A cursor over the rows TableRows and QueryRows give, for a dataset to read a piece at a
+    // time; it uses the connection, which must outlive it. The errors are those of TableRows and
+    // QueryRows, raised here or at the first read. A driver that does not override these reads
+    // the whole result at the first read, within the limits.
+    virtual std::unique_ptr<TDataSetCursor> OpenTable(const String& Table, const TDataSetLimits& Limits);
+    virtual std::unique_ptr<TDataSetCursor> OpenQuery(const String& Sql, const TDataSetLimits& Limits);
 };
 
 class TDbDriver {

@@ -50,6 +50,29 @@ std::unique_ptr<TDbConnection> TDBDataSet::Connect() const {
     return DbDriver().Connect(DatabaseFileName());
 }
 
+namespace {
+
+// A cursor with the connection it reads through, which goes when the cursor goes.
+class TConnectedCursor : public TDataSetCursor {
+public:
+    TConnectedCursor(std::unique_ptr<TDbConnection> connection,
+                     const std::function<std::unique_ptr<TDataSetCursor>(TDbConnection&)>& open)
+        : FConnection(std::move(connection)), FCursor(open(*FConnection)) {}
+
+    TPiece Read(Int64 Skip, Int64 Need, Int64 Want) override { return FCursor->Read(Skip, Need, Want); }
+
+private:
+    std::unique_ptr<TDbConnection> FConnection;  // declared first: it outlives the cursor
+    std::unique_ptr<TDataSetCursor> FCursor;
+};
+
+} // namespace
+
+std::unique_ptr<TDataSetCursor> TDBDataSet::ConnectedCursor(
+    const std::function<std::unique_ptr<TDataSetCursor>(TDbConnection&)>& Open) const {
+    return std::make_unique<TConnectedCursor>(Connect(), Open);
+}
+
 String TDBDataSet::ErrorPrefix() const { return (Name().empty() ? ClassType()->ClassName() : Name()) + ": "; }
 
 // ---- TTable ----
@@ -88,6 +111,10 @@ void TTable::InternalInitFieldDefs() {
 }
 
 TDbRows TTable::InternalReadRows(const TDataSetLimits& Limits) { return Connect()->TableRows(FTableName, Limits); }
+
+std::unique_ptr<TDataSetCursor> TTable::InternalOpenCursor(const TDataSetLimits& Limits) {
+    return ConnectedCursor([&](TDbConnection& c) { return c.OpenTable(FTableName, Limits); });
+}
 
 bool TTable::HasSource() const { return !DatabaseName().empty() && !FTableName.empty(); }
 
@@ -160,5 +187,10 @@ void TQuery::InternalInitFieldDefs() {
 }
 
 TDbRows TQuery::InternalReadRows(const TDataSetLimits& Limits) { return Connect()->QueryRows(SQLText(), Limits); }
+
+std::unique_ptr<TDataSetCursor> TQuery::InternalOpenCursor(const TDataSetLimits& Limits) {
+    const String sql = SQLText();
+    return ConnectedCursor([&](TDbConnection& c) { return c.OpenQuery(sql, Limits); });
+}
 
 bool TQuery::HasSource() const { return !DatabaseName().empty() && !Trim(SQLText()).empty(); }

@@ -28,15 +28,19 @@ public:
     void SetBaseFolder(const String& Value);
     // The file DatabaseName names; an empty name is an EDatabaseError naming the dataset.
     String DatabaseFileName() const;
-    // A new read-only connection to the file. A dataset holds one only while it reads (the
-    // schema, or its rows when it opens), so the file is not kept open while the form is
-    // designed and what another program writes in between is seen. Under TKeepDataSetsClosed
-    // there is none: an EDatabaseError says so.
+    // A new read-only connection to the file. A closed dataset holds none, and an open one only
+    // while its result has rows it has not read (a designing dataset reads on as it moves); so a
+    // form whose datasets are read to their ends does not keep the file open, and what another
+    // program writes in between is seen. Under TKeepDataSetsClosed there is none: an
+    // EDatabaseError says so.
     std::unique_ptr<TDbConnection> Connect() const;
 
 protected:
     // "Table1: " or the class name, to start an error message.
     String ErrorPrefix() const;
+    // A cursor that keeps its own connection to the file, made with Open.
+    std::unique_ptr<TDataSetCursor> ConnectedCursor(
+        const std::function<std::unique_ptr<TDataSetCursor>(TDbConnection&)>& Open) const;
 
 private:
     String FDatabaseName;
@@ -59,6 +63,7 @@ public:
 protected:
     void InternalInitFieldDefs() override;
     std::vector<std::vector<TFieldValue>> InternalReadRows(const TDataSetLimits& Limits) override;
+    std::unique_ptr<TDataSetCursor> InternalOpenCursor(const TDataSetLimits& Limits) override;
     bool HasSource() const override;
 
 private:
@@ -82,6 +87,7 @@ public:
 protected:
     void InternalInitFieldDefs() override;
     std::vector<std::vector<TFieldValue>> InternalReadRows(const TDataSetLimits& Limits) override;
+    std::unique_ptr<TDataSetCursor> InternalOpenCursor(const TDataSetLimits& Limits) override;
     bool HasSource() const override;
 
 private:

@@ -117,19 +117,6 @@ public:
     TReadLimits(const TReadLimits&) = delete;
     TReadLimits& operator=(const TReadLimits&) = delete;
 
-    // Counts a row read and the memory it takes; false once a limit is reached.
-    bool Take(const std::vector<TFieldValue>& row) {
-        ++FRows;
-        FBytes += static_cast<Int64>(sizeof row + row.capacity() * sizeof(TFieldValue));
-        for (const TFieldValue& value : row) {
-            if (const auto* text = std::get_if<String>(&value)) FBytes += static_cast<Int64>(text->capacity());
-            else if (const auto* bytes = std::get_if<std::vector<Byte>>(&value)) FBytes += static_cast<Int64>(bytes->capacity());
-        }
-        if (FLimits.Rows > 0 && FRows > FLimits.Rows) FReached = dlRows;
-        else if (FLimits.Bytes > 0 && FBytes > FLimits.Bytes) FReached = dlBytes;
-        else if (FLimits.Milliseconds > 0 && std::chrono::steady_clock::now() > FDeadline) FReached = dlTime;
-        return !FReached;
-    }
     // The limit that stopped the engine with this result code, if one did.
     std::optional<TDataSetLimit> Stopped(int rc) const {
         if (FReached) return FReached;
@@ -151,9 +138,110 @@ private:
     std::chrono::steady_clock::time_point FDeadline;
     sqlite3_int64 FSoftHeapLimit = 0;
     sqlite3_int64 FHardHeapLimit = 0;
-    Int64 FRows = 0;
-    Int64 FBytes = 0;
     std::optional<TDataSetLimit> FReached;
+};
+
+String Text(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? String(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : String();
+}
+
+// The rows of a prepared statement, read a piece at a time. The statement stays prepared while
+// the cursor lives, but each read starts it again and skips the rows the caller has, and ends by
+// resetting it: a statement stopped inside its result would hold the database's read lock, so
+// another program could not write to it for as long as a dataset stays open in the designer.
+class TSQLiteCursor : public TDataSetCursor {
+public:
+    TSQLiteCursor(sqlite3* db, TStatement stmt, String fileName, String table, const TDataSetLimits& limits)
+        : FDb(db), FStmt(std::move(stmt)), FFileName(std::move(fileName)), FTable(std::move(table)), FLimits(limits) {}
+
+    TPiece Read(Int64 Skip, Int64 Need, Int64 Want) override {
+        sqlite3_stmt* stmt = FStmt.get();
+        struct TReset {
+            sqlite3_stmt* Stmt;
+            ~TReset() { sqlite3_reset(Stmt); }
+        } reset{stmt};
+        TReadLimits budget(FDb, FLimits);
+        TPiece piece;
+        const int count = sqlite3_column_count(stmt);
+        for (Int64 skipped = 0;;) {
+            if (skipped == Skip) break;
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) {
+                piece.AtEnd = true;
+                return piece;
+            }
+            if (rc != SQLITE_ROW) Stop(budget, rc);
+            ++skipped;
+        }
+        while (static_cast<Int64>(piece.Rows.size()) < Want) {
+            const bool needed = static_cast<Int64>(piece.Rows.size()) < Need;
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) {
+                piece.AtEnd = true;
+                break;
+            }
+            if (rc != SQLITE_ROW) {
+                if (!needed && budget.Stopped(rc)) break;
+                Stop(budget, rc);
+            }
+            if (FLimits.Rows > 0 && Skip + static_cast<Int64>(piece.Rows.size()) >= FLimits.Rows) {
+                if (!needed) break;
+                throw Stopped(dlRows);
+            }
+            std::vector<TFieldValue> row = Row(stmt, count);
+            // A value the engine could not hand over for want of memory comes back as null.
+            if (sqlite3_errcode(FDb) == SQLITE_NOMEM) Stop(budget, SQLITE_NOMEM);
+            const Int64 bytes = RowBytes(row);
+            if (FLimits.Bytes > 0 && FBytes + bytes > FLimits.Bytes) {
+                if (!needed) break;
+                throw Stopped(dlBytes);
+            }
+            FBytes += bytes;
+            piece.Rows.push_back(std::move(row));
+        }
+        return piece;
+    }
+
+private:
+    static std::vector<TFieldValue> Row(sqlite3_stmt* stmt, int count) {
+        std::vector<TFieldValue> row;
+        row.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: row.emplace_back(static_cast<Int64>(sqlite3_column_int64(stmt, i))); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, i)); break;
+            case SQLITE_TEXT: row.emplace_back(Text(stmt, i)); break;
+            case SQLITE_BLOB: {
+                const auto* data = static_cast<const Byte*>(sqlite3_column_blob(stmt, i));
+                const int size = sqlite3_column_bytes(stmt, i);
+                row.emplace_back(data ? std::vector<Byte>(data, data + size) : std::vector<Byte>());
+                break;
+            }
+            default: row.emplace_back(std::monostate{});
+            }
+        }
+        return row;
+    }
+
+    EDatabaseLimit Stopped(TDataSetLimit limit) const {
+        return EDatabaseLimit(limit, (FTable.empty() ? String() : "table " + QuotedStr(FTable) + " in ") + "database " +
+                                         QuotedStr(FFileName));
+    }
+
+    [[noreturn]] void Stop(const TReadLimits& budget, int rc) const {
+        if (const auto limit = budget.Stopped(rc)) throw Stopped(*limit);
+        String message = sqlite3_errmsg(FDb);
+        if (!FTable.empty()) message += " (table " + QuotedStr(FTable) + ")";
+        throw EDatabaseError(message + " in database " + QuotedStr(FFileName));
+    }
+
+    sqlite3* FDb;
+    TStatement FStmt;
+    String FFileName;
+    String FTable;
+    TDataSetLimits FLimits;
+    Int64 FBytes = 0;  // of the rows handed out, which the caller keeps
 };
 
 class TSQLiteConnection : public TDbConnection {
@@ -197,17 +285,25 @@ public:
     }
 
     TDbRows TableRows(const String& Table, const TDataSetLimits& Limits) override {
-        TableColumns(Table);  // a table that is not there is named as such, not as a syntax error
-        TStatement stmt = Prepare("SELECT * FROM " + QuoteIdentifier(Table), Table);
-        return Rows(stmt.get(), Table, Limits);
+        return OpenTable(Table, Limits)->Read(0, INT64_MAX, INT64_MAX).Rows;
     }
 
     TDbRows QueryRows(const String& Sql, const TDataSetLimits& Limits) override {
+        return OpenQuery(Sql, Limits)->Read(0, INT64_MAX, INT64_MAX).Rows;
+    }
+
+    std::unique_ptr<TDataSetCursor> OpenTable(const String& Table, const TDataSetLimits& Limits) override {
+        TableColumns(Table);  // a table that is not there is named as such, not as a syntax error
+        return std::make_unique<TSQLiteCursor>(FDb.get(), Prepare("SELECT * FROM " + QuoteIdentifier(Table), Table),
+                                               FFileName, Table, Limits);
+    }
+
+    std::unique_ptr<TDataSetCursor> OpenQuery(const String& Sql, const TDataSetLimits& Limits) override {
         TStatement stmt = PrepareQuery(Sql);
         if (!sqlite3_stmt_readonly(stmt.get()))
             throw EDatabaseError("The statement would change database " + QuotedStr(FFileName) +
                                  "; a dataset only runs statements that read");
-        return Rows(stmt.get(), "", Limits);
+        return std::make_unique<TSQLiteCursor>(FDb.get(), std::move(stmt), FFileName, "", Limits);
     }
 
 private:
@@ -242,52 +338,6 @@ private:
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         Fail(table);
-    }
-
-    static String Text(sqlite3_stmt* stmt, int column) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return text ? String(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : String();
-    }
-
-    TDbRows Rows(sqlite3_stmt* stmt, const String& table, const TDataSetLimits& limits) const {
-        TReadLimits budget(FDb.get(), limits);
-        const auto stopped = [&](TDataSetLimit limit) {
-            return EDatabaseLimit(limit, (table.empty() ? String() : "table " + QuotedStr(table) + " in ") + "database " +
-                                             QuotedStr(FFileName));
-        };
-        TDbRows rows;
-        const int count = sqlite3_column_count(stmt);
-        for (;;) {
-            const int rc = sqlite3_step(stmt);
-            if (rc == SQLITE_DONE) break;
-            if (rc != SQLITE_ROW) {
-                if (const auto limit = budget.Stopped(rc)) throw stopped(*limit);
-                Fail(table);
-            }
-            std::vector<TFieldValue>& row = rows.emplace_back();
-            row.reserve(static_cast<size_t>(count));
-            for (int i = 0; i < count; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER: row.emplace_back(static_cast<Int64>(sqlite3_column_int64(stmt, i))); break;
-                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, i)); break;
-                case SQLITE_TEXT: row.emplace_back(Text(stmt, i)); break;
-                case SQLITE_BLOB: {
-                    const auto* data = static_cast<const Byte*>(sqlite3_column_blob(stmt, i));
-                    const int size = sqlite3_column_bytes(stmt, i);
-                    row.emplace_back(data ? std::vector<Byte>(data, data + size) : std::vector<Byte>());
-                    break;
-                }
-                default: row.emplace_back(std::monostate{});
-                }
-            }
-            // A value the engine could not hand over for want of memory comes back as null.
-            if (sqlite3_errcode(FDb.get()) == SQLITE_NOMEM) {
-                if (const auto limit = budget.Stopped(SQLITE_NOMEM)) throw stopped(*limit);
-                Fail(table);
-            }
-            if (!budget.Take(row)) throw stopped(*budget.Stopped(SQLITE_ROW));
-        }
-        return rows;
     }
 
     String FFileName;

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTabBar>
 
@@ -41,6 +43,21 @@ bool TranslateKey(const QKeyEvent& e, Word& key, TShiftState& shift, String& cha
     return true;
 }
 
+// The root of a design view: it paints the view's looks.
+class TQtDesignCanvas : public QWidget {
+public:
+    TQtDesignCanvas(QWidget* Parent, TQtFormView& View) : QWidget(Parent), FView(View) {}
+
+protected:
+    void paintEvent(QPaintEvent* Event) override {
+        QPainter p(this);
+        FView.PaintDesign(p, Event->rect());
+    }
+
+private:
+    TQtFormView& FView;
+};
+
 } // namespace
 
 // Tells the view when its form is freed, so that it never reaches into a freed model.
@@ -68,13 +85,14 @@ private:
 TQtFormView::TQtFormView(TCustomForm& Form, QWidget* Parent, bool Design, QtWidgetSet::TDesignViewCallbacks Callbacks)
     : FForm(&Form), FDesign(Design), FCallbacks(std::move(Callbacks)) {
     FWatch = std::make_unique<TFormWatch>(*this, Form);
-    FRoot = static_cast<QWidget*>(QtClassOf(Form).CreateHandle(Form, Parent));
+    FRoot = FDesign ? new TQtDesignCanvas(Parent, *this) : static_cast<QWidget*>(QtClassOf(Form).CreateHandle(Form, Parent));
     // The view lives as long as its root: a parent deleting the root deletes the view.
     setParent(FRoot);
     Views().push_back(this);
     if (FDesign) {
         FRoot->setFocusPolicy(Qt::StrongFocus);
         FRoot->setMouseTracking(true);
+        FRoot->installEventFilter(this);
     }
     Sync();
 }
@@ -83,6 +101,9 @@ TQtFormView::~TQtFormView() { std::erase(Views(), this); }
 
 void TQtFormView::FormFreed() {
     FForm = nullptr;
+    FItems.clear();
+    FItemIndex.clear();
+    if (FRoot) FRoot->update();
     std::vector<QPointer<QWidget>> widgets;
     for (const auto& [control, widget] : FWidgets)
         if (widget != FRoot) widgets.push_back(widget);
@@ -117,15 +138,6 @@ void TQtFormView::Prepare(TControl& Control, QWidget* Widget) {
             w->installEventFilter(this);
             FControls[w] = &Control;
         }
-    if (FDesign) {
-        for (QWidget* w : Widget->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively)) {
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-            w->setFocusPolicy(Qt::NoFocus);
-        }
-        Widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-        Widget->setFocusPolicy(Qt::NoFocus);
-        return;
-    }
     auto* win = dynamic_cast<TWinControl*>(&Control);
     Widget->setFocusPolicy(win && win->TabStop() ? Qt::ClickFocus : Qt::NoFocus);
     QtClassOf(Control).ConnectInput(Control, Widget, *this);
@@ -167,6 +179,10 @@ void TQtFormView::SyncControl(TControl& Control, QWidget* ParentWidget, std::map
 
 void TQtFormView::Sync() {
     if (!FRoot || !FForm) return;
+    if (FDesign) {
+        SyncDesign();
+        return;
+    }
     std::map<const TControl*, bool> live;
     SyncControl(*FForm, FRoot, live);
     std::vector<QPointer<QWidget>> stale;
@@ -188,11 +204,129 @@ void TQtFormView::Sync() {
     }
 }
 
+namespace {
+
+// A control's children in painting order: graphic controls below win controls, as the class
+// library draws them; of each kind the later above the earlier.
+template <class F>
+void ForEachChild(TControl& Control, F Each) {
+    auto* win = dynamic_cast<TWinControl*>(&Control);
+    if (!win) return;
+    for (bool graphic : {true, false})
+        for (int i = 0; i < win->ControlCount(); ++i) {
+            TControl* child = win->Controls(i);
+            if ((dynamic_cast<TWinControl*>(child) == nullptr) == graphic) Each(*child);
+        }
+}
+
+} // namespace
+
+void TQtFormView::SyncDesign() {
+    QtClassOf(*FForm).UpdateHandle(*FForm, FRoot);
+    FRoot->setObjectName(QtGraphics::ToQString(FForm->Name()));
+    FItems.clear();
+    FItemIndex.clear();
+    const QRect all(QPoint(0, 0), QSize(FForm->ClientWidth(), FForm->ClientHeight()));
+    ForEachChild(*FForm, [&](TControl& child) { AddDesignItems(FItems, child, QPoint(0, 0), all); });
+    FItemIndex.reserve(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i) FItemIndex[FItems[i].Control] = i;
+    FRoot->update();
+}
+
+void TQtFormView::AddDesignItems(std::vector<TDesignItem>& Into, TControl& Control, QPoint Origin, const QRect& Clip) {
+    if (!ShownInDesign(Control)) return;
+    const TWSControl& ws = QtClassOf(Control);
+    const auto* looks = dynamic_cast<const TQtWSLook*>(&ws);
+    TQtLook look = looks ? looks->Look(Control)
+                         : TQtLook{QRect(Control.Left(), Control.Top(), Control.Width(), Control.Height()), {}};
+    const QRect rect = look.Geometry.translated(Origin);
+    // Made while the control is there to make it from; painting never needs the control.
+    if (look.Apply) StampOf(ws, Control);
+    const size_t index = Into.size();
+    Into.push_back({&Control, Control.Name(), &ws, rect, Clip, std::move(look), 0});
+    const QRect inner = Clip & rect;
+    ForEachChild(Control, [&](TControl& child) { AddDesignItems(Into, child, rect.topLeft(), inner); });
+    Into[index].End = Into.size();
+}
+
+void TQtFormView::SyncControls(const std::vector<TControl*>& Controls) {
+    if (!FDesign || !FRoot || !FForm) return Sync();
+    QRegion dirty;
+    for (TControl* control : Controls) {
+        const auto at = FItemIndex.find(control);
+        if (at == FItemIndex.end()) return Sync();
+        const size_t first = at->second, count = FItems[first].End - first;
+        const TDesignItem& was = FItems[first];
+        std::vector<TDesignItem> again;
+        AddDesignItems(again, *control, was.Rect.topLeft() - was.Look.Geometry.topLeft(), was.Clip);
+        // A control that gained or lost shown controls changed the structure, which only a
+        // whole Sync follows.
+        if (again.size() != count) return Sync();
+        for (size_t k = 0; k < count; ++k) {
+            TDesignItem& item = FItems[first + k];
+            if (item.Control != again[k].Control) return Sync();
+            dirty += item.Rect & item.Clip;
+            again[k].End += first;
+            item = std::move(again[k]);
+            dirty += item.Rect & item.Clip;
+        }
+    }
+    FRoot->update(dirty);
+}
+
+const TQtFormView::TDesignItem* TQtFormView::ItemOf(const TControl* Control) const {
+    const auto at = FItemIndex.find(Control);
+    return at == FItemIndex.end() ? nullptr : &FItems[at->second];
+}
+
+std::optional<QRect> TQtFormView::ShownRect(const String& Name) const {
+    for (const TDesignItem& item : FItems)
+        if (SameText(item.Name, Name)) return item.Rect;
+    return std::nullopt;
+}
+
+QWidget& TQtFormView::StampOf(const TWSControl& Class, TControl& Control) const {
+    std::unique_ptr<QWidget>& stamp = FStamps[&Class];
+    // A window that is never shown; rendering it paints what its widget would show.
+    if (!stamp) stamp.reset(static_cast<QWidget*>(Class.CreateHandle(Control, nullptr)));
+    return *stamp;
+}
+
+void TQtFormView::PaintDesign(QPainter& Painter, const QRect& Area) {
+    if (!FRoot) return;
+    const QPalette palette = FRoot->palette();
+    for (size_t i = 0; i < FItems.size();) {
+        TDesignItem& item = FItems[i];
+        const QRect shown = item.Rect & item.Clip & Area;
+        // What the control holds shows only inside it.
+        if (shown.isEmpty()) {
+            i = item.End;
+            continue;
+        }
+        ++i;
+        const auto stamp = FStamps.find(item.Class);
+        if (!item.Look.Apply || stamp == FStamps.end()) continue;
+        QWidget& w = *stamp->second;
+        w.setPalette(palette);
+        w.resize(item.Rect.size());
+        item.Look.Apply(w);
+        // Only the part that shows, rendered on its own and then drawn: rendering into the
+        // painter of a widget that is itself being rendered (a window's screenshot) loses the
+        // painter's offset.
+        const QRect part = shown.translated(-item.Rect.topLeft());
+        QImage picture(part.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        w.render(&picture, QPoint(0, 0), QRegion(part), QWidget::DrawChildren);
+        Painter.drawImage(shown.topLeft(), picture);
+    }
+}
+
 void TQtFormView::Input(const std::function<void()>& Action) {
     const QPointer<TQtFormView> alive(this);
     try {
         Action();
-        if (FForm)
+        // A designer brings its views in line itself, and only as far as it changed them.
+        if (FForm && !FDesign)
             for (TQtFormView* v : OfForm(*FForm)) v->Sync();
         if (alive && OnInputDone) OnInputDone();
     } catch (...) {
@@ -236,7 +370,13 @@ TControl& TQtFormView::HitTest(TPoint Point) const {
         container = next;
         // On a page control's row of tabs, the tab's page is what the designer points at.
         if (auto* pages = dynamic_cast<TPageControl*>(hit)) {
-            if (QWidget* w = WidgetOf(pages))
+            const TDesignItem* item = ItemOf(pages);
+            QWidget* w = item && item->Look.Apply ? &StampOf(*item->Class, *pages) : WidgetOf(pages);
+            if (item && w) {
+                w->resize(item->Rect.size());
+                item->Look.Apply(*w);
+            }
+            if (w)
                 if (auto* tabs = w->findChild<QTabBar*>()) {
                     const int index = tabs->tabAt(QPoint(Point.X - tabs->x(), Point.Y - tabs->y()));
                     int visible = 0;

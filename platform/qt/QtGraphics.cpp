@@ -3,6 +3,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <map>
+#include <tuple>
+
 namespace QtGraphics {
 
 QString ToQString(const String& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -46,7 +49,13 @@ QColor ToQColor(TColor Color, const QPalette& p) {
     return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
-QString FontFamily(const String& Name) {
+namespace {
+
+// Asking the font database about a face that is not installed goes through fontconfig each time,
+// which costs more than the widget it is for; every control of a form names the same few fonts.
+// The cache lives as long as the process: the faces installed do not change under a running
+// designer.
+QString ResolveFamily(const String& Name) {
     const QString wanted = ToQString(Name);
     if (QFontDatabase::hasFamily(wanted)) return wanted;
     for (const char* sans : {"Liberation Sans", "Arial", "DejaVu Sans"})
@@ -54,7 +63,7 @@ QString FontFamily(const String& Name) {
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-QFont ToQFont(const TFont& Font) {
+QFont MakeQFont(const TFont& Font) {
     QFont f(FontFamily(Font.Name()));
     f.setStyleHint(Font.Pitch() == fpFixed ? QFont::Monospace : QFont::SansSerif);
     // A negative height is the character height in pixels (the em), which Qt's pixel size is; a
@@ -67,6 +76,28 @@ QFont ToQFont(const TFont& Font) {
     f.setStrikeOut(Font.Style().Contains(fsStrikeOut));
     if (Font.Pitch() == fpFixed) f.setFixedPitch(true);
     return f;
+}
+
+} // namespace
+
+QString FontFamily(const String& Name) {
+    static std::map<String, QString> families;
+    const auto at = families.find(Name);
+    if (at != families.end()) return at->second;
+    return families.emplace(Name, ResolveFamily(Name)).first->second;
+}
+
+QFont ToQFont(const TFont& Font) {
+    // Everything MakeQFont reads; the colour and the charset do not make a different QFont.
+    using TKey = std::tuple<String, Longint, unsigned, int>;
+    static std::map<TKey, QFont> fonts;
+    unsigned style = 0;
+    for (const TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+        if (Font.Style().Contains(s)) style |= 1U << static_cast<unsigned>(s);
+    TKey key{Font.Name(), Font.Height(), style, static_cast<int>(Font.Pitch())};
+    const auto at = fonts.find(key);
+    if (at != fonts.end()) return at->second;
+    return fonts.emplace(std::move(key), MakeQFont(Font)).first->second;
 }
 
 QString MnemonicText(const String& Caption, bool ShowAccelerators) {

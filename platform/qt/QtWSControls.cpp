@@ -72,40 +72,66 @@ QString ToolTip(const TControl& c) {
 }
 
 // Colours and font for a widget: the control's own colour as its background and button face,
-// the font colour as its text.
-void ApplyLook(const TControl& c, QWidget* w, bool fillBackground) {
-    QPalette p = w->palette();
-    const QPalette app = QPalette();
-    const QColor back = ToQColor(c.Color(), app);
-    const QColor text = ToQColor(c.Font()->Color(), app);
-    if (back.isValid()) {
-        p.setColor(QPalette::Window, back);
-        p.setColor(QPalette::Button, back);
+// the font colour as its text; taken from the control when its look is, applied later.
+struct TColours {
+    QColor Back, Text;
+    QFont Font;
+
+    explicit TColours(const TControl& c)
+        : Back(ToQColor(c.Color(), QPalette())), Text(ToQColor(c.Font()->Color(), QPalette())), Font(ToQFont(*c.Font())) {}
+
+    void Apply(QWidget& w, bool fillBackground) const {
+        QPalette p = w.palette();
+        if (Back.isValid()) {
+            p.setColor(QPalette::Window, Back);
+            p.setColor(QPalette::Button, Back);
+        }
+        if (Text.isValid())
+            for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) p.setColor(role, Text);
+        w.setPalette(p);
+        w.setAutoFillBackground(fillBackground && Back.isValid());
+        w.setFont(Font);
     }
-    if (text.isValid())
-        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) p.setColor(role, text);
-    w->setPalette(p);
-    w->setAutoFillBackground(fillBackground && back.isValid());
-    w->setFont(ToQFont(*c.Font()));
+};
+
+// A look that does what Base does and then More, for a widget of class W.
+template <class W, class F>
+TQtLook Extend(TQtLook Base, F More) {
+    Base.Apply = [base = std::move(Base.Apply), more = std::move(More)](QWidget& w) {
+        base(w);
+        more(static_cast<W&>(w));
+    };
+    return Base;
 }
 
 // What every Qt widget-set class does, over the seam's class for its control class: a widget
 // that paints what MakePainter gives it (a win control's own background, a graphic control's
 // drawing), placed, enabled, coloured and given its hint as the control says.
 template <class WSBase>
-class TQtWS : public WSBase {
+class TQtWS : public WSBase, public TQtWSLook {
 public:
     TWSHandle CreateHandle(TControl& Control, TWSHandle Parent) const override {
         return new TQtPaintedWidget(static_cast<QWidget*>(Parent));
     }
     void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
         auto* w = static_cast<QWidget*>(Handle);
-        w->setGeometry(Control.Left(), Control.Top(), Control.Width(), Control.Height());
-        w->setEnabled(Control.Enabled());
-        w->setToolTip(ToolTip(Control));
-        ApplyLook(Control, w, FillsBackground(Control));
-        if (auto* painted = dynamic_cast<TQtPaintedWidget*>(w)) painted->Painter = MakePainter(Control);
+        const TQtLook look = Look(Control);
+        w->setGeometry(look.Geometry);
+        look.Apply(*w);
         w->update();
+    }
+    TQtLook Look(TControl& Control) const override {
+        const bool enabled = Control.Enabled(), fill = FillsBackground(Control);
+        const QString tip = ToolTip(Control);
+        const TColours colours(Control);
+        auto painter = MakePainter(Control);
+        return {QRect(Control.Left(), Control.Top(), Control.Width(), Control.Height()),
+                [=](QWidget& w) {
+                    w.setEnabled(enabled);
+                    w.setToolTip(tip);
+                    colours.Apply(w, fill);
+                    if (auto* painted = dynamic_cast<TQtPaintedWidget*>(&w)) painted->Painter = painter;
+                }};
     }
     void DestroyHandle(TControl&, TWSHandle Handle) const override { delete static_cast<QWidget*>(Handle); }
 
@@ -158,7 +184,7 @@ public:
             w->setFixedSize(client);
         }
         w->setEnabled(true);
-        ApplyLook(Control, w, true);
+        TColours(Control).Apply(*w, true);
     }
 };
 
@@ -188,6 +214,25 @@ protected:
             const int h = align == taLeftJustify ? Qt::AlignLeft : align == taRightJustify ? Qt::AlignRight : Qt::AlignHCenter;
             p.setPen(w.palette().color(QPalette::WindowText));
             p.drawText(r, h | Qt::AlignVCenter, caption);
+        };
+    }
+};
+
+// An etched frame from the middle of the caption's line down, the caption over it at the left.
+class TQtWSCustomGroupBoxImpl : public TQtWS<TWSCustomControl> {
+protected:
+    std::function<void(QPainter&, QWidget&)> MakePainter(const TControl& c) const override {
+        const QString caption = MnemonicText(static_cast<const TCustomGroupBox&>(c).Caption(), false)
+                                    .replace(QLatin1String("&&"), QLatin1String("&"));
+        return [=](QPainter& p, QWidget& w) {
+            const int top = GroupBoxCaptionHeight / 2;
+            qDrawShadeRect(&p, 0, top, w.width(), w.height() - top, w.palette(), true, 1, 0);
+            if (caption.isEmpty()) return;
+            const QFontMetrics metrics(w.font());
+            const QRect text(8, 0, metrics.horizontalAdvance(caption) + 4, GroupBoxCaptionHeight);
+            p.fillRect(text, w.palette().color(QPalette::Window));
+            p.setPen(w.palette().color(QPalette::WindowText));
+            p.drawText(text, Qt::AlignCenter, caption);
         };
     }
 };
@@ -228,20 +273,21 @@ protected:
 // fonts differ from the ones a form was laid out with, so the widget takes the width it needs.
 class TQtWSCustomLabelSizedImpl final : public TQtWSCustomLabelImpl {
 public:
-    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWSCustomLabelImpl::UpdateHandle(Control, Handle);
+    TQtLook Look(TControl& Control) const override {
+        TQtLook look = TQtWSCustomLabelImpl::Look(Control);
         const auto& label = static_cast<const TCustomLabel&>(Control);
-        if (!label.AutoSize() || label.WordWrap() || label.Align() != alNone) return;
-        auto* w = static_cast<QWidget*>(Handle);
+        if (!label.AutoSize() || label.WordWrap() || label.Align() != alNone) return look;
         const QString text = ToQString(label.DisplayText());
-        const QFontMetrics metrics(w->font());
+        const QFontMetrics metrics(ToQFont(*label.Font()));
         const int width = metrics.horizontalAdvance(text) + 2;
-        if (width > w->width()) {
-            const int left = label.Alignment() == taRightJustify ? w->x() + w->width() - width
-                             : label.Alignment() == taCenter       ? w->x() + (w->width() - width) / 2
-                                                                    : w->x();
-            w->setGeometry(left, w->y(), width, std::max(w->height(), metrics.height()));
+        QRect& r = look.Geometry;
+        if (width > r.width()) {
+            const int left = label.Alignment() == taRightJustify ? r.x() + r.width() - width
+                             : label.Alignment() == taCenter       ? r.x() + (r.width() - width) / 2
+                                                                    : r.x();
+            r = QRect(left, r.y(), width, std::max(r.height(), metrics.height()));
         }
+        return look;
     }
 };
 
@@ -270,13 +316,15 @@ template <class WSBase>
 class TQtWSPushButton : public TQtWS<WSBase> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QPushButton(static_cast<QWidget*>(Parent)); }
-    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWS<WSBase>::UpdateHandle(Control, Handle);
-        auto* b = static_cast<QPushButton*>(Handle);
+    TQtLook Look(TControl& Control) const override {
         auto& button = static_cast<TButton&>(Control);
-        b->setAutoFillBackground(false);
-        b->setText(MnemonicText(button.Caption(), true));
-        b->setDefault(button.Default());
+        const QString text = MnemonicText(button.Caption(), true);
+        const bool isDefault = button.Default();
+        return Extend<QPushButton>(TQtWS<WSBase>::Look(Control), [=](QPushButton& b) {
+            b.setAutoFillBackground(false);
+            b.setText(text);
+            b.setDefault(isDefault);
+        });
     }
     void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
         auto* b = static_cast<QPushButton*>(Handle);
@@ -286,28 +334,35 @@ public:
 
 class TQtWSBitBtnImpl : public TQtWSPushButton<TWSBitBtn> {
 public:
-    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWSPushButton<TWSBitBtn>::UpdateHandle(Control, Handle);
-        auto* b = static_cast<QPushButton*>(Handle);
+    TQtLook Look(TControl& Control) const override {
         auto& bit = static_cast<TBitBtn&>(Control);
         const QImage glyph = ToQImage(bit.Glyph(), bit.NumGlyphs());
-        b->setIcon(glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph)));
-        if (!glyph.isNull()) b->setIconSize(glyph.size());
+        const QIcon icon = glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph));
+        const QSize size = glyph.size();
+        return Extend<QPushButton>(TQtWSPushButton<TWSBitBtn>::Look(Control), [=](QPushButton& b) {
+            b.setIcon(icon);
+            if (!icon.isNull()) b.setIconSize(size);
+        });
     }
 };
 
 class TQtWSCustomCheckBoxImpl : public TQtWS<TWSCustomCheckBox> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QCheckBox(static_cast<QWidget*>(Parent)); }
-    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWS<TWSCustomCheckBox>::UpdateHandle(Control, Handle);
-        auto* b = static_cast<QCheckBox*>(Handle);
+    TQtLook Look(TControl& Control) const override {
         auto& box = static_cast<TCustomCheckBox&>(Control);
-        const QSignalBlocker quiet(b);
-        b->setText(MnemonicText(box.Caption(), true));
-        b->setTristate(box.AllowGrayed() || box.State() == cbGrayed);
-        b->setCheckState(box.State() == cbChecked ? Qt::Checked : box.State() == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
-        b->setLayoutDirection(box.Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+        const QString text = MnemonicText(box.Caption(), true);
+        const bool tristate = box.AllowGrayed() || box.State() == cbGrayed;
+        const Qt::CheckState state =
+            box.State() == cbChecked ? Qt::Checked : box.State() == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked;
+        const Qt::LayoutDirection direction = box.Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight;
+        return Extend<QCheckBox>(TQtWS<TWSCustomCheckBox>::Look(Control), [=](QCheckBox& b) {
+            const QSignalBlocker quiet(&b);
+            b.setText(text);
+            b.setTristate(tristate);
+            b.setCheckState(state);
+            b.setLayoutDirection(direction);
+        });
     }
     // Qt has already toggled its box; the model's click decides the state, which Sync shows.
     void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
@@ -319,42 +374,49 @@ public:
 class TQtWSCustomEditImpl : public TQtWS<TWSCustomEdit> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QLineEdit(static_cast<QWidget*>(Parent)); }
-    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWS<TWSCustomEdit>::UpdateHandle(Control, Handle);
-        auto* e = static_cast<QLineEdit*>(Handle);
+    TQtLook Look(TControl& Control) const override {
         auto& edit = static_cast<TCustomEdit&>(Control);
-        QPalette p = e->palette();
-        if (const QColor back = ToQColor(edit.Color(), QPalette()); back.isValid()) p.setColor(QPalette::Base, back);
-        e->setPalette(p);
-        const QSignalBlocker quiet(e);
-        if (e->text() != ToQString(edit.Text())) e->setText(ToQString(edit.Text()));
-        if (edit.SelLength() > 0) e->selectAll();
-        else e->end(false);
-        e->setReadOnly(edit.ReadOnly());
-        e->setFrame(edit.BorderStyle() == TBorderStyle::bsSingle);
+        const QColor back = ToQColor(edit.Color(), QPalette());
+        const QString text = ToQString(edit.Text());
+        const bool selected = edit.SelLength() > 0, readOnly = edit.ReadOnly();
+        const bool frame = edit.BorderStyle() == TBorderStyle::bsSingle;
+        return Extend<QLineEdit>(TQtWS<TWSCustomEdit>::Look(Control), [=](QLineEdit& e) {
+            QPalette p = e.palette();
+            if (back.isValid()) p.setColor(QPalette::Base, back);
+            e.setPalette(p);
+            const QSignalBlocker quiet(&e);
+            if (e.text() != text) e.setText(text);
+            if (selected) e.selectAll();
+            else e.end(false);
+            e.setReadOnly(readOnly);
+            e.setFrame(frame);
+        });
     }
 };
 
 class TQtWSCustomComboBoxImpl : public TQtWS<TWSCustomComboBox> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QComboBox(static_cast<QWidget*>(Parent)); }
-    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWS<TWSCustomComboBox>::UpdateHandle(Control, Handle);
-        auto* c = static_cast<QComboBox*>(Handle);
+    TQtLook Look(TControl& Control) const override {
         auto& combo = static_cast<TCustomComboBox&>(Control);
-        const QSignalBlocker quiet(c);
         QStringList items;
         for (int i = 0; i < combo.Items()->Count(); ++i) items << ToQString(combo.Items()->Strings(i));
-        QStringList current;
-        for (int i = 0; i < c->count(); ++i) current << c->itemText(i);
-        if (current != items) {
-            c->clear();
-            c->addItems(items);
-        }
-        c->setEditable(combo.Style() == csDropDown || combo.Style() == csSimple);
-        c->setMaxVisibleItems(combo.DropDownCount());
-        c->setCurrentIndex(combo.ItemIndex());
-        if (c->isEditable()) c->setEditText(ToQString(combo.Text()));
+        const bool editable = combo.Style() == csDropDown || combo.Style() == csSimple;
+        const int visible = combo.DropDownCount(), index = combo.ItemIndex();
+        const QString text = ToQString(combo.Text());
+        return Extend<QComboBox>(TQtWS<TWSCustomComboBox>::Look(Control), [=](QComboBox& c) {
+            const QSignalBlocker quiet(&c);
+            QStringList current;
+            for (int i = 0; i < c.count(); ++i) current << c.itemText(i);
+            if (current != items) {
+                c.clear();
+                c.addItems(items);
+            }
+            c.setEditable(editable);
+            c.setMaxVisibleItems(visible);
+            c.setCurrentIndex(index);
+            if (editable) c.setEditText(text);
+        });
     }
     void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
         auto* c = static_cast<QComboBox*>(Handle);
@@ -367,25 +429,32 @@ public:
 class TQtWSPageControlImpl : public TQtWS<TWSPageControl> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new TQtPageWidget(static_cast<QWidget*>(Parent)); }
-    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWS<TWSPageControl>::UpdateHandle(Control, Handle);
-        auto* w = static_cast<TQtPageWidget*>(Handle);
+    TQtLook Look(TControl& Control) const override {
         auto& pages = static_cast<TPageControl&>(Control);
-        w->setAutoFillBackground(false);
-        const QSignalBlocker quiet(w->Tabs);
-        w->TabPages.clear();
+        // The pages themselves only for a widget's input; a design view paints what it shows.
+        std::vector<TTabSheet*> tabPages;
+        QStringList captions;
         for (int i = 0; i < pages.PageCount(); ++i)
-            if (pages.Pages(i)->TabVisible()) w->TabPages.push_back(pages.Pages(i));
-        while (w->Tabs->count() > static_cast<int>(w->TabPages.size())) w->Tabs->removeTab(w->Tabs->count() - 1);
-        for (size_t i = 0; i < w->TabPages.size(); ++i) {
-            const QString caption = MnemonicText(w->TabPages[i]->Caption(), true);
-            if (static_cast<int>(i) >= w->Tabs->count()) w->Tabs->addTab(caption);
-            else w->Tabs->setTabText(static_cast<int>(i), caption);
-        }
-        w->Tabs->setFont(ToQFont(*pages.Font()));
-        w->Tabs->setCurrentIndex(pages.TabIndex());
-        // The tabs take the row the pages leave above them: the pages start 24 pixels down.
-        w->Tabs->setGeometry(2, 0, std::max(0, w->width() - 4), 24);
+            if (pages.Pages(i)->TabVisible()) {
+                tabPages.push_back(pages.Pages(i));
+                captions << MnemonicText(pages.Pages(i)->Caption(), true);
+            }
+        const QFont font = ToQFont(*pages.Font());
+        const int index = pages.TabIndex(), width = pages.Width();
+        return Extend<TQtPageWidget>(TQtWS<TWSPageControl>::Look(Control), [=](TQtPageWidget& w) {
+            w.setAutoFillBackground(false);
+            const QSignalBlocker quiet(w.Tabs);
+            w.TabPages = tabPages;
+            while (w.Tabs->count() > captions.size()) w.Tabs->removeTab(w.Tabs->count() - 1);
+            for (int i = 0; i < captions.size(); ++i) {
+                if (i >= w.Tabs->count()) w.Tabs->addTab(captions[i]);
+                else w.Tabs->setTabText(i, captions[i]);
+            }
+            w.Tabs->setFont(font);
+            w.Tabs->setCurrentIndex(index);
+            // The tabs take the row the pages leave above them: the pages start 24 pixels down.
+            w.Tabs->setGeometry(2, 0, std::max(0, width - 4), 24);
+        });
     }
     void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
         auto* w = static_cast<TQtPageWidget*>(Handle);
@@ -400,15 +469,17 @@ public:
 class TQtWSSpeedButtonImpl : public TQtWS<TWSSpeedButton> {
 public:
     TWSHandle CreateHandle(TControl&, TWSHandle Parent) const override { return new QToolButton(static_cast<QWidget*>(Parent)); }
-    void UpdateHandle(TControl& Control, TWSHandle Handle) const override {
-        TQtWS<TWSSpeedButton>::UpdateHandle(Control, Handle);
-        auto* b = static_cast<QToolButton*>(Handle);
+    TQtLook Look(TControl& Control) const override {
         auto& button = static_cast<TSpeedButton&>(Control);
-        const QSignalBlocker quiet(b);
-        b->setText(MnemonicText(button.Caption(), true));
-        b->setAutoRaise(button.Flat());
-        b->setCheckable(button.GroupIndex() != 0);
-        b->setChecked(button.Down());
+        const QString text = MnemonicText(button.Caption(), true);
+        const bool flat = button.Flat(), checkable = button.GroupIndex() != 0, down = button.Down();
+        return Extend<QToolButton>(TQtWS<TWSSpeedButton>::Look(Control), [=](QToolButton& b) {
+            const QSignalBlocker quiet(&b);
+            b.setText(text);
+            b.setAutoRaise(flat);
+            b.setCheckable(checkable);
+            b.setChecked(down);
+        });
     }
     void ConnectInput(TControl& Control, TWSHandle Handle, TWSInputSink& Sink) const override {
         auto* b = static_cast<QToolButton*>(Handle);
@@ -423,6 +494,7 @@ void RegisterQtWSClasses(TWSClassRegistry& Registry) {
     static const TQtWS<TWSWinControl> winControl;
     static const TQtWSCustomFormImpl form;
     static const TQtWSCustomPanelImpl panel;
+    static const TQtWSCustomGroupBoxImpl groupBox;
     static const TQtWSCustomLabelSizedImpl label;
     static const TQtWSBevelImpl bevel;
     static const TQtWSPushButton<TWSButton> button;
@@ -437,6 +509,7 @@ void RegisterQtWSClasses(TWSClassRegistry& Registry) {
     Registry.Register(ClassRef<TWinControl>(), winControl);
     Registry.Register(ClassRef<TCustomForm>(), form);
     Registry.Register(ClassRef<TCustomPanel>(), panel);
+    Registry.Register(ClassRef<TCustomGroupBox>(), groupBox);
     Registry.Register(ClassRef<TCustomLabel>(), label);
     Registry.Register(ClassRef<TBevel>(), bevel);
     Registry.Register(ClassRef<TButton>(), button);

@@ -111,7 +111,9 @@ TModalResult TQtWidgetSet::ShowModal(TCustomForm& Form) {
 // The frame and caption bar of a form window, drawn around its client area.
 QImage FramedImage(const TCustomForm& form, QWidget& client) {
     const TRect frame = WidgetSet()->FormFrame(form.BorderStyle());
-    const QPixmap inside = client.grab();
+    // The client area is rendered straight into the picture: a big form's picture is hundreds
+    // of megabytes, which a grab would hold twice.
+    const QSize inside = client.size();
     QImage image(inside.width() + frame.Left + frame.Right, inside.height() + frame.Top + frame.Bottom, QImage::Format_RGB32);
     const QPalette palette = client.palette();
     image.fill(palette.color(QPalette::Button));
@@ -134,7 +136,8 @@ QImage FramedImage(const TCustomForm& form, QWidget& client) {
         p.drawLine(x.topLeft(), x.bottomRight());
         p.drawLine(x.topRight(), x.bottomLeft());
     }
-    p.drawPixmap(frame.Left, frame.Top, inside);
+    p.end();
+    client.render(&image, QPoint(frame.Left, frame.Top));
     return image;
 }
 
@@ -166,6 +169,16 @@ void Refresh(TCustomForm& Form) {
     for (TQtFormView* v : TQtFormView::OfForm(Form)) v->Sync();
 }
 
+void Refresh(TCustomForm& Form, const std::vector<TControl*>& Changed) {
+    for (TQtFormView* v : TQtFormView::OfForm(Form)) v->SyncControls(Changed);
+}
+
+std::optional<QRect> ShownRect(QWidget* DesignView, const String& Name) {
+    const TQtFormView* view = TQtFormView::OfRoot(DesignView);
+    if (!view || !view->Design()) return std::nullopt;
+    return view->ShownRect(Name);
+}
+
 QWidget* FormWindow(const TCustomForm& Form) {
     for (TQtFormView* v : TQtFormView::OfForm(Form))
         if (!v->Design() && v->Root() && v->Root()->isWindow()) return v->Root();
@@ -177,11 +190,17 @@ void SetFormShownHook(std::function<void(TCustomForm& Form, QWidget* Window)> Ho
     Installed().WidgetSet->ShownHook = std::move(Hook);
 }
 
-bool SaveScreenshot(QWidget* Widget, const String& Path) {
-    if (!Widget) return false;
+QImage Screenshot(QWidget* Widget) {
+    if (!Widget) return {};
     const TQtFormView* view = TQtFormView::OfRoot(Widget);
-    const QImage image = view && view->FormAlive() ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
-    return image.save(ToQString(Path), "PNG");
+    return view && view->FormAlive() ? FramedImage(view->Form(), *Widget) : Widget->grab().toImage();
+}
+
+bool SaveScreenshot(QWidget* Widget, const String& Path) {
+    const QImage image = Screenshot(Widget);
+    // zlib's fastest level: a big form's picture is tens of millions of pixels of flat colour,
+    // which it packs nearly as well as the default level in a fraction of the time.
+    return !image.isNull() && image.save(ToQString(Path), "PNG", 80);
 }
 
 } // namespace QtWidgetSet

@@ -7,9 +7,10 @@
 // through UserInput.h, so a dialog behaves as it does under the headless widget set.
 //
 // A design view shows a form as the form designer does: every control drawn as in the running
-// program, but a click or drag on it does nothing to it; the view reports it to the callbacks
-// with the control hit and the point, and the designer decides what it means. After the designer
-// changed the model (added, moved, deleted a control, set a property) it calls Refresh. Like the
+// program (on one canvas, not a widget per control, so a form of any size opens), but a click
+// or drag on it does nothing to it; the view reports it to the callbacks with the control hit
+// and the point, and the designer decides what it means. After the designer changed the model
+// (added, moved, deleted a control, set a property) it calls Refresh. Like the
 // LCL's IsDesignMsg, that routing is all the widget set does for a designer: the selection, its
 // grab handles, the rubber band and what a gesture means are the designer's, drawn by it.
 //
@@ -21,8 +22,11 @@
 #include "vcl/Forms.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+class QImage;
+class QRect;
 class QWidget;
 
 namespace QtWidgetSet {
@@ -55,6 +59,13 @@ QWidget* CreateDesignView(TCustomForm& Form, QWidget* Parent, const TDesignViewC
 // Brings every view and window of Form in line with the model: new controls appear, freed ones
 // go, moved and changed ones follow.
 void Refresh(TCustomForm& Form);
+// After a change to these controls only (a move or a resize by the designer): a design view
+// brings just them and what they hold in line, so the cost is theirs, not the form's; anything
+// else it finds changed in their structure makes it follow the whole form.
+void Refresh(TCustomForm& Form, const std::vector<TControl*>& Changed);
+// Where a design view shows the control of that name, in the view's coordinates; nothing when it
+// shows none (freed, or on a page that is not active), as of the last Refresh.
+std::optional<QRect> ShownRect(QWidget* DesignView, const String& Name);
 
 // The window of a form shown by ShowModal, nullptr while it is not shown.
 QWidget* FormWindow(const TCustomForm& Form);
@@ -65,5 +76,7 @@ void SetFormShownHook(std::function<void(TCustomForm& Form, QWidget* Window)> Ho
 // form's frame and caption drawn around its client area, so the picture is as large as the
 // form's Width and Height. False when the file cannot be written.
 bool SaveScreenshot(QWidget* Widget, const String& Path);
+// The picture SaveScreenshot writes.
+QImage Screenshot(QWidget* Widget);
 
 } // namespace QtWidgetSet

@@ -828,7 +828,12 @@ void TWriter::WriteData(TComponent* Instance) {
 void TWriter::WriteProperties(const TObject* Instance, const String& Prefix, int Depth) {
     // Sub-objects that lead back to where they came from would never end.
     if (Depth > 16) throw EWriteError("Sub-objects nest too deep at " + QuotedStr(Prefix));
-    for (const TPropInfo* prop : GetPropList(Instance->ClassInfo())) WriteProperty(Instance, prop, Prefix, Depth);
+    auto listed = FPropLists.find(Instance->ClassInfo());
+    if (listed == FPropLists.end())
+        listed = FPropLists.emplace(Instance->ClassInfo(), GetPropList(Instance->ClassInfo())).first;
+    // A reference: the map's elements stay where they are as sub-objects add their classes.
+    const std::vector<const TPropInfo*>& props = listed->second;
+    for (const TPropInfo* prop : props) WriteProperty(Instance, prop, Prefix, Depth);
 }
 
 String TWriter::ReferenceName(const TComponent* Component) const {

@@ -66,6 +66,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <unordered_map>
 
 // An object's class name is at most MaxClassNameLength bytes: its length byte stands where an
 // object's flags byte may stand, and one of 0xF0 and up there is read as the flags. The writers
@@ -234,6 +235,10 @@ private:
     void WriteProperty(const TObject* Instance, const TPropInfo* Prop, const String& Prefix, int Depth);
     String ReferenceName(const TComponent* Component) const;
     void WriteBytes(const void* Buffer, Int64 Count) { FStream.WriteBuffer(Buffer, Count); }
+
+    // A form's components are mostly of a few classes: each class's properties are listed once a
+    // write, not once a component. Nothing unloads a class while its objects are written.
+    std::unordered_map<const TTypeInfo*, std::vector<const TPropInfo*>> FPropLists;
 };
 
 // Reads the stored form at the stream's position into Root.

@@ -281,6 +281,23 @@ Currency ScaledBeyondTheFastPath(Extended scaled);
 // rounding mode twice (fldcw).
 inline Currency ExtendedToCurrency(Extended value) {
     const Extended scaled = value * Currency::Scale;
+#if defined(__x86_64__) || defined(__i386__)
+    // While the unit rounds to nearest (its default: ties to even), its own integer store of the
+    // product is the answer, read back as the 64 bits it stored: reading the product's 80 bits
+    // instead waits for a store the processor cannot forward to a load, which costs more than
+    // the multiply. The unit's "indefinite" integer, its answer for NaN and for what does not
+    // fit, is also -2^63 itself: that one is read off the bits below.
+    if constexpr (TypInfoDetail::X87Extended) {
+        // One block, so the product stays on the unit's stack for the slow way, unspilled: a
+        // copy of it is stored, and the control word read beside it (volatile: the rounding
+        // mode may change between two calls with the same product).
+        std::uint16_t control;
+        long long rounded;
+        asm volatile("fnstcw %1\n\tfld %%st(0)\n\tfistpll %0" : "=m"(rounded), "=m"(control) : "t"(scaled));
+        if ((control & 0x0C00u) == 0 && rounded != std::numeric_limits<long long>::min())
+            return Currency::FromScaled(rounded);
+    }
+#endif
     if constexpr (TypInfoDetail::X87Extended) {
         std::uint64_t mantissa;
         std::uint16_t signAndExponent;

@@ -249,6 +249,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->FParent = this;
     if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
         FTabList.push_back(win);
+        win->FTabIndex = FTabList.size() - 1;
         if (win->FPendingTabOrder >= 0 && !Loading() && !win->Loading()) {
             const Longint wanted = win->FPendingTabOrder;
             win->FPendingTabOrder = -1;
@@ -271,8 +272,14 @@ void TWinControl::RemoveControl(TControl* AControl) {
 Longint TWinControl::TabOrder() const {
     if (FPendingTabOrder >= 0) return FPendingTabOrder;
     if (!Parent()) return -1;
+    // The writer asks every child in turn, so the positions are numbered once after a change to
+    // the list, not searched for each child. A control is in the list once, so where its number
+    // still points to it, the number is right.
     const auto& list = Parent()->FTabList;
-    return static_cast<Longint>(std::find(list.begin(), list.end(), this) - list.begin());
+    if (FTabIndex >= list.size() || list[FTabIndex] != this)
+        for (size_t i = 0; i < list.size(); ++i) list[i]->FTabIndex = i;
+    if (FTabIndex >= list.size() || list[FTabIndex] != this) return static_cast<Longint>(list.size());
+    return static_cast<Longint>(FTabIndex);
 }
 
 void TWinControl::SetTabOrder(Longint Value) {

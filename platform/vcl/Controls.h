@@ -307,6 +307,7 @@ private:
     std::vector<TWinControl*> FTabList;
     Boolean FTabStop = false;
     Longint FPendingTabOrder = -1;  // remembered while loading or while unparented
+    mutable size_t FTabIndex = 0;   // where TabOrder last found it in the parent's list
     int FAlignDisabled = 0;
     bool FAligning = false;
     bool FAlignPending = false;

@@ -356,5 +356,24 @@ IMPLEMENT_METACLASS(TCheckBox, TCustomCheckBox,
     .Stored(false)
     .Property("State", &TCheckBox::State, &TCheckBox::SetState, cbUnchecked))
 
+IMPLEMENT_METACLASS(TCustomGroupBox, TCustomControl)
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
+    InitBounds(185, 105);
+    InitColor(clBtnFace, false);
+    FControlStyle.Include(csSetCaption).Include(csAcceptsControls);
+}
+
+// The frame's two pixels on every side, and the caption's line above.
+void TCustomGroupBox::AdjustClientRect(TRect& Rect) const {
+    Rect = InsetRect(Rect, 2);
+    Rect.Top += GroupBoxCaptionHeight - 2;
+}
+
+IMPLEMENT_METACLASS(TGroupBox, TCustomGroupBox,
+    .With(PublishControlProperties, clBtnFace, false)
+    .With(PublishWinControlProperties, false)
+    .Property("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption))
+
 // A stored form may name these classes without a field of the form to tell the reader.
-static const bool ClassesRegistered = (RegisterClasses({&TEdit::Class(), &TComboBox::Class(), &TLabel::Class(), &TCheckBox::Class(), &TButton::Class()}), true);
+static const bool ClassesRegistered = (RegisterClasses({&TEdit::Class(), &TComboBox::Class(), &TLabel::Class(), &TCheckBox::Class(), &TButton::Class(), &TGroupBox::Class()}), true);

@@ -20,6 +20,9 @@
 // TCustomLabel shows a caption. AutoSize is kept as a setting: a label measures its text only
 // when a widget set draws it. FocusControl is cleared when that control is destroyed.
 //
+// TCustomGroupBox frames the controls it holds under its caption: they are placed within the
+// frame, below the caption's line (GroupBoxCaptionHeight pixels).
+//
 // TCustomCheckBox has a State (unchecked, checked, grayed; Checked is State == cbChecked).
 // Changing the state from code fires OnClick, once, when the state actually changes, except while
 // a stored form is being read; Click() is the user's click: it toggles (unchecked -> grayed when
@@ -263,4 +266,25 @@ class TCheckBox : public TCustomCheckBox {
 public:
     using TCustomCheckBox::TCustomCheckBox;
     DECLARE_METACLASS(TCheckBox);
+};
+
+class TCustomGroupBox : public TCustomControl {
+public:
+    explicit TCustomGroupBox(TComponent* AOwner);
+
+    DECLARE_METACLASS(TCustomGroupBox);
+
+    using TControl::Caption;
+    using TControl::SetCaption;
+
+protected:
+    void AdjustClientRect(TRect& Rect) const override;
+};
+
+inline constexpr Longint GroupBoxCaptionHeight = 15;
+
+class TGroupBox : public TCustomGroupBox {
+public:
+    using TCustomGroupBox::TCustomGroupBox;
+    DECLARE_METACLASS(TGroupBox);
 };

@@ -1,9 +1,12 @@
-// Hostile statements in a form: a designing dataset opens within limits and stays closed past
-// them, and under TKeepDataSetsClosed no dataset opens or reaches its database at all.
+// Hostile statements in a form: a designing dataset reads within limits, stays closed when it
+// cannot open within them and stays on its record when it cannot read on within them, and under
+// TKeepDataSetsClosed no dataset opens or reaches its database at all.
 #include "DbFixture.h"
 
 #include "rtl/Filer.h"
 #include "rtl/ObjectText.h"
+
+#include <functional>
 
 namespace {
 
@@ -49,8 +52,9 @@ protected:
         unsetenv("VCLDB40_DESIGN_LIMITS");
         Database = MakeDatabase("hostile.db",
                                 String("CREATE VIEW endless AS ") + Endless + "SELECT x FROM c;"
+                                "CREATE VIEW sorted AS " + Endless + "SELECT x FROM c ORDER BY x DESC;"
                                 "CREATE TABLE wide (b BLOB);"
-                                "INSERT INTO wide VALUES (zeroblob(600000)), (zeroblob(600000)), (zeroblob(600000));"
+                                "INSERT INTO wide VALUES (zeroblob(600000)), (zeroblob(600000)), (zeroblob(600000)), (zeroblob(600000));"
                                 "CREATE TABLE people (id INTEGER, name TEXT);"
                                 "INSERT INTO people VALUES (1, 'Ada');");
     }
@@ -74,15 +78,12 @@ TEST_F(DataSetLimits, ADesigningDataSetStopsAtTheLimitItReachesAndStaysClosed) {
         TDataSetLimit Reached;
         const char* Limit;
     } cases[] = {
-        {{60000, 10, 0}, "SELECT x FROM c", nullptr, dlRows, "10 rows"},
-        {{60000, 10, 0}, nullptr, "endless", dlRows, "10 rows"},
         // One row, never given: only the clock stops it.
         {{1, 0, 0}, "SELECT count(*) FROM c", nullptr, dlTime, "1 ms"},
         // The engine's sort holds every row before it gives one.
         {{60000, 0, MiB}, "SELECT x FROM c ORDER BY x DESC", nullptr, dlBytes, "1 MiB"},
+        {{60000, 0, MiB}, nullptr, "sorted", dlBytes, "1 MiB"},
         {{60000, 0, MiB}, "SELECT randomblob(2000000)", nullptr, dlBytes, "1 MiB"},
-        // Each value fits; together the rows read do not.
-        {{60000, 0, MiB}, nullptr, "wide", dlBytes, "1 MiB"},
     };
     const sqlite3_int64 hardBefore = sqlite3_hard_heap_limit64(-1), softBefore = sqlite3_soft_heap_limit64(-1);
     for (const auto& c : cases) {
@@ -115,11 +116,72 @@ TEST_F(DataSetLimits, ADesigningDataSetStopsAtTheLimitItReachesAndStaysClosed) {
         // The engine's process-wide caps are its own again.
         EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hardBefore);
         EXPECT_EQ(sqlite3_soft_heap_limit64(-1), softBefore);
-        // Within roomier limits the same dataset still opens where it ends.
+    }
+}
+
+TEST_F(DataSetLimits, ADesigningDataSetThatCannotReadOnWithinTheLimitsStaysOnItsRecord) {
+    constexpr Int64 MiB = Int64(1) << 20;
+    const struct {
+        TDataSetLimits Limits;
+        const char* Sql;    // a query's statement, or
+        const char* Table;  // a table's name
+        TDataSetLimit Reached;
+        const char* Limit;
+        const char* Where;  // what the message names besides the file
+    } cases[] = {
+        {{60000, 10, 0}, "SELECT x FROM c", nullptr, dlRows, "10 rows", ""},
+        {{60000, 10, 0}, nullptr, "endless", dlRows, "10 rows", "table 'endless' in "},
+        // Each value fits; together the rows read do not.
+        {{60000, 0, 2 * MiB}, nullptr, "wide", dlBytes, "2 MiB", "table 'wide' in "},
+    };
+    const sqlite3_int64 hardBefore = sqlite3_hard_heap_limit64(-1), softBefore = sqlite3_soft_heap_limit64(-1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Sql ? c.Sql : c.Table);
+        SetDesignLimits(c.Limits);
+        std::unique_ptr<TDBDataSet> dataSet;
+        if (c.Sql) {
+            auto* query = new TQuery(nullptr);
+            query->SQL()->Add(String(Endless) + c.Sql);
+            dataSet.reset(query);
+        } else {
+            auto* table = new TTable(nullptr);
+            table->SetTableName(c.Table);
+            dataSet.reset(table);
+        }
+        dataSet->SetName("Hostile");
+        dataSet->SetDatabaseName("hostile.db");
+        dataSet->SetDesigning(true);
+        // Opening reads the first record only, which is within every limit.
+        dataSet->Open();
+        ASSERT_TRUE(dataSet->Active());
+        EXPECT_EQ(dataSet->RowsRead(), 1);
+        dataSet->Next();
+        EXPECT_EQ(dataSet->RecNo(), 2);
+        for (const auto& move : std::vector<std::function<void()>>{[&] { dataSet->Last(); },
+                                                                   [&] { dataSet->RecordCount(); },
+                                                                   [&] { dataSet->MoveBy(1000); }}) {
+            try {
+                move();
+                ADD_FAILURE() << "read on to record " << dataSet->RecNo();
+            } catch (const EDatabaseLimit& e) {
+                EXPECT_EQ(e.Limit(), c.Reached) << e.Message();
+                EXPECT_EQ(e.Message(), String("Hostile: reading stopped at the designer's limit of ") + c.Limit + " (" +
+                                           c.Where + "database '" + Database +
+                                           "'); the dataset stays on record 2; VCLDB40_DESIGN_LIMITS sets the designer's limits");
+            }
+            EXPECT_TRUE(dataSet->Active());
+            EXPECT_EQ(dataSet->RecNo(), 2);
+        }
+        EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hardBefore);
+        EXPECT_EQ(sqlite3_soft_heap_limit64(-1), softBefore);
+        // Within roomier limits the same dataset reads on to its end.
         if (c.Table && String(c.Table) == "wide") {
+            dataSet->Close();
             SetDesignLimits({60000, 0, 4 * MiB});
             dataSet->Open();
-            EXPECT_EQ(dataSet->RecordCount(), 3);
+            EXPECT_EQ(dataSet->RecordCount(), 4);
+            dataSet->Last();
+            EXPECT_EQ(dataSet->RecNo(), 4);
         }
     }
 }
@@ -140,15 +202,24 @@ TEST_F(DataSetLimits, RowsUpToTheLimitOpenAndAFormThatRunsReadsThemAll) {
 }
 
 TEST_F(DataSetLimits, AStoredActiveDataSetPastALimitStaysClosedInTheDesignerAndStoredActive) {
-    SetDesignLimits({60000, 10, 0});
+    SetDesignLimits({60000, 10, Int64(1) << 20});
     const String recursive = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c)";
-    const String text = ActiveForm("hostile.db", {recursive, "SELECT x FROM c"}, "endless");
+    const String text = ActiveForm("hostile.db", {recursive, "SELECT x FROM c ORDER BY x DESC"}, "sorted");
     const std::unique_ptr<TLimitsForm> designed = FormFromText<TLimitsForm>(text, true);
     for (TDataSet* dataSet : {static_cast<TDataSet*>(designed->Query1), static_cast<TDataSet*>(designed->Table1)}) {
         SCOPED_TRACE(dataSet->Name());
         EXPECT_FALSE(dataSet->Active());
-        EXPECT_EQ(dataSet->LoadError().rfind(dataSet->Name() + ": opening stopped at the designer's limit of 10 rows", 0), 0)
+        EXPECT_EQ(dataSet->LoadError().rfind(dataSet->Name() + ": opening stopped at the designer's limit of 1 MiB", 0), 0)
             << dataSet->LoadError();
+    }
+    // An endless result past the row limit opens on its first record.
+    const std::unique_ptr<TLimitsForm> endless =
+        FormFromText<TLimitsForm>(ActiveForm("hostile.db", {recursive, "SELECT x FROM c"}, "endless"), true);
+    for (TDataSet* dataSet : {static_cast<TDataSet*>(endless->Query1), static_cast<TDataSet*>(endless->Table1)}) {
+        SCOPED_TRACE(dataSet->Name());
+        EXPECT_TRUE(dataSet->Active());
+        EXPECT_EQ(dataSet->LoadError(), "");
+        EXPECT_EQ(dataSet->FieldByName("x")->AsInteger(), 1);
     }
     EXPECT_EQ(FormText(designed.get()), text);
     // A form that runs gets its statement's rows, all of them: past the limits is not designing.
@@ -242,13 +313,15 @@ TEST_F(DataSetLimits, TheUserSetsTheLimitsInTheEnvironmentAndAValueThatSaysNothi
     query.SetDatabaseName("hostile.db");
     query.SQL()->Add(String(Endless) + "SELECT x FROM c");
     query.SetDesigning(true);
+    query.Open();
     try {
-        query.Open();
-        ADD_FAILURE() << "opened";
+        query.Last();
+        ADD_FAILURE() << "read to the end";
     } catch (const EDatabaseLimit& e) {
         EXPECT_NE(e.Message().find("limit of 3 rows"), String::npos) << e.Message();
         EXPECT_NE(e.Message().find("; VCLDB40_DESIGN_LIMITS sets the designer's limits"), String::npos) << e.Message();
     }
+    query.Close();
     // What the program sets holds over the environment until it lets go.
     SetDesignLimits({60000, 5, 0});
     EXPECT_EQ(DesignLimits().Rows, 5);

@@ -20,7 +20,7 @@ const TLoadedPackage* Loaded(THost& host, const char* name) {
 
 std::vector<std::pair<String, size_t>> Pages(THost& host) {
     std::vector<std::pair<String, size_t>> pages;
-    for (const TPalettePage& page : host.Registry().Palette()) pages.emplace_back(page.Name, page.Classes.size());
+    for (const TPalettePage& page : PackagePalette(host)) pages.emplace_back(page.Name, page.Classes.size());
     return pages;
 }
 
@@ -97,7 +97,7 @@ TEST_F(DataAwarePackage, TheAboutEntryServesTheFiveFamilies) {
         SCOPED_TRACE(calc ? "calculator on" : "calculator off");
         StoreSettings(calc, !calc, calc);
         THost& host = StartHost({"qunlyxdbdsgn"});
-        for (const TPaletteRegistration& r : host.Registry().PaletteRegistrations()) {
+        for (const TPaletteRegistration& r : PackageRegistrations(host)) {
             SCOPED_TRACE(r.ComponentClass->ClassName());
             TComponent* c = host.AddComponent(r.ComponentClass);
             const auto editor = GetComponentEditor(c, host.Designer());

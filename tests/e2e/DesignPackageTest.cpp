@@ -21,8 +21,8 @@ TEST_F(DesignPackage, RegistersThePaletteAndTheEditorsOfTheStoredSettings) {
         StoreSettings(false, true, calc);
         THost& host = StartHost();
         size_t classes = 0;
-        for (const TPalettePage& page : host.Registry().Palette()) classes += page.Classes.size();
-        EXPECT_EQ(host.Registry().Palette().size(), 6u);
+        for (const TPalettePage& page : PackagePalette(host)) classes += page.Classes.size();
+        EXPECT_EQ(PackagePalette(host).size(), 6u);
         EXPECT_EQ(classes, 68u);
         EXPECT_EQ(host.Registry().PropertyEditors().size(), 3u + (calc ? 11u : 8u));  // the platform's three first
         EXPECT_EQ(Setting("DesignCalcInFloats"), calc);
@@ -97,7 +97,7 @@ TEST_F(DesignPackage, UnloadAndLoadReadTheStoredSettingsAgain) {
     Setting("DesignCurrencySymbol") = false;  // as a Cancelled dialog leaves it
     host.Packages().Unload("qunlyxdsgn");
     EXPECT_EQ(host.Registry().PropertyEditors().size(), 3u);  // the platform's own stay
-    EXPECT_TRUE(host.Registry().Palette().empty());
+    EXPECT_TRUE(PackagePalette(host).empty());
     host.Packages().Load("qunlyxdsgn");
     EXPECT_TRUE(Setting("DesignCurrencySymbol"));
     EXPECT_EQ(host.Registry().PropertyEditors().size(), 3u + 11u);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
@@ -55,3 +56,24 @@ protected:
     std::filesystem::path RegistryFile;
     std::unique_ptr<QunlyxIde::THost> Host;
 };
+
+// What the loaded packages put on the palette, leaving out the class library's own components,
+// which the host registers before any package.
+inline std::vector<TPaletteRegistration> PackageRegistrations(QunlyxIde::THost& host) {
+    std::vector<TPaletteRegistration> registrations;
+    for (const TPaletteRegistration& r : host.Registry().PaletteRegistrations())
+        for (const QunlyxIde::TLoadedPackage& p : host.Packages().Packages())
+            if (r.Owner == p.Module) registrations.push_back(r);
+    return registrations;
+}
+
+// Those registrations page by page, in the order the pages were made.
+inline std::vector<TPalettePage> PackagePalette(QunlyxIde::THost& host) {
+    std::vector<TPalettePage> pages;
+    for (const TPaletteRegistration& r : PackageRegistrations(host)) {
+        auto page = std::find_if(pages.begin(), pages.end(), [&](const TPalettePage& p) { return p.Name == r.Page; });
+        if (page == pages.end()) page = pages.insert(pages.end(), TPalettePage{r.Page, {}});
+        page->Classes.push_back(r.ComponentClass);
+    }
+    return pages;
+}

@@ -1,5 +1,7 @@
 #include "PackageFixture.h"
 #include "rtl/ByteOrder.h"
+#include "ComponentPalette.h"
+#include "packages/Resources.h"
 #include "vcl/Dib.h"
 
 #include <set>
@@ -31,7 +33,7 @@ TEST_F(PaletteBitmaps, EveryPaletteClassHasItsBitmapAndNoBitmapIsWithoutOne) {
         const HINSTANCE module = ModuleOf(host, package.Package);
         std::set<String> classes;
         std::set<std::vector<Byte>> pictures;
-        for (const TPaletteRegistration& r : host.Registry().PaletteRegistrations()) {
+        for (const TPaletteRegistration& r : PackageRegistrations(host)) {
             const String name = UpperCase(r.ComponentClass->ClassName());
             SCOPED_TRACE(name);
             classes.insert(name);
@@ -73,6 +75,42 @@ TEST_F(PaletteBitmaps, EveryPaletteClassHasItsBitmapAndNoBitmapIsWithoutOne) {
         EXPECT_EQ(bitmaps, classes.size());
         Host.reset();
     }
+}
+
+// The class library's own components, which the host puts on the palette before any package:
+// each has a picture of its own in the library that defines the class, and the palette shows it.
+TEST_F(PaletteBitmaps, TheClassLibrarysOwnComponentsHaveTheirPicturesInTheLibraryThatDefinesThem) {
+    THost& host = StartHost({});
+    const QunlyxIde::TComponentPalette palette(host.Registry(), host.Packages());
+    std::vector<std::pair<String, std::vector<String>>> pages;
+    std::set<std::vector<Byte>> pictures;
+    size_t classes = 0;
+    for (const QunlyxIde::TComponentPalette::TPage& page : palette.Pages()) {
+        pages.emplace_back(page.Name, std::vector<String>{});
+        for (const QunlyxIde::TComponentPalette::TItem& item : page.Items) {
+            const String name = item.ComponentClass->ClassName();
+            SCOPED_TRACE(name);
+            pages.back().second.push_back(name);
+            ++classes;
+            EXPECT_EQ(item.BitmapName, UpperCase(name));
+            ASSERT_NE(item.Bitmap, nullptr);
+            EXPECT_EQ(item.Bitmap->Width(), 24);
+            EXPECT_EQ(item.Bitmap->Height(), 24);
+            const HINSTANCE module = FindClassHInstance(item.ComponentClass);
+            EXPECT_NE(module, MainInstance()) << "the picture is the class library's, not the host's";
+            const HRSRC found = FindResource(module, TResourceId::FromName(UpperCase(name)), RT_BITMAP);
+            ASSERT_NE(found, nullptr);
+            const std::span<const Byte> dib = LoadResource(module, found);
+            pictures.emplace(dib.begin(), dib.end());
+        }
+    }
+    const std::vector<std::pair<String, std::vector<String>>> expected = {
+        {"Standard", {"TLabel", "TEdit", "TButton", "TCheckBox", "TComboBox", "TGroupBox", "TPanel"}},
+        {"Additional", {"TBitBtn", "TSpeedButton", "TBevel"}},
+        {"Win32", {"TPageControl"}},
+        {"Data Access", {"TDataSource", "TTable", "TQuery"}}};
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(pictures.size(), classes) << "two classes share a picture";
 }
 
 // Both design packages carry the same icon.

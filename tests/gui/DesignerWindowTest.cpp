@@ -1,5 +1,5 @@
 // The designer window as a developer uses it: the mouse on the palette and the form, the keys
-// in the Object Inspector; every change reaches the form's file as the shell writes it.
+// in the Object Inspector; File > Save writes the form's file as the shell writes it.
 #include "GuiFixture.h"
 
 #include "gui/PackagesDialog.h"
@@ -89,7 +89,7 @@ TEST_F(Designer, APaletteClassDropsWhereTheFormIsClickedNamedAsTheIdeNamesIt) {
     ClickPalette("TQUNCurrEdit");
     ClickForm({50, 60});
     EXPECT_EQ(Control("QUNCurrEdit3").Parent(), Document().Root());
-    EXPECT_EQ(Control("QUNCurrEdit3").Left(), 50);
+    EXPECT_EQ(Control("QUNCurrEdit3").Left(), 48) << "on the designer's grid of 8 pixels";
 }
 
 TEST_F(Designer, ShiftAddsToTheSelectionAndDraggingMovesAllOfIt) {
@@ -141,7 +141,8 @@ TEST_F(Designer, GrabHandlesFollowTheSelectedControlAndGoWithIt) {
     // Dragging the bottom-right handle sizes the edit, and the handles go with its corner.
     DragForm({50 + edit.Width() - 1, 160 + edit.Height() - 1}, {50 + edit.Width() + 19, 160 + edit.Height() + 9});
     EXPECT_EQ(Control("QUNCurrEdit1").Left(), 50);
-    EXPECT_EQ(Control("QUNCurrEdit1").Width(), width + 20);
+    EXPECT_EQ(Control("QUNCurrEdit1").Left() + Control("QUNCurrEdit1").Width(), (50 + width + 20 + 4) / 8 * 8)
+        << "the dragged edge lands on the grid";
     EXPECT_TRUE(handleAt(50 + edit.Width() - 1, 160 + edit.Height() - 1));
     EXPECT_EQ(FileText(), Document().Text());
     Window->Execute({"remove", "QUNCurrEdit1"});
@@ -203,10 +204,11 @@ TEST_F(Designer, TypedValuesReachTheComponentAndARefusedOneIsAMessageBoxWhileThe
     EXPECT_EQ(Shown("Font.Name"), "Arial");
     EXPECT_NE(FileText().find("Font.Name = 'Arial'"), String::npos) << FileText();
     // A form file without write bits is read-only to root as well: the save is a message box.
-    ::chmod(FormFile.c_str(), 0444);
     const String saved = FileText();
-    EXPECT_EQ(AnswerMessageBox([&] { TypeIntoRow("Top", "30"); }), FormFile + " is read-only; the form is unchanged on disk");
-    EXPECT_EQ(FileText(), saved);
+    ::chmod(FormFile.c_str(), 0444);
+    TypeIntoRow("Top", "30");
+    EXPECT_EQ(AnswerMessageBox([&] { SaveByKeys(); }), FormFile + " is read-only; the form is unchanged on disk");
+    EXPECT_EQ(FileOnDisk(), saved);
     ::chmod(FormFile.c_str(), 0644);
 }
 
@@ -239,7 +241,7 @@ TEST_F(Designer, UndoAndRedoTakeBackTheWindowsEditsAndTheSessionsCommands) {
     ClickForm({40, 56});
     Window->Execute({"set", "QUNCurrEdit1", "Left", "90"});
     DragForm({95, 60}, {135, 60});
-    ASSERT_EQ(Control("QUNCurrEdit1").Left(), 130);
+    ASSERT_EQ(Control("QUNCurrEdit1").Left(), 128);  // 130 on the grid
     const String moved = FileText();
     QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Control("QUNCurrEdit1").Left(), 90) << "the drag is undone";
@@ -252,7 +254,7 @@ TEST_F(Designer, UndoAndRedoTakeBackTheWindowsEditsAndTheSessionsCommands) {
     EXPECT_NE(Window->statusBar()->currentMessage().indexOf("Nothing to undo"), -1);
     for (int i = 0; i < 3; ++i) Window->findChild<QAction*>("Redo")->trigger();
     EXPECT_EQ(FileText(), moved);
-    EXPECT_EQ(Control("QUNCurrEdit1").Left(), 130);
+    EXPECT_EQ(Control("QUNCurrEdit1").Left(), 128);
 }
 
 TEST_F(Designer, TheContextMenuOffersTheEditorsVerbsAndADoubleClickRunsItsEdit) {

@@ -68,7 +68,19 @@ protected:
         EXPECT_NE(item, nullptr) << "no row " << path;
         return item ? item->text(1).toStdString() : String();
     }
+    // File > Save by its keys, as the user saves the window's changes.
+    void SaveByKeys() {
+        // The keys go to the active window, which a closed dialog may have left inactive.
+        Window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        QTest::keyClick(Window.get(), Qt::Key_S, Qt::ControlModifier);
+    }
+    // The form's file once the window saved it.
     String FileText() {
+        SaveByKeys();
+        return FileOnDisk();
+    }
+    String FileOnDisk() {
         std::ifstream in(FormFile);
         std::ostringstream s;
         s << in.rdbuf();

@@ -66,15 +66,16 @@ TEST_F(GuiScript, AScriptThatRunsToItsEndExitsZeroAndEveryWindowLeavesItsPicture
                           "get QUNCurrEdit1 Top\n"
                           "click-form 20,104\n"
                           "dialog-property Value --dialog \"type *2=; key Enter\"\n"
-                          "get Rate Value\n");
+                          "get Rate Value\n"
+                          "menu \"File>Save\"\n");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("The design settings changed and were saved"), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("Left = 300"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Left = 304"), String::npos) << "300 on the grid: " << r.Out;
     EXPECT_NE(r.Out.find("Top = 56"), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("Value = 0.15"), String::npos) << "the calculator doubled the rate: " << r.Out;
     EXPECT_EQ(StoredValueOf("ThousSep"), "dword:00000001");
     const String form = Slurp(Folder / "Demo.dfm");
-    EXPECT_NE(form.find("object QUNCurrEdit1: TQUNCurrEdit\n    Left = 316\n    Top = 56"), String::npos) << form;
+    EXPECT_NE(form.find("object QUNCurrEdit1: TQUNCurrEdit\n    Left = 320\n    Top = 56"), String::npos) << form;
     // Each picture is the window as it first showed; a form's has its frame around the client area.
     const QImage designer = Shot("Designer"), about = Shot("DesAboutForm"), designed = Shot("Form1");
     EXPECT_FALSE(Shot("QUNCalcForm").isNull());
@@ -90,6 +91,23 @@ TEST_F(GuiScript, AScriptThatRunsToItsEndExitsZeroAndEveryWindowLeavesItsPicture
     EXPECT_GT(colours.size(), 20u) << "the designer's picture is not blank";
 }
 
+// The keys a script names take modifiers, and a drag from a grab handle sizes.
+TEST_F(GuiScript, KeyFormTakesModifiersAndDragFormFromAHandleSizes) {
+    const TResult r = Run("click-form 20,40\n"
+                          "drag-form 136,52 152,60\n"
+                          "get UnitPrice Width\n"
+                          "key-form Ctrl+C\n"
+                          "key-form Shift+Tab\n"
+                          "key-form Ctrl+Shift+Right\n"
+                          "get Rule Left\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("Width = 136"), String::npos) << "the right edge on the grid at 152: " << r.Out;
+    EXPECT_NE(r.Out.find("Left = 24"), String::npos) << "the component before UnitPrice, a grid step right: " << r.Out;
+    const TResult bad = Run("key-form Ctrl+Shoft+Right\n");
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Err.find("'Ctrl+Shoft+Right' is not a key"), String::npos) << bad.Err;
+}
+
 TEST_F(GuiScript, AFailingLineStopsTheScriptWithItsErrorAndExitCodeOne) {
     const struct {
         const char* script;
@@ -102,6 +120,7 @@ TEST_F(GuiScript, AFailingLineStopsTheScriptWithItsErrorAndExitCodeOne) {
         {"verb UnitPrice 0 --dialog \"click TabSheet2\"\n", "still open"},
         {"type-property Left 4x\n", "no dialog script answers it"},
         {"click-palette TNoSuchClass\n", "The palette has no class TNoSuchClass"},
+        {"set UnitPrice Left 20\nclose\nget UnitPrice Top\n", "no dialog script answers it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -110,6 +129,19 @@ TEST_F(GuiScript, AFailingLineStopsTheScriptWithItsErrorAndExitCodeOne) {
         EXPECT_NE(r.Err.find(c.error), String::npos) << r.Err;
         EXPECT_EQ(r.Out.find("Top ="), String::npos) << "nothing runs after the failing line";
     }
+}
+
+// The window keeps a script's changes until it saves them; closing it asks, and ends the script.
+TEST_F(GuiScript, CloseAsksToSaveAndEndsTheScript) {
+    const String original = Slurp(Folder / "Demo.dfm");
+    TResult r = Run("set UnitPrice Left 24\nclose --dialog \"click Discard\"\nget UnitPrice Left\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Left = 24\n") << "nothing runs after the window closed";
+    EXPECT_EQ(Slurp(Folder / "Demo.dfm"), original);
+    EXPECT_FALSE(Shot("SaveChangesBox").isNull()) << "the question was shown";
+    r = Run("set UnitPrice Left 24\nclose --dialog \"click Save\"\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(Slurp(Folder / "Demo.dfm").find("Left = 24\n"), String::npos);
 }
 
 TEST_F(GuiScript, AnInspectorErrorBoxIsAnsweredByTheLinesDialogScript) {
@@ -173,7 +205,8 @@ TEST_F(GuiScript, TheShellAndTheWindowReadTheSameDialogScriptsAlike) {
     const String shellForm = Slurp(Folder / "Demo.dfm"), shellSettings = Slurp(RegistryFile);
     std::ofstream(Folder / "Demo.dfm") << form;
     std::ofstream(RegistryFile) << settings;
-    const TResult window = Run(script);
+    // The window keeps the changes until it is told to save them.
+    const TResult window = Run(script + "menu \"File>Save\"\n");
     ASSERT_EQ(window.Code, 0) << window.Err;
     EXPECT_EQ(window.Out, shell.Out);
     EXPECT_EQ(Slurp(Folder / "Demo.dfm"), shellForm);

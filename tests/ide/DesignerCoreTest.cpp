@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace QunlyxIde;
 
 namespace {
@@ -283,6 +285,177 @@ TEST_F(DesignerCore, TheSharedSelectionFollowsRenamesFreesAndAFormReadAgain) {
     other.Rebind(*again->Root(), {"Memo"});
     EXPECT_EQ(staleHeard, 0);
     EXPECT_EQ(other.Components(), std::vector<TComponent*>{again->Find("Memo")});
+}
+
+} // namespace
+
+namespace {
+
+TShiftState Keys(std::initializer_list<TShiftStateItem> items) {
+    TShiftState s;
+    for (TShiftStateItem i : items) s.Include(i);
+    return s;
+}
+
+TEST_F(DesignerCore, TheFormIsSizedByItsRightAndBottomEdgesAndCornerInOneStepAndEscapePutsItBack) {
+    const struct { TPoint at; THandle edge; Longint width, height; } cases[] = {
+        {{398, 150}, THandle::East, 430, 300},
+        {{200, 297}, THandle::South, 400, 320},
+        {{399, 299}, THandle::SouthEast, 430, 320},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.edge));
+        Document->Root()->SetClientWidth(400);
+        Document->Root()->SetClientHeight(300);
+        Steps.clear();
+        EXPECT_EQ(Core->FormEdgeAt(c.at), c.edge);
+        EXPECT_EQ(Core->SizerAt(c.at), c.edge);
+        Drag(c.at, {c.at.X + 30, c.at.Y + 20});
+        EXPECT_EQ(Document->Root()->ClientWidth(), c.width);
+        EXPECT_EQ(Document->Root()->ClientHeight(), c.height);
+        EXPECT_EQ(Steps.size(), 1u);
+    }
+    EXPECT_EQ(Core->FormEdgeAt({200, 150}), THandle::None);
+    // Never smaller than a few pixels; Escape during the drag puts the size back, with no step.
+    Steps.clear();
+    Core->Press({429, 319});
+    Core->Move({-500, -500});
+    EXPECT_EQ(Document->Root()->ClientWidth(), 16);
+    EXPECT_EQ(Core->Changing(), std::vector<TControl*>{Document->Root()});
+    EXPECT_TRUE(Core->Key(VK_ESCAPE, {}));
+    Core->Release();
+    EXPECT_EQ(Document->Root()->ClientWidth(), 430);
+    EXPECT_EQ(Document->Root()->ClientHeight(), 320);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_FALSE(Core->Key(VK_ESCAPE, {})) << "nothing under way: Escape is not the core's";
+}
+
+TEST_F(DesignerCore, ADraggedRectangleDropsAControlWithThoseBoundsOnTheGridAndAClickAtTheDefaultSize) {
+    Core->SetGrid({.Snap = true, .Size = 8});
+    Core->SetDropClass(&TButton::Class());
+    Core->Press({19, 150});
+    Core->Move({60, 170});
+    EXPECT_EQ(Core->RubberBand(), (TRect{16, 152, 64, 168})) << "the rectangle shows on the grid";
+    Core->Move({101, 187});
+    Core->Release();
+    auto* placed = dynamic_cast<TButton*>(Core->Selection().at(0));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->BoundsRect(), (TRect{16, 152, 104, 184}));
+    EXPECT_EQ(Steps.size(), 1u);
+    // Inside a panel, the rectangle is the panel's client coordinates.
+    Core->SetDropClass(&TButton::Class());
+    Core->Press({210, 60});
+    Core->Move({260, 90});
+    Core->Release();
+    auto* inner = dynamic_cast<TButton*>(Core->Selection().at(0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->Parent(), Find("Box"));
+    EXPECT_EQ(inner->BoundsRect(), (TRect{8, 24, 64, 48}));
+    // A click drops the class's own size where it was clicked.
+    Core->SetDropClass(&TButton::Class());
+    Core->Press({17, 250});
+    Core->Release();
+    const auto* clicked = static_cast<TControl*>(Core->Selection().at(0));
+    EXPECT_EQ(clicked->Left(), 16);
+    EXPECT_EQ(clicked->Top(), 248);
+    EXPECT_EQ(clicked->Width(), TButton(nullptr).Width()) << "the size a new button has";
+    EXPECT_EQ(Steps.size(), 3u);
+    // Dropped in the middle, on the grid.
+    auto* centred = static_cast<TControl*>(Core->DropAtCentre(&TButton::Class()));
+    EXPECT_EQ(centred->Left(), std::lround((400 - centred->Width()) / 2 / 8.0) * 8);
+    EXPECT_EQ(centred->Top(), std::lround((300 - centred->Height()) / 2 / 8.0) * 8);
+    EXPECT_EQ(Core->Selection(), std::vector<TComponent*>{centred});
+    EXPECT_EQ(Steps.size(), 4u);
+}
+
+TEST_F(DesignerCore, AMovingControlsEdgesAndCentreGoOntoTheSameLinesOfANeighbourAndShowAGuide) {
+    Core->SetGrid({.Snap = true, .Size = 8, .Guides = true});
+    // Note (16,100 60x13) dragged so that its left edge comes 3 pixels right of UnitPrice's:
+    // onto it, while its top goes onto the grid.
+    Core->Press({20, 105});
+    Core->Move({23, 135});
+    EXPECT_EQ(Bounds(Find("Note")), (TRect{16, 128, 76, 141}));
+    ASSERT_EQ(Core->Guides().size(), 1u);
+    EXPECT_EQ(Core->Guides()[0], (TGuide{true, 16, 32, 141})) << "from UnitPrice's top to Note's bottom";
+    // A centre goes onto a centre (UnitPrice's middle is 76)...
+    Core->Move({48, 135});  // Note's middle at 74
+    EXPECT_EQ(Bounds(Find("Note")).Left, 46);
+    ASSERT_EQ(Core->Guides().size(), 1u);
+    EXPECT_EQ(Core->Guides()[0].Position, 76);
+    // ... never onto an edge: a middle 2 pixels from UnitPrice's left edge stays on the grid.
+    Core->Move({-8, 135});
+    EXPECT_EQ(Bounds(Find("Note")).Left, -16);
+    EXPECT_TRUE(Core->Guides().empty());
+    Core->Move({48, 135});
+    Core->Release();
+    EXPECT_TRUE(Core->Guides().empty()) << "the guides go with the drag";
+    EXPECT_EQ(Steps.size(), 1u);
+    // A dragged edge aligns with the same edge: UnitPrice's right edge near Note's (106).
+    Core->Select(std::vector<String>{"UnitPrice"});
+    Core->Press({136, 42});
+    Core->Move({107, 42});
+    EXPECT_EQ(Bounds(Find("UnitPrice")).Right, 106);
+    ASSERT_EQ(Core->Guides().size(), 1u);
+    EXPECT_EQ(Core->Guides()[0], (TGuide{true, 106, 32, 141}));
+    Core->Release();
+    // Without guides the grid alone decides.
+    Core->SetGrid({.Snap = true, .Size = 8, .Guides = false});
+    Core->Select(std::vector<String>{"Note"});
+    Drag({50, 132}, {53, 172});
+    EXPECT_EQ(Bounds(Find("Note")), (TRect{48, 168, 108, 181}));
+    EXPECT_TRUE(Core->Guides().empty());
+}
+
+TEST_F(DesignerCore, KeysSelectTheNeighbourStepThroughTheComponentsAndMoveByAGridStep) {
+    // Plain arrows: the nearest control that way among the selected one's neighbours.
+    Core->Select(std::vector<String>{"UnitPrice"});
+    const struct { Word key; const char* from; const char* to; } arrows[] = {
+        {VK_DOWN, "UnitPrice", "Note"}, {VK_UP, "Note", "UnitPrice"}, {VK_RIGHT, "UnitPrice", "Box"},
+        {VK_LEFT, "Box", "Note"},  // Note's middle is nearer Box's row than UnitPrice's
+        {VK_LEFT, "Note", "Note"}, // nothing further left
+        {VK_RIGHT, "Inner", "Inner"}, // alone in its panel
+    };
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(std::string(a.from) + " " + std::to_string(a.key));
+        Core->Select(std::vector<String>{a.from});
+        EXPECT_TRUE(Core->Key(a.key, {}));
+        EXPECT_EQ(Core->Selection(), std::vector<TComponent*>{Find(a.to)});
+    }
+    // From the form, the control nearest its top left corner.
+    Core->Select(std::vector<String>{"OrderForm"});
+    Core->Key(VK_RIGHT, {});
+    EXPECT_EQ(Core->Selection(), std::vector<TComponent*>{Find("UnitPrice")});
+    // Tab and Shift+Tab in creation order, round.
+    std::vector<String> tabbed;
+    Core->Select(std::vector<String>{"OrderForm"});
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(Core->Key(VK_TAB, {}));
+        tabbed.push_back(Core->Selection().at(0)->Name());
+    }
+    EXPECT_EQ(tabbed, (std::vector<String>{"UnitPrice", "Note", "Box", "Inner", "UnitPrice"}));
+    Core->Key(VK_TAB, Keys({ssShift}));
+    EXPECT_EQ(Core->Selection().at(0)->Name(), "Inner");
+    EXPECT_TRUE(Steps.empty()) << "choosing moves nothing";
+    // Ctrl+Shift+arrow moves by a grid step, Ctrl+arrow by a pixel, Shift+arrow sizes.
+    Core->SetGrid({.Snap = false, .Size = 10});
+    Core->Select(std::vector<String>{"UnitPrice"});
+    Core->Key(VK_RIGHT, Keys({ssCtrl, ssShift}));
+    Core->Key(VK_DOWN, Keys({ssCtrl, ssShift}));
+    Core->Key(VK_LEFT, Keys({ssCtrl}));
+    Core->Key(VK_RIGHT, Keys({ssShift}));
+    EXPECT_EQ(Bounds(Find("UnitPrice")), (TRect{25, 42, 147, 63}));
+    EXPECT_EQ(Steps.size(), 4u) << "each key one step";
+}
+
+TEST_F(DesignerCore, EscapeDuringADragPutsTheControlBackWithoutAStep) {
+    Core->Press({20, 105});
+    Core->Move({80, 140});
+    EXPECT_EQ(Core->Changing(), std::vector<TControl*>{static_cast<TControl*>(Find("Note"))});
+    EXPECT_TRUE(Core->Key(VK_ESCAPE, {}));
+    EXPECT_FALSE(Core->Dragging());
+    Core->Release();
+    EXPECT_EQ(Bounds(Find("Note")), (TRect{16, 100, 76, 113}));
+    EXPECT_TRUE(Steps.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace QunlyxIde;
 
@@ -97,6 +98,48 @@ TEST_F(Check, TheFormsOfTheTreePassAndAMissingPackageIsNamed) {
         << r.Out;
     EXPECT_NE(r.Out.find("declares it in unit QUNLYXDBLabels"), String::npos) << r.Out;
     EXPECT_EQ(Ide({"check"}).Code, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A data field its data source's dataset lacks is found once the form's references are resolved
+// and the database beside the form lists the fields; a database that is not there tells nothing.
+TEST_F(Check, ADataFieldTheDataSetLacksIsReportedAtItsLine) {
+    std::ifstream in(String(QUNLYX_SOURCE_DIR) + "/examples/Readings.dfm");
+    std::ostringstream read;
+    read << in.rdbuf();
+    const String original = read.str();
+    const auto replaced = [](String text, const String& from, const String& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, String::npos) << from;
+        if (at != String::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    // Cost and Impedance read the stations' query now, which has none of their fields.
+    const String cost = "    DataSource = ReadingsSource\n    DataField = 'Cost'\n";
+    const String impedance = "    DataSource = ReadingsSource\n    DataFieldReal";
+    const String moved = replaced(replaced(original, cost, "    DataSource = StationsSource\n    DataField = 'Cost'\n"),
+                                  impedance, "    DataSource = StationsSource\n    DataFieldReal");
+    const auto file = Folder / "Readings.dfm";
+    Write(file, moved);
+    const TResult missingDatabase = Ide({"check", file.string()});
+    EXPECT_EQ(missingDatabase.Code, 0) << missingDatabase.Out;
+    std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
+    const TResult r = Ide({"check", file.string()});
+    EXPECT_EQ(r.Code, 1);
+    const String at = file.string();
+    EXPECT_EQ(r.Out, at + ", line 58: Cost.DataField: Stations (StationsSource's dataset) has no field 'Cost'\n" + at +
+                         ", line 67: Impedance.DataFieldReal: Stations (StationsSource's dataset) has no field "
+                         "'ImpedanceRe'\n" +
+                         at +
+                         ", line 68: Impedance.DataFieldImaginary: Stations (StationsSource's dataset) has no field "
+                         "'ImpedanceIm'\n");
+    // The fields the dataset has pass, whatever their case.
+    Write(file, replaced(original, "DataField = 'Name'", "DataField = 'nAME'"));
+    const TResult fixed = Ide({"check", file.string()});
+    EXPECT_EQ(fixed.Code, 0) << fixed.Out;
 }
 
 } // namespace

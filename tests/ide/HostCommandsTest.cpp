@@ -25,7 +25,13 @@ using HostCommands = IdeTest;
 TEST_F(HostCommands, PaletteAsJson) {
     const TResult r = Ide({"palette", "--json"});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(r.Out.rfind("[{\"page\": \"QUNLYX\", \"classes\": [\"TQUNLYXEdit\", \"TQUNPosEdit\", ", 0), 0u) << r.Out;
+    // The class library's own components come first, as the host registers them before any package.
+    EXPECT_EQ(r.Out.rfind("[{\"page\": \"Standard\", \"classes\": [\"TLabel\", \"TEdit\", \"TButton\", ", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find("{\"page\": \"Data Access\", \"classes\": [\"TDataSource\", \"TTable\", \"TQuery\"], "
+                         "\"bitmaps\": [\"TDATASOURCE\", \"TTABLE\", \"TQUERY\"]}, "
+                         "{\"page\": \"QUNLYX\", \"classes\": [\"TQUNLYXEdit\", \"TQUNPosEdit\", "),
+              String::npos)
+        << r.Out;
     EXPECT_NE(r.Out.find("{\"page\": \"QUNLYXConv\", \"classes\": [\"TQUNTempConvertor\""), String::npos);
     // The data-aware pages follow the six, in the order the data-aware package made them.
     size_t at = r.Out.find("{\"page\": \"QUNLYXConv\"");
@@ -45,21 +51,28 @@ TEST_F(HostCommands, PaletteAsText) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("QUNLYXSpCo (16)\n  TQUNPosSpinEdit\n"), String::npos) << r.Out;
     EXPECT_NE(r.Out.find("QUNLYXDbNV (2)\n  TQUNDBDescStats\n  TQUNDBHypMean\n"), String::npos) << r.Out;
-    EXPECT_NE(r.Out.find("104 classes on 10 pages"), String::npos);
+    EXPECT_NE(r.Out.find("Win32 (1)\n  TPageControl\n"), String::npos) << r.Out;
+    EXPECT_NE(r.Out.find("118 classes on 14 pages"), String::npos);
 }
 
 TEST_F(HostCommands, PaletteSummaryCountsEachPage) {
     const TResult text = Ide({"palette", "--pages"});
     ASSERT_EQ(text.Code, 0) << text.Err;
-    EXPECT_EQ(text.Out, "QUNLYX (21)\nQUNLYXSpCo (16)\nQUNLYXNV (3)\nQUNLYXVE (3)\nQUNLYXMisc (9)\nQUNLYXConv (16)\n"
-                        "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n"
-                        "104 classes on 10 pages\n");
+    const String platform = "Standard (7)\nAdditional (3)\nWin32 (1)\nData Access (3)\n";
+    EXPECT_EQ(text.Out, platform +
+                            "QUNLYX (21)\nQUNLYXSpCo (16)\nQUNLYXNV (3)\nQUNLYXVE (3)\nQUNLYXMisc (9)\nQUNLYXConv (16)\n"
+                            "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n"
+                            "118 classes on 14 pages\n");
     // Either package alone.
     EXPECT_EQ(Ide({"--packages", "qunlyxdsgn", "palette", "--pages"}).Out.substr(text.Out.find("QUNLYXConv")),
-              "QUNLYXConv (16)\n68 classes on 6 pages\n");
+              "QUNLYXConv (16)\n82 classes on 10 pages\n");
     EXPECT_EQ(Ide({"--packages", "qunlyxdbdsgn", "palette", "--pages"}).Out,
-              "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n36 classes on 4 pages\n");
-    EXPECT_EQ(Ide({"palette", "--pages", "--json"}).Out.rfind("[{\"page\": \"QUNLYX\", \"count\": 21}, "
+              platform + "QUNLYXDB (19)\nQUNLYXDbSpCo (12)\nQUNLYXDbNV (2)\nQUNLYXDbMisc (3)\n50 classes on 8 pages\n");
+    EXPECT_EQ(Ide({"palette", "--pages", "--json"}).Out.rfind("[{\"page\": \"Standard\", \"count\": 7}, "
+                                                             "{\"page\": \"Additional\", \"count\": 3}, "
+                                                             "{\"page\": \"Win32\", \"count\": 1}, "
+                                                             "{\"page\": \"Data Access\", \"count\": 3}, "
+                                                             "{\"page\": \"QUNLYX\", \"count\": 21}, "
                                                              "{\"page\": \"QUNLYXSpCo\", \"count\": 16}, ",
                                                              0),
               0u);
@@ -102,7 +115,9 @@ TEST_F(HostCommands, EditorsAsJson) {
 TEST_F(HostCommands, PackagesChoosesTheDesignPackages) {
     const TResult none = Ide({"--packages", "", "--json", "palette"});
     ASSERT_EQ(none.Code, 0) << none.Err;
-    EXPECT_EQ(none.Out, "[]\n");
+    // No package: the class library's own components only.
+    EXPECT_EQ(none.Out.rfind("[{\"page\": \"Standard\", ", 0), 0u) << none.Out;
+    EXPECT_EQ(none.Out.find("QUNLYX"), String::npos) << none.Out;
     const TResult bad = Ide({"--packages", "qunlyxdsgn,,qunlyxdbdsgn", "palette"});
     EXPECT_EQ(bad.Code, 2);
     EXPECT_NE(bad.Err.find("--packages takes names separated by commas"), String::npos) << bad.Err;

@@ -127,13 +127,8 @@ TEST_F(HostileDatabase, TheDesignersOpeningStopsAtItsLimitsAndTheFormStaysStored
     const String database = Read(Database);
     const TResult opened = Shell("open " + Form + "\nvalues Complex DataFieldReal\nsave\n");
     ASSERT_EQ(opened.Code, 0) << opened.Err;
-    for (const auto& [name, read] : {std::pair<String, String>{"Endless", ""}, {"Forever", "table 'endless' in "}})
-        EXPECT_NE(opened.Out.find("  " + name + " does not open and stays stored active: " + name +
-                                  ": opening stopped at the designer's limit of 10 rows (" + read + "database '" +
-                                  Database + "'); the dataset stays closed; VCLDB40_DESIGN_LIMITS sets the designer's limits\n"),
-                  String::npos)
-            << opened.Out;
-    // The field names come from the statement's columns, without running it.
+    // An endless result opens on its first record: the designer reads no further.
+    EXPECT_EQ(opened.Out.find("does not open"), String::npos) << opened.Out;
     EXPECT_NE(opened.Out.find("\nx\n"), String::npos) << opened.Out;
     EXPECT_EQ(StoredActive(Read(Form)), 2u) << Read(Form);
     // Opened by the user, a count that never ends is stopped by the clock, and nothing is stored.

@@ -236,7 +236,10 @@ TEST_F(Shell, TheDataAwarePackageAloneReadsTheSettingsAndRegistersOnlyItsOwn) {
     EXPECT_EQ(out[4].rfind("{\"DesignThousandSeparators\": true, ", 0), 0u) << out[4];
     EXPECT_EQ(out[6].rfind("{\"loaded\": \"qunlyxdbdsgn\", ", 0), 0u) << out[6];
     EXPECT_NE(out[6].find("\"qunlyxdsgn\""), String::npos) << out[6];
-    EXPECT_EQ(out[7], "[{\"page\": \"QUNLYXDB\", \"count\": 19}, {\"page\": \"QUNLYXDbSpCo\", \"count\": 12}, "
+    // The class library's own pages, then the data-aware package's only.
+    EXPECT_EQ(out[7], "[{\"page\": \"Standard\", \"count\": 7}, {\"page\": \"Additional\", \"count\": 3}, "
+                      "{\"page\": \"Win32\", \"count\": 1}, {\"page\": \"Data Access\", \"count\": 3}, "
+                      "{\"page\": \"QUNLYXDB\", \"count\": 19}, {\"page\": \"QUNLYXDbSpCo\", \"count\": 12}, "
                       "{\"page\": \"QUNLYXDbNV\", \"count\": 2}, {\"page\": \"QUNLYXDbMisc\", \"count\": 3}]");
     EXPECT_EQ(out[8], "{\"DesignThousandSeparators\": false, \"DesignCurrencySymbol\": true, \"DesignCalcInFloats\": true}");
 }
@@ -376,7 +379,9 @@ TEST_F(Shell, TheTourShowsWhatThePackagesDoInEveryLocale) {
         // Each command is echoed before its output, the dialog script included; the script's
         // own echo lines show only their text.
         for (const char* shared :
-             {"\nqunlyx> palette --pages\nQUNLYX (21)\nQUNLYXSpCo (16)\n", "QUNLYXDbMisc (3)\n104 classes on 10 pages\n",
+             {"\nqunlyx> palette --pages\nStandard (7)\nAdditional (3)\nWin32 (1)\nData Access (3)\nQUNLYX (21)\n"
+              "QUNLYXSpCo (16)\n",
+              "QUNLYXDbMisc (3)\n118 classes on 14 pages\n",
               "\nqunlyx> open Readings.dfm\nOpened Readings.dfm: Form1: TForm1 with ",
               "\nqunlyx> values Impedance DataFieldReal\nChecked\nCost\nHumidity\nImpedanceIm\nImpedanceRe\n"
               "ReadingId\nStationId\nTaken\nTemperature\n",

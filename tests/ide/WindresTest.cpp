@@ -208,7 +208,12 @@ TEST_F(WindresCheck, DecompilesEachPackageToExactlyItsResources) {
         for (const auto& e : section.Resources) expected.emplace_back(e.Type, e.Name, e.Language);
         const TResult palette = Ide({"--packages", section.Package, "palette"});
         ASSERT_EQ(palette.Code, 0) << palette.Err;
-        const std::vector<String> bitmaps = PaletteBitmapNames(palette.Out);
+        // The class library's own classes come first; their pictures are the class library's.
+        const std::vector<String> own = PaletteBitmapNames(Ide({"--packages", "", "palette"}).Out);
+        std::vector<String> bitmaps = PaletteBitmapNames(palette.Out);
+        ASSERT_GE(bitmaps.size(), own.size());
+        ASSERT_TRUE(std::equal(own.begin(), own.end(), bitmaps.begin())) << palette.Out;
+        bitmaps.erase(bitmaps.begin(), bitmaps.begin() + static_cast<std::ptrdiff_t>(own.size()));
         EXPECT_EQ(bitmaps.size(), section.Bitmaps);
         for (const String& name : bitmaps) expected.emplace_back("BITMAP", name, Word(0x0C09));
         std::sort(found.begin(), found.end());

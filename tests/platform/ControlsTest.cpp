@@ -200,6 +200,33 @@ TEST(Controls, TabOrderMovesAControlAndRenumbersTheOthers) {
     EXPECT_EQ(edits[2]->TabOrder(), 1);
 }
 
+// The position a control was last found at goes stale when it changes parents or a sibling goes.
+TEST(Controls, TabOrderFollowsAControlIntoAnotherParentAndPastRemovedSiblings) {
+    TComponent owner(nullptr);
+    TPanel* first = NewContainer(&owner, 300, 200);
+    TPanel* second = NewContainer(&owner, 300, 200);
+    TEdit* edits[5];
+    for (int i = 0; i < 5; ++i) {
+        edits[i] = new TEdit(&owner);
+        edits[i]->SetParent(i < 3 ? first : second);
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(edits[i]->TabOrder(), i < 3 ? i : i - 3) << "edit " << i;
+    edits[0]->SetParent(second);
+    EXPECT_EQ(edits[0]->TabOrder(), 2);
+    EXPECT_EQ(edits[1]->TabOrder(), 0);
+    EXPECT_EQ(edits[2]->TabOrder(), 1);
+    edits[0]->SetTabOrder(0);
+    EXPECT_EQ(edits[3]->TabOrder(), 1);
+    EXPECT_EQ(edits[4]->TabOrder(), 2);
+    delete edits[3];
+    EXPECT_EQ(edits[4]->TabOrder(), 1);
+    EXPECT_EQ(edits[0]->TabOrder(), 0);
+    edits[4]->SetParent(nullptr);
+    EXPECT_EQ(edits[4]->TabOrder(), -1);
+    edits[4]->SetParent(first);
+    EXPECT_EQ(edits[4]->TabOrder(), 2);
+}
+
 TEST(Controls, TabOrderReadFromAFormDoesNotDependOnCreationOrder) {
     TComponent owner(nullptr);
     TPanel* form = NewContainer(&owner, 300, 200);

@@ -193,8 +193,8 @@ TEST_F(QtDialogs, TheCalculatorTakesKeysAndClicksAndOkReturnsItsResult) {
 
 namespace {
 
-// The example form in a design view: every control of the suite gets a widget at its stored
-// place, by its nearest known class, and the picture is the form's size.
+// The example form in a design view: every control of the suite is shown at its stored place,
+// by its nearest known class, and the picture is the form's size.
 TEST_F(QtDialogs, TheExampleFormShowsEveryControlAtItsStoredPlace) {
     const std::filesystem::path demo = std::filesystem::path(QUNLYX_SOURCE_DIR) / "examples" / "Demo.dfm";
     auto document = TFormDocument::Open(demo.string(), Host->PaletteClasses());
@@ -207,10 +207,12 @@ TEST_F(QtDialogs, TheExampleFormShowsEveryControlAtItsStoredPlace) {
         if (!control) continue;
         ++controls;
         SCOPED_TRACE(control->Name());
-        QWidget* w = view->findChild<QWidget*>(QString::fromStdString(control->Name()));
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->pos(), QPoint(control->Left(), control->Top()));
-        EXPECT_EQ(w->height(), control->Height());
+        const std::optional<QRect> shown = QtWidgetSet::ShownRect(view.get(), control->Name());
+        ASSERT_NE(shown, std::nullopt);
+        QPoint place(control->Left(), control->Top());
+        for (const TControl* p = control->Parent(); p && p != &form; p = p->Parent()) place += QPoint(p->Left(), p->Top());
+        EXPECT_EQ(shown->topLeft(), place);
+        EXPECT_EQ(shown->height(), control->Height());
     }
     EXPECT_GT(controls, 8);
     const String path = Shot(view.get(), "Form1");
