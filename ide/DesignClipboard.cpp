@@ -60,6 +60,16 @@ public:
         return GetClass(name);
     }
 
+    // Names of the pasted objects that are free on the form stay theirs, so that only those
+    // that are taken are named afresh, after all of these.
+    void Reserve(TStoredObject& object) {
+        if (!object.Name.empty() && !FTaken.count(UpperCase(object.Name))) {
+            FTaken.insert(UpperCase(object.Name));
+            FKept.insert(&object);
+        }
+        for (TStoredObject& child : object.Children) Reserve(child);
+    }
+
     // The object and what it holds, checked and renamed; true when it is a control.
     bool Prepare(TStoredObject& object) {
         const TClass c = ClassOf(object.ClassName);
@@ -99,8 +109,8 @@ private:
         // new component here.
         object.Prefix.clear();
         object.Flags = {};
-        if (object.Name.empty()) return;
-        if (FTaken.count(UpperCase(object.Name))) {
+        if (object.Name.empty() || FKept.count(&object)) return;
+        {
             String base = c->ClassName();
             if (base.size() > 1 && (base[0] == 'T' || base[0] == 't')) base = base.substr(1);
             int n = 1;
@@ -114,6 +124,7 @@ private:
 
     const std::vector<TClass>& FClasses;
     std::set<String> FTaken;
+    std::set<const TStoredObject*> FKept;
     std::map<String, String> FRenamed;
 };
 
@@ -191,6 +202,7 @@ TPasted PasteComponents(const TFormDocument& Document, const String& Text, const
                               ") cannot hold other controls; nothing is pasted");
     TStoredObject* target = Container == Document.Root() ? &form : FindStored(form, Container->Name());
     if (!target) throw EComponentError("The form has no component named " + QuotedStr(Container->Name()));
+    for (TStoredObject& object : objects) paste.Reserve(object);
     std::vector<bool> controls;
     for (TStoredObject& object : objects) controls.push_back(paste.Prepare(object));
     TPasted pasted;

@@ -118,9 +118,14 @@ TFormChange DescribeChange(const String& Before, const String& After) {
         if (before.Order != after.Order) change.Name = "reorder components";
         return change;
     }
-    const size_t changed = change.Components.size() - added.size() - removed.size();
-    if (!added.empty() && removed.empty() && changed == 0) change.Name = StepName("add", added);
-    else if (!removed.empty() && added.empty() && changed == 0) change.Name = StepName("delete", removed);
+    // What an edit adds or removes is what it is about: the others changed with it (the tab
+    // orders of the ones after a removed control).
+    if (!added.empty() || !removed.empty()) {
+        change.Components = added;
+        change.Components.insert(change.Components.end(), removed.begin(), removed.end());
+    }
+    if (!added.empty() && removed.empty()) change.Name = StepName("add", added);
+    else if (!removed.empty() && added.empty()) change.Name = StepName("delete", removed);
     else if (added.empty() && removed.empty() && properties.size() == 1) {
         const String& property = *properties.begin();
         change.Name = change.Components.size() == 1 ? "set " + change.Components.front() + "." + property

@@ -5,8 +5,10 @@
 // and written value (a value over several lines, a collection, binary data, as one). The name
 // is the Edit menu's: "set Total.Value" for one property of one component, "set Width of 3
 // components" for one property of several, "change Panel1" or "change 3 components" for more,
-// "add Label1" or "delete 2 components" when that is all an edit did. The components are those
-// whose objects differ, added or removed, as the texts name them, in the order met.
+// "add Label1" or "delete 2 components" for an edit that adds or removes components (what else
+// changed came with them: the tab order of the controls after a removed one). The components are
+// those added or removed, or else those whose objects differ, as the texts name them, in the
+// order met.
 #pragma once
 
 #include "rtl/System.h"

@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 
+#include <set>
+
 namespace QunlyxIde {
 
 TComponentTree::TComponentTree(TIconOf IconOf, QWidget* Parent) : QTreeWidget(Parent), FIconOf(std::move(IconOf)) {
@@ -25,33 +27,47 @@ QTreeWidgetItem* TComponentTree::Add(QTreeWidgetItem* Parent, TComponent* Compon
 }
 
 void TComponentTree::Fill(const TFormDocument* Document, const std::vector<TComponent*>& Selection) {
-    {
+    // What the tree shows of each component; the same as last time, only the selection is new.
+    std::vector<std::tuple<const TComponent*, const TComponent*, String>> shown;
+    const std::vector<TComponent*> components = Document ? Document->Components() : std::vector<TComponent*>();
+    if (Document) shown.emplace_back(Document->Root(), nullptr, Document->Root()->Name() + ": " + Document->Root()->ClassName());
+    for (const TComponent* c : components) {
+        const auto* control = dynamic_cast<const TControl*>(c);
+        shown.emplace_back(c, control ? control->Parent() : nullptr, c->Name() + ": " + c->ClassName());
+    }
+    if (shown != FShown) {
         const ScopedValue showing(FShowing, true);
+        FShown = std::move(shown);
         clear();
         FItems.clear();
-        if (!Document) return;
-        TForm* root = Document->Root();
-        QTreeWidgetItem* form = Add(nullptr, root);
-        // The controls by parent, each under the item of its container, which creation order
-        // may list after it; the components that are not controls under the form.
-        const std::vector<TComponent*> components = Document->Components();
-        std::function<void(TWinControl*, QTreeWidgetItem*)> addChildren = [&](TWinControl* parent, QTreeWidgetItem* under) {
+        if (Document) {
+            TForm* root = Document->Root();
+            QTreeWidgetItem* form = Add(nullptr, root);
+            // The controls by parent, each under the item of its container, in the form's order.
+            std::map<const TWinControl*, std::vector<TComponent*>> children;
             for (TComponent* c : components)
-                if (auto* control = dynamic_cast<TControl*>(c); control && control->Parent() == parent) {
+                if (auto* control = dynamic_cast<TControl*>(c)) children[control->Parent()].push_back(c);
+            std::function<void(const TWinControl*, QTreeWidgetItem*)> addChildren = [&](const TWinControl* parent,
+                                                                                    QTreeWidgetItem* under) {
+                const auto it = children.find(parent);
+                if (it == children.end()) return;
+                for (TComponent* c : it->second) {
                     QTreeWidgetItem* item = Add(under, c);
                     if (auto* w = dynamic_cast<TWinControl*>(c)) addChildren(w, item);
                 }
-        };
-        addChildren(root, form);
-        for (TComponent* c : components)
-            if (!dynamic_cast<TControl*>(c)) Add(form, c);
-        expandAll();
+            };
+            addChildren(root, form);
+            for (TComponent* c : components)
+                if (!dynamic_cast<TControl*>(c)) Add(form, c);
+            expandAll();
+        }
     }
     SetSelected(Selection);
 }
 
 void TComponentTree::SetSelected(const std::vector<TComponent*>& Selection) {
     const ScopedValue showing(FShowing, true);
+    FSelected = Selection;
     clearSelection();
     QTreeWidgetItem* current = nullptr;
     for (const TComponent* c : Selection)
@@ -72,14 +88,22 @@ QTreeWidgetItem* TComponentTree::ItemOf(const TComponent* Component) const {
 
 void TComponentTree::Chosen() {
     if (FShowing || !OnSelect) return;
+    const auto componentOf = [](const QTreeWidgetItem* item) {
+        return static_cast<TComponent*>(item->data(0, Qt::UserRole).value<void*>());
+    };
+    // Those selected before keep their order (the first is the one the others align to); the
+    // row just clicked comes next, then any others the click took in (Shift).
     std::vector<TComponent*> chosen;
-    // In the tree's order, the current row first: the one the others align to.
-    if (QTreeWidgetItem* item = currentItem(); item && item->isSelected())
-        chosen.push_back(static_cast<TComponent*>(item->data(0, Qt::UserRole).value<void*>()));
-    for (QTreeWidgetItem* item : selectedItems()) {
-        auto* c = static_cast<TComponent*>(item->data(0, Qt::UserRole).value<void*>());
+    std::set<const TComponent*> selected;
+    for (const QTreeWidgetItem* item : selectedItems()) selected.insert(componentOf(item));
+    for (TComponent* c : FSelected)
+        if (selected.count(c)) chosen.push_back(c);
+    const auto add = [&](TComponent* c) {
         if (std::find(chosen.begin(), chosen.end(), c) == chosen.end()) chosen.push_back(c);
-    }
+    };
+    if (const QTreeWidgetItem* item = currentItem(); item && item->isSelected()) add(componentOf(item));
+    for (const QTreeWidgetItem* item : selectedItems()) add(componentOf(item));
+    FSelected = chosen;
     if (!chosen.empty()) OnSelect(std::move(chosen));
 }
 

@@ -3,7 +3,8 @@
 // The form is the root; a control sits under its container, a component that is not a control
 // under the form, each as "Name: TClass" with its palette picture, in the order the form holds
 // them. Choosing rows (Ctrl and Shift add) selects those components (OnSelect); SetSelected
-// shows a selection made elsewhere without reporting it back. Fill again after the form changed.
+// shows a selection made elsewhere without reporting it back. Fill again after the form changed:
+// the rows are made again only when a component came, went, moved to another parent or was renamed.
 #pragma once
 
 #include "FormDocument.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace QunlyxIde {
 
@@ -35,6 +37,9 @@ private:
 
     TIconOf FIconOf;
     std::map<const TComponent*, QTreeWidgetItem*> FItems;
+    // Each component shown, its parent and its name, to tell whether the tree must be made again.
+    std::vector<std::tuple<const TComponent*, const TComponent*, String>> FShown;
+    std::vector<TComponent*> FSelected;  // in the order they were selected
     bool FShowing = false;
 };
 

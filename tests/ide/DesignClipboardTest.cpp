@@ -98,6 +98,9 @@ TEST_F(DesignClipboard, PasteRenamesTakenNamesAndKeepsProperties) {
     // The label's reference stays with the edit, which was not pasted.
     EXPECT_EQ(static_cast<TLabel*>(form->Find("Label1"))->FocusControl(), form->Find("UnitPrice"));
     EXPECT_EQ(form->Components().size(), Document->Components().size() + 4);
+    // A free name stays the pasted component's, though an earlier one would have taken it.
+    Pasted("object Note: TLabel\nend\nobject Label1: TLabel\n  Caption = 'mine'\nend\n", "OrderForm", &names);
+    EXPECT_EQ(names, (std::vector<String>{"Label2", "Label1"}));
 }
 
 // A reference between pasted components follows the renamed one; names free on the form stay.

@@ -46,6 +46,9 @@ TEST(FormChange, NamesTheStepAndItsComponents) {
          "set Width of 2 components", {"Total", "Box"}},
         {With("      Width = 75\n", "      Width = 80\n      Caption = 'OK'\n"), "change Inner", {"Inner"}},
         {With("    object Inner: TButton\n      Width = 75\n    end\n", ""), "delete Inner", {"Inner"}},
+        // What changes with a removal (another control's tab order) is part of it.
+        {With("    object Inner: TButton\n      Width = 75\n    end\n", "").replace(String(Form).find("Left = 8"), 8, "Left = 9"),
+         "delete Inner", {"Inner"}},
         {With("  end\nend\n", "  end\n  object Note: TLabel\n  end\n  object Pad: TPanel\n  end\nend\n"), "add 2 components",
          {"Note", "Pad"}},
         {With("  Caption = 'Orders'\n", "  Caption = 'Order'\n"), "set OrderForm.Caption", {"OrderForm"}},
