@@ -134,8 +134,20 @@ bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::op
         }
         WithRealDialog(dialog, [&] { RealInput::Click(*layer, ParsePoint(words[1]), modifiers); });
     } else if (command == "drag-form") {
-        Need(words.size() == 3, "drag-form X,Y X,Y");
-        RealInput::Drag(*layer, ParsePoint(words[1]), ParsePoint(words[2]));
+        const bool hold = words.size() == 4 && words[3] == "--hold";
+        Need(words.size() == 3 || hold, "drag-form X,Y X,Y [--hold]");
+        if (FHeld) throw EInvalidOperation("The mouse button is still held from a drag-form --hold: release-form first");
+        RealInput::Drag(*layer, ParsePoint(words[1]), ParsePoint(words[2]), !hold);
+        // The gesture is under way: the window follows once it ends, as one step.
+        if (hold) {
+            FHeld = std::pair(ParsePoint(words[1]), ParsePoint(words[2]));
+            return true;
+        }
+    } else if (command == "release-form") {
+        Need(words.size() == 1, "release-form");
+        if (!FHeld) throw EInvalidOperation("release-form: no drag-form --hold holds the mouse button");
+        const auto [from, at] = *std::exchange(FHeld, std::nullopt);
+        RealInput::ReleaseAt(*layer, from, at);
     } else if (command == "double-click-form") {
         Need(words.size() == 2, "double-click-form X,Y [--dialog SCRIPT]");
         WithRealDialog(dialog, [&] { RealInput::DoubleClick(*layer, ParsePoint(words[1])); });

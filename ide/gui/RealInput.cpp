@@ -67,14 +67,18 @@ void DoubleClick(QWidget& Widget, QPoint At) {
     SendMouse(Widget, target, QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
-void Drag(QWidget& Widget, QPoint From, QPoint To) {
+void Drag(QWidget& Widget, QPoint From, QPoint To, bool Release) {
     QWidget& target = TargetAt(Widget, From);
     SendMouse(Widget, target, QEvent::MouseButtonPress, From, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     const int steps = 4;
     for (int i = 1; i <= steps; ++i)
         SendMouse(Widget, target, QEvent::MouseMove, From + (To - From) * i / steps, Qt::NoButton, Qt::LeftButton,
                   Qt::NoModifier);
-    SendMouse(Widget, target, QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    if (Release) SendMouse(Widget, target, QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+}
+
+void ReleaseAt(QWidget& Widget, QPoint From, QPoint At) {
+    SendMouse(Widget, TargetAt(Widget, From), QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
 void Key(QWidget& Window, const String& Name) {
