@@ -54,6 +54,7 @@ TPropertyRow RowOf(TPropertyEditor& editor, const String& path, const std::vecto
     row.Name = editor.GetName();
     row.Type = TypeNameOf(editor);
     row.Editor = editor.ClassName();
+    row.Event = editor.GetPropType()->Kind == tkMethod;
     const TPropertyAttributes attributes = editor.GetAttributes();
     row.Attributes = AttributeByte(attributes);
     row.EditLimit = editor.GetEditLimit();
@@ -142,6 +143,45 @@ void TPropertyGrid::Edit(const String& Path) const {
         if (!editor.GetAttributes().Contains(paDialog)) throw EPropertyError("Property " + Path + " has no dialog");
         editor.Edit();
     });
+}
+
+TKeptValues TPropertyGrid::Keep(const String& Path) const {
+    TKeptValues kept;
+    WithEditor(Path, [&](TPropertyEditor& editor) {
+        const TPropInfo* prop = editor.GetPropInfo();
+        // A set element's row edits one bit of its set: the whole set is kept.
+        for (Integer i = 0; i < editor.PropCount(); ++i) {
+            TKeptValues::TKept k;
+            k.Instance = editor.GetComponent(i);
+            k.Prop = prop;
+            switch (prop->PropType()->Kind) {
+            case tkFloat: k.Float = GetFloatProp(k.Instance, prop); break;
+            case tkString:
+            case tkLString:
+            case tkWString: k.Text = GetStrProp(k.Instance, prop); break;
+            case tkMethod: k.Method = GetMethodProp(k.Instance, prop); break;
+            case tkClass: k.Ordinal = reinterpret_cast<NativeInt>(GetObjectProp(k.Instance, prop)); break;
+            default: k.Ordinal = GetOrdProp(k.Instance, prop);
+            }
+            kept.FKept.push_back(std::move(k));
+        }
+    });
+    return kept;
+}
+
+void TKeptValues::Restore() const {
+    for (const TKept& k : FKept) {
+        if (!k.Prop->Writable()) continue;
+        switch (k.Prop->PropType()->Kind) {
+        case tkFloat: SetFloatProp(k.Instance, k.Prop, k.Float); break;
+        case tkString:
+        case tkLString:
+        case tkWString: SetStrProp(k.Instance, k.Prop, k.Text); break;
+        case tkMethod: SetMethodProp(k.Instance, k.Prop, k.Method); break;
+        case tkClass: SetObjectProp(k.Instance, k.Prop, reinterpret_cast<TObject*>(k.Ordinal)); break;
+        default: SetOrdProp(k.Instance, k.Prop, k.Ordinal);
+        }
+    }
 }
 
 const TPropertyRow* FindRow(const std::vector<TPropertyRow>& Rows, const String& Path) {

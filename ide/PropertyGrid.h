@@ -8,6 +8,11 @@
 // is read-only or the text longer than the row's edit limit. A property is named by its path
 // from the selection: "Value", or "Font.Name" for a sub-property. With nothing selected the
 // grid is empty, and naming a property in it is an error like naming one the selection lacks.
+//
+// What a row's typing may try out before the user settles on a value (an auto-update row shows
+// each complete value at once) is given back by the values kept before (Keep): they are written
+// straight to the properties, so what the row showed comes back exactly, also where the
+// selected components differed.
 #pragma once
 
 #include "designintf/DsgnIntf.h"
@@ -20,6 +25,8 @@ struct TPropertyRow {
     String Name;
     String Type;
     String Editor;
+    // An event: the Object Inspector shows it on its Events page.
+    bool Event = false;
     Byte Attributes = 0;
     Integer EditLimit = 0;
     String Value;
@@ -31,6 +38,25 @@ struct TPropertyRow {
 // nullptr when there is none.
 const TPropertyRow* FindRow(const std::vector<TPropertyRow>& Rows, const String& Path);
 
+// The values a row's property had in each selected object, to be given back.
+class TKeptValues {
+public:
+    // Writes every kept value back to its object.
+    void Restore() const;
+
+private:
+    friend class TPropertyGrid;
+    struct TKept {
+        TPersistent* Instance = nullptr;
+        const TPropInfo* Prop = nullptr;
+        NativeInt Ordinal = 0;
+        Extended Float = 0;
+        String Text;
+        TMethod Method{};
+    };
+    std::vector<TKept> FKept;
+};
+
 class TPropertyGrid {
 public:
     TPropertyGrid(std::vector<TPersistent*> Selection, TFormDesignerRef Designer);
@@ -41,6 +67,8 @@ public:
     void SetValue(const String& Path, const String& Text) const;
     // Runs the row's dialog (Edit); refused when the row has none.
     void Edit(const String& Path) const;
+    // The current values of the row's property, for Restore.
+    TKeptValues Keep(const String& Path) const;
 
 private:
     using TEditorAction = std::function<void(TPropertyEditor&)>;

@@ -634,7 +634,7 @@ TQUNDateEdit::TQUNDateEdit(TComponent* AOwner) : TQUNLYXCustomEdit(AOwner), FDat
     UpdateText();
 }
 
-void TQUNDateEdit::SetDate(Double AValue) {
+void TQUNDateEdit::SetDate(TDate AValue) {
     CheckDate(AValue, Describe());
     FDate = std::trunc(AValue);
     UpdateText();
@@ -645,7 +645,7 @@ TQUNTimeEdit::TQUNTimeEdit(TComponent* AOwner) : TQUNLYXCustomEdit(AOwner) {
     UpdateText();
 }
 
-void TQUNTimeEdit::SetTime(Double AValue) {
+void TQUNTimeEdit::SetTime(TTime AValue) {
     if (!(AValue >= 0 && AValue < 1))
         throw ERangeError(FloatToStr(AValue, ftDouble) + " is not within the range of " + Describe() +
                           ": a time of day is 0 or more and below 1");
@@ -663,7 +663,7 @@ TQUNDateTimeEdit::TQUNDateTimeEdit(TComponent* AOwner) : TQUNLYXCustomEdit(AOwne
     UpdateText();
 }
 
-void TQUNDateTimeEdit::SetDateTime(Double AValue) {
+void TQUNDateTimeEdit::SetDateTime(TDateTime AValue) {
     CheckDate(AValue, Describe());
     FDateTime = AValue;
     UpdateText();

@@ -18,7 +18,8 @@
 // thousands are grouped only where ThousandSeparators is on; ZeroBlank shows a zero value as an
 // empty text, and an empty text then reads as zero. Dates and times are written in the ISO form
 // (2024-03-15, 13:45:00), which reads the same in every locale; month and day names are English.
-// Date values are the class library's TDateTime, days since 1899-12-30 as a Double.
+// Date values are the class library's TDateTime, days since 1899-12-30 as a Double; the edits publish
+// them as TDate, TTime and TDateTime, which the designer shows in the user's own form.
 //
 // Spin edits step their value by Increment (StepUp, StepDown) and stop at the bounds; month and
 // day-of-week spin edits go round. Calculator edits show the runtime's calculator on their value
@@ -27,6 +28,7 @@
 
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXCurr.h"
+#include "rtl/DateTimeText.h"
 #include "vcl/StdCtrls.h"
 
 #include <limits>
@@ -440,8 +442,8 @@ public:
     DECLARE_METACLASS(TQUNDateEdit);
 
     // The time of day of the value given is dropped; a date outside the years 1..9999 is an ERangeError.
-    Double Date() const { return FDate; }
-    void SetDate(Double AValue);
+    TDate Date() const { return FDate; }
+    void SetDate(TDate AValue);
     void SetText(const String& AValue) override { SetDate(QUNTextToDate(AValue)); }
 
 protected:
@@ -457,8 +459,8 @@ public:
     explicit TQUNTimeEdit(TComponent* AOwner);
     DECLARE_METACLASS(TQUNTimeEdit);
 
-    Double Time() const { return FTime; }
-    void SetTime(Double AValue);
+    TTime Time() const { return FTime; }
+    void SetTime(TTime AValue);
     Boolean ShowSeconds() const { return FShowSeconds; }
     void SetShowSeconds(Boolean AValue);
     void SetText(const String& AValue) override { SetTime(QUNTextToTime(AValue)); }
@@ -476,8 +478,8 @@ public:
     explicit TQUNDateTimeEdit(TComponent* AOwner);
     DECLARE_METACLASS(TQUNDateTimeEdit);
 
-    Double DateTime() const { return FDateTime; }
-    void SetDateTime(Double AValue);
+    TDateTime DateTime() const { return FDateTime; }
+    void SetDateTime(TDateTime AValue);
     void SetText(const String& AValue) override;
 
 protected:

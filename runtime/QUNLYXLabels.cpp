@@ -47,7 +47,7 @@ TQUNDateTimeLabel::TQUNDateTimeLabel(TComponent* AOwner) : TQUNCustomLabel(AOwne
     UpdateCaption();
 }
 
-void TQUNDateTimeLabel::SetDateTime(Double AValue) {
+void TQUNDateTimeLabel::SetDateTime(TDateTime AValue) {
     // Decoding checks the range; the caption is built before anything changes.
     QUNLYXEdits::QUNDateToText(AValue);
     FDateTime = AValue;

@@ -11,6 +11,7 @@
 
 #include "QUNLYXClassRefs.h"
 #include "QUNLYXTimeZones.h"
+#include "rtl/DateTimeText.h"
 #include "vcl/StdCtrls.h"
 
 namespace QUNLYXLabels {
@@ -42,8 +43,8 @@ public:
     DECLARE_METACLASS(TQUNDateTimeLabel);
 
     // A TDateTime between the years 1 and 9999; anything else is an ERangeError.
-    Double DateTime() const { return FDateTime; }
-    void SetDateTime(Double AValue);
+    TDateTime DateTime() const { return FDateTime; }
+    void SetDateTime(TDateTime AValue);
     TQUNDateTimeKind Kind() const { return FKind; }
     void SetKind(TQUNDateTimeKind AValue);
 

@@ -25,6 +25,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -44,7 +46,9 @@ using QtGraphics::ToQString;
 TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     : FHost(Host), FSessionOut(Out.rdbuf()), FRecent(std::make_unique<TRecentFiles>()) {
     setObjectName("Designer");
-    resize(1000, 640);
+    // The window fits the screen it opens on, 800 x 600 among them.
+    const QRect screenArea = screen()->availableGeometry();
+    resize(std::min(1000, screenArea.width()), std::min(640, screenArea.height()));
     FPalette = new TPaletteBar(Host, this);
     FPalette->setFixedHeight(FPalette->sizeHint().height());
     FInspector = new TObjectInspector(this);
@@ -86,6 +90,17 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
         Surface()->Refresh();
     };
     FInspector->OnInstanceChosen = [this](TComponent* c) { Surface()->SetSelection({c}); };
+    FInspector->OnPreviewed = [this] { Surface()->Refresh(); };
+    // F11 takes the keys from the form to the Object Inspector to the palette and round again.
+    connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* const stops[] = {Surface()->InputLayer(), FInspector->Tree(), FPalette};
+        int at = -1;
+        for (int i = 0; i < 3; ++i)
+            if (focus && (focus == stops[i] || stops[i]->isAncestorOf(focus))) at = i;
+        if (at < 0 && focus && Surface()->isAncestorOf(focus)) at = 0;
+        stops[(at + 1) % 3]->setFocus(Qt::ShortcutFocusReason);
+    });
     FInspector->OnRefreshed = [this] { MarkDataFields(); };
     FPalette->OnDoubleClicked = [this](TClass cls) { Surface()->DropAtCentre(cls); };
     ShowPage(AddPage());

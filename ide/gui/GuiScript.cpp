@@ -163,7 +163,7 @@ bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::op
         Settle();
         TObjectInspector* inspector = FWindow.Inspector();
         QTreeWidget* tree = inspector->Tree();
-        QTreeWidgetItem* item = inspector->ItemOf(words[1]);
+        QTreeWidgetItem* item = inspector->ShowRow(words[1]);
         if (!item) throw EPropertyError("The Object Inspector shows no property " + words[1]);
         for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
         tree->scrollToItem(item);
@@ -186,7 +186,9 @@ bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::op
             throw EPropertyError("The value of " + words[1] + " did not open for typing");
         if (line->isReadOnly()) throw EPropertyError("Property " + words[1] + " is read-only");
         WithRealDialog(dialog, [&] {
-            RealInput::Key(window, "Ctrl+A");
+            // What the row holds goes as a person takes it away, a key at a time.
+            RealInput::Key(window, "End");
+            for (int left = line->text().size(); left > 0; --left) RealInput::Key(window, "Backspace");
             RealInput::Type(window, words[2]);
             RealInput::Key(window, "Enter");
         });

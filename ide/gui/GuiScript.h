@@ -13,8 +13,9 @@
 //   release-form                   releases the button a drag-form --hold holds
 //   double-click-form X,Y          double-clicks there (the component editor's Edit)
 //   key-form KEY                   a key to the form (Delete deletes the selection)
-//   type-property PROP TEXT        clicks the Object Inspector's value of PROP, selects what is
-//                                  there, types TEXT and presses Enter
+//   type-property PROP TEXT        clicks the Object Inspector's value of PROP (on the page that
+//                                  has it), takes away what is there with Backspace, types TEXT
+//                                  key by key and presses Enter, as a person does
 //   dialog-property PROP           clicks the "..." button of PROP's value
 //   revert-property PROP           the row's Revert to inherited
 //   menu "Component>Install Packages"

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 
 namespace QunlyxIde {
@@ -90,7 +92,17 @@ void TPaletteBar::Rebuild() {
             });
         }
         layout->addStretch();
-        addTab(strip, QString::fromStdString(page.Name));
+        // A page wider than the window scrolls, so that the window fits an 800 x 600 screen; the
+        // bar has its room below the buttons, where it covers nothing.
+        auto* scroll = new QScrollArea;
+        layout->setContentsMargins(2, 2, 2, 2 + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(strip);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setMinimumWidth(ButtonSize * 4);
+        addTab(scroll, QString::fromStdString(page.Name));
     }
     if (current >= 0 && current < count()) setCurrentIndex(current);
 }

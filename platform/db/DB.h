@@ -28,6 +28,7 @@
 #pragma once
 
 #include "rtl/Classes.h"
+#include "rtl/DateTimeText.h"
 #include "rtl/StringList.h"
 
 #include <functional>
@@ -97,9 +98,6 @@ enum TFieldType {
 template <> const TTypeInfo* TypeInfo<TFieldType>();
 // The identifier of the type ("ftInteger").
 String FieldTypeName(TFieldType Value);
-
-// Days since 30 December 1899, the fraction the time of day, as the class library counts dates.
-using TDateTime = Double;
 
 // One value of a row as the database stores it: null, an integer, a real, a text or bytes.
 using TFieldValue = std::variant<std::monostate, Int64, Double, String, std::vector<Byte>>;

@@ -1,6 +1,7 @@
 #include "designintf/PropertyEditors.h"
 
 #include "designintf/DesignRegistry.h"
+#include "rtl/DateTimeText.h"
 #include "rtl/FloatText.h"
 #include "vcl/Graphics.h"
 
@@ -13,6 +14,9 @@ IMPLEMENT_METACLASS(TEnumProperty, TOrdinalProperty)
 IMPLEMENT_METACLASS(TSetProperty, TOrdinalProperty)
 IMPLEMENT_METACLASS(TSetElementProperty, TPropertyEditor)
 IMPLEMENT_METACLASS(TFloatProperty, TPropertyEditor)
+IMPLEMENT_METACLASS(TDateTimeProperty, TFloatProperty)
+IMPLEMENT_METACLASS(TDateProperty, TDateTimeProperty)
+IMPLEMENT_METACLASS(TTimeProperty, TDateTimeProperty)
 IMPLEMENT_METACLASS(TStringProperty, TPropertyEditor)
 IMPLEMENT_METACLASS(TInt64Property, TPropertyEditor)
 IMPLEMENT_METACLASS(TClassProperty, TPropertyEditor)
@@ -117,7 +121,9 @@ void TCharProperty::SetValue(const String& Value) {
     InvalidValue(*this, Value);
 }
 
-TPropertyAttributes TEnumProperty::GetAttributes() { return {paMultiSelect, paValueList, paSortList, paRevertable}; }
+// Declaration order is the type's own (alNone, alTop, ... alClient): a sorted list would scatter
+// what belongs together.
+TPropertyAttributes TEnumProperty::GetAttributes() { return {paMultiSelect, paValueList, paRevertable}; }
 
 String TEnumProperty::GetValue() { return GetEnumName(GetPropType(), GetOrdValue()); }
 
@@ -186,6 +192,33 @@ void TFloatProperty::SetValue(const String& Value) {
     if (GetPropType()->FloatType == ftCurr) SetFloatValue(CurrencyToExtended(StrToCurr(Value)));
     else SetFloatValue(StrToFloat(Value, GetPropType()->FloatType));
 }
+
+TPropertyAttributes TDateTimeProperty::GetAttributes() { return {paMultiSelect, paRevertable}; }
+
+Integer TDateTimeProperty::GetEditLimit() { return 63; }
+
+String TDateTimeProperty::GetValue() {
+    const Extended value = GetFloatValue();
+    return value == 0 ? String() : DateTimeToStr(static_cast<Double>(value));
+}
+
+void TDateTimeProperty::SetValue(const String& Value) {
+    SetFloatValue(Trim(Value).empty() ? 0 : StrToDateTime(Value));
+}
+
+String TDateProperty::GetValue() {
+    const Extended value = GetFloatValue();
+    return value == 0 ? String() : DateToStr(static_cast<Double>(value));
+}
+
+void TDateProperty::SetValue(const String& Value) { SetFloatValue(Trim(Value).empty() ? 0 : StrToDate(Value)); }
+
+String TTimeProperty::GetValue() {
+    const Extended value = GetFloatValue();
+    return value == 0 ? String() : TimeToStr(static_cast<Double>(value));
+}
+
+void TTimeProperty::SetValue(const String& Value) { SetFloatValue(Trim(Value).empty() ? 0 : StrToTime(Value)); }
 
 Boolean TStringProperty::AllEqual() {
     return AllSame(*this, [this](Integer i) { return GetStrValueAt(i); });
@@ -310,7 +343,11 @@ TPropertyEditorClass DefaultEditorClass(const TTypeInfo* PropertyType) {
         case tkWChar: return &TCharProperty::Class();
         case tkEnumeration: return &TEnumProperty::Class();
         case tkSet: return &TSetProperty::Class();
-        case tkFloat: return &TFloatProperty::Class();
+        case tkFloat:
+            if (PropertyType == TypeInfo<TDateTime>()) return &TDateTimeProperty::Class();
+            if (PropertyType == TypeInfo<TDate>()) return &TDateProperty::Class();
+            if (PropertyType == TypeInfo<TTime>()) return &TTimeProperty::Class();
+            return &TFloatProperty::Class();
         case tkString:
         case tkLString:
         case tkWString: return &TStringProperty::Class();

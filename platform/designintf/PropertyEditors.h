@@ -1,8 +1,9 @@
 // PropertyEditors: the platform's own property editors, one for each type kind.
 //
 // When no registration matches a property (DesignRegistry.h), the editor of its type kind
-// serves (TColor, an integer type, has an editor of its own): integers, colours,
-// enumerations (Boolean among them) with their value list, sets with one
+// serves (TColor, an integer type, and the date and time types, floats, have editors of their
+// own): integers, colours,
+// enumerations (Boolean among them) with their value list in declaration order, sets with one
 // Boolean sub-property per element, floats, strings, component references with the form's
 // components of that class as their value list, other objects with their published properties
 // as sub-properties, and events with the form's matching handlers. Typed text that does not
@@ -103,6 +104,37 @@ public:
     DECLARE_METACLASS(TFloatProperty);
 
     Boolean AllEqual() override;
+    String GetValue() override;
+    void SetValue(const String& Value) override;
+};
+
+// A TDateTime, TDate or TTime (DateTimeText.h): shown and typed as the user's locale writes
+// dates and times; zero (30.12.1899, midnight) shows as an empty text, and an empty text is zero.
+class TDateTimeProperty : public TFloatProperty {
+public:
+    using TFloatProperty::TFloatProperty;
+    DECLARE_METACLASS(TDateTimeProperty);
+
+    TPropertyAttributes GetAttributes() override;
+    Integer GetEditLimit() override;
+    String GetValue() override;
+    void SetValue(const String& Value) override;
+};
+
+class TDateProperty : public TDateTimeProperty {
+public:
+    using TDateTimeProperty::TDateTimeProperty;
+    DECLARE_METACLASS(TDateProperty);
+
+    String GetValue() override;
+    void SetValue(const String& Value) override;
+};
+
+class TTimeProperty : public TDateTimeProperty {
+public:
+    using TDateTimeProperty::TDateTimeProperty;
+    DECLARE_METACLASS(TTimeProperty);
+
     String GetValue() override;
     void SetValue(const String& Value) override;
 };

@@ -19,6 +19,7 @@ const char* CategoryVariable(TLocaleCategory category) {
         case TLocaleCategory::Numeric: return "LC_NUMERIC";
         case TLocaleCategory::Collate: return "LC_COLLATE";
         case TLocaleCategory::Messages: return "LC_MESSAGES";
+        case TLocaleCategory::Time: return "LC_TIME";
     }
     return "LANG";
 }

@@ -14,7 +14,7 @@
 
 #include "rtl/System.h"
 
-enum class TLocaleCategory { Monetary, Numeric, Collate, Messages };
+enum class TLocaleCategory { Monetary, Numeric, Collate, Messages, Time };
 
 // The ICU locale identifier for the category: "de_DE" for LANG=de_DE.UTF-8@euro.
 String UserLocaleName(TLocaleCategory category);

@@ -270,8 +270,11 @@ struct IsSet<Set<E>> : std::true_type {};
 
 template <class V>
 constexpr bool IsObjectPtr = std::is_pointer_v<V> && std::is_base_of_v<TObject, std::remove_pointer_t<V>>;
+// A class that says it holds a float (TDateTime): published as that float, with its own type information.
 template <class V>
-constexpr bool IsFloat = std::is_floating_point_v<V> || std::is_same_v<V, Currency>;
+concept FloatValue = requires { typename V::TFloatValue; };
+template <class V>
+constexpr bool IsFloat = std::is_floating_point_v<V> || std::is_same_v<V, Currency> || FloatValue<V>;
 template <class V>
 constexpr bool IsOrdinal = std::is_integral_v<V> || std::is_enum_v<V> || IsSet<V>::value || IsObjectPtr<V>;
 
@@ -293,6 +296,7 @@ V FromOrd(NativeInt n) {
 template <class V>
 Extended ToFloat(V v) {
     if constexpr (std::is_same_v<V, Currency>) return CurrencyToExtended(v);
+    else if constexpr (FloatValue<V>) return static_cast<Extended>(static_cast<typename V::TFloatValue>(v));
     else return static_cast<Extended>(v);
 }
 
@@ -301,6 +305,7 @@ V FromFloat(Extended e) {
     if constexpr (std::is_same_v<V, Currency>) return ExtendedToCurrency(e);
     else if constexpr (std::is_same_v<V, Single>) return static_cast<Single>(FloatToStorage(ftSingle, e));
     else if constexpr (std::is_same_v<V, Double>) return static_cast<Double>(FloatToStorage(ftDouble, e));
+    else if constexpr (FloatValue<V>) return V(static_cast<Double>(FloatToStorage(ftDouble, e)));
     else return e;
 }
 

@@ -28,7 +28,7 @@ protected:
         Window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
         QTreeWidget* tree = Window->Inspector()->Tree();
-        QTreeWidgetItem* item = Window->Inspector()->ItemOf(path);
+        QTreeWidgetItem* item = Window->Inspector()->ShowRow(path);
         ASSERT_NE(item, nullptr) << path;
         for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent()) parent->setExpanded(true);
         tree->scrollToItem(item);

@@ -64,7 +64,7 @@ protected:
         return names;
     }
     String Shown(const String& path) {
-        QTreeWidgetItem* item = Window->Inspector()->ItemOf(path);
+        QTreeWidgetItem* item = Window->Inspector()->ShowRow(path);
         EXPECT_NE(item, nullptr) << "no row " << path;
         return item ? item->text(1).toStdString() : String();
     }

@@ -163,7 +163,7 @@ TEST_F(FormFiles, FileCommandsSaveOnlyWhatChanged) {
     // Reading commands and refused values leave the file as it was, to the byte and the time.
     const auto stamp = std::filesystem::last_write_time(form);
     EXPECT_EQ(Ide({"inspect", form, "Total", "--json"}).Code, 0);
-    EXPECT_EQ(Ide({"values", form, "Total", "Align"}).Out.rfind("alBottom\n", 0), 0u);
+    EXPECT_EQ(Ide({"values", form, "Total", "Align"}).Out.rfind("alNone\nalTop\n", 0), 0u);
     EXPECT_EQ(Ide({"get", form, "Total", "Value"}).Out, "Value = $12.50\n");
     EXPECT_EQ(Ide({"get", form, "QUNCurrEdit1", "Total", "Font.Name"}).Out, "Font.Name = MS Sans Serif\n");
     EXPECT_EQ(Ide({"get", form, "Total", "Value", "--json"}).Out.rfind("{\"name\": \"Value\", \"type\": \"TQUNCurrency\", ", 0),

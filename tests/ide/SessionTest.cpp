@@ -63,7 +63,8 @@ TEST_F(Shell, APipedSessionRunsLineByLine) {
                       "\"attributes\": 152, \"editLimit\": 19, \"value\": \"$1234.50\"}");
     EXPECT_EQ(out[3].rfind("{\"modified\": true, \"settings\": {\"DesignThousandSeparators\": true, ", 0), 0u);
     EXPECT_NE(out[3].find("\"value\": \"$1,234.50\""), String::npos);
-    EXPECT_EQ(out[4], "[\"alBottom\", \"alClient\", \"alLeft\", \"alNone\", \"alRight\", \"alTop\"]");
+    EXPECT_EQ(out[4], "[\"alNone\", \"alTop\", \"alBottom\", \"alLeft\", \"alRight\", \"alClient\"]")
+        << "an enumeration is listed in declaration order";
     EXPECT_EQ(out[5], "{\"saved\": " + ("\"" + Form + "\"") + "}");
     EXPECT_NE(Saved().find("  object Price: TQUNCurrEdit\n"), String::npos) << Saved();
 }

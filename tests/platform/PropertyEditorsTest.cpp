@@ -144,7 +144,7 @@ TEST_F(PropertyEditors, ValueListsAndAttributes) {
         const char* prop;
         Byte attributes;
     } cases[] = {
-        {"Count", 0x88}, {"Shade", 0xA9}, {"Shades", 0xCA}, {"DoubleValue", 0x88}, {"Caption", 0x88}, {"Buddy", 0xA9}, {"Pen", 0x4A},
+        {"Count", 0x88}, {"Shade", 0x89}, {"Shades", 0xCA}, {"DoubleValue", 0x88}, {"Caption", 0x88}, {"Buddy", 0xA9}, {"Pen", 0x4A},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prop);
