@@ -144,7 +144,7 @@ void TEditCommands::Copy() {
     try {
         const String text = ComponentsText(*document, selected);
         QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        FWindow.statusBar()->showMessage(ToQString("Copied " + StepName("", NamesOf(Outermost(*document, selected))).substr(1)));
+        FWindow.statusBar()->showMessage(ToQString(StepName("Copied", NamesOf(Outermost(*document, selected)))));
     } catch (const Exception& e) {
         ShowError(e);
     }

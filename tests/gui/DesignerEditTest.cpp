@@ -21,10 +21,16 @@ namespace {
 
 class DesignerEdit : public DesignerTest {
 protected:
+    // One script for the test, as a script file's lines run: a held drag holds across lines.
     void Run(const String& line) {
-        TGuiScript script(*Window, Out, nullptr);
-        script.Run(line);
+        if (!Script) Script = std::make_unique<TGuiScript>(*Window, Out, nullptr);
+        Script->Run(line);
     }
+    void TearDown() override {
+        Script.reset();
+        DesignerTest::TearDown();
+    }
+    std::unique_ptr<TGuiScript> Script;
     TControl* Control(const char* name) { return static_cast<TControl*>(Document().Find(name)); }
     String Clipboard() { return QApplication::clipboard()->text().toStdString(); }
     // The Edit menu's item as the menu shows it when it opens.
@@ -200,6 +206,23 @@ TEST_F(DesignerEdit, UndoNamesItsStep) {
     EXPECT_EQ(EditItem("Redo"), "&Redo set Button2.Width");
     Run("menu Edit>Undo");
     EXPECT_EQ(SelectedNames(), (std::vector<String>{"Button1", "Button2", "Button3"}));
+}
+
+// A script holds a drag to show its guides, and the drag is one step once released.
+TEST_F(DesignerEdit, AHeldDragShowsItsGuidesUntilReleased) {
+    DropThree();
+    Run("select Form1");
+    const Longint top = Control("Button1")->Top();
+    const QPoint from = Window->Surface()->RectOf(Document().Find("Button2")).center();
+    Run("drag-form " + std::to_string(from.x()) + "," + std::to_string(from.y()) + " " + std::to_string(from.x() + 100) +
+        "," + std::to_string(from.y() - (Control("Button2")->Top() - top)) + " --hold");
+    EXPECT_FALSE(Window->Surface()->Core()->Guides().empty()) << "its top meets Button1's";
+    EXPECT_THROW(Run("drag-form 1,1 2,2"), EInvalidOperation);
+    Run("release-form");
+    EXPECT_TRUE(Window->Surface()->Core()->Guides().empty());
+    EXPECT_EQ(Control("Button2")->Top(), top);
+    EXPECT_EQ(EditItem("Undo"), "&Undo move Button2");
+    EXPECT_THROW(Run("release-form"), EInvalidOperation);
 }
 
 // A component that is not a control shows its name under its picture and its class as a tip.
