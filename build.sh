@@ -15,10 +15,11 @@ cd "$(dirname "$0")"
 # clang and its runtimes build the project a second way and build the fuzzers (fuzz/); Qt 6 is the
 # widget set with real windows (platform/qt/), and Liberation Sans stands in for the forms' fonts;
 # git runs the form merge and diff drivers in the tests, as a team uses them; nlohmann-json reads
-# the host's --json answers back in the tests.
+# the host's --json answers back in the tests and writes all the host's JSON; Neovim is the real
+# editor whose LSP client the language server is tested with.
 packages=(build-essential cmake ninja-build pkg-config libicu-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libedit-dev libsqlite3-dev tzdata locales binutils-mingw-w64-x86-64 clang
-          libclang-rt-14-dev qt6-base-dev fonts-liberation git nlohmann-json3-dev)
+          libclang-rt-14-dev qt6-base-dev fonts-liberation git nlohmann-json3-dev neovim)
 
 install_missing() {
     local missing=()

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ void AddProcessFigures(const std::string& group, TProcessFigureFn measure);
 // Runs the program (argv[0] a path) to its end and returns what it printed; a program that
 // cannot start or does not exit with 0 is an error.
 std::string RunProgram(const std::vector<std::string>& argv);
+
+// For its lifetime the programs the benchmark starts read a registry of their own that does not
+// exist (VCL40_REGISTRY): the design settings' defaults, whatever the user has set.
+class TScratchRegistry {
+public:
+    TScratchRegistry();
+    ~TScratchRegistry();
+    TScratchRegistry(const TScratchRegistry&) = delete;
+    TScratchRegistry& operator=(const TScratchRegistry&) = delete;
+
+private:
+    char FFolder[32] = "/tmp/qunlyx-bench-XXXXXX";
+    std::string FFile;
+    std::optional<std::string> FSaved;
+};
 
 // Where the benchmark finds the programs and packages built beside it.
 std::string BinDir();

@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0) rounds = std::max(1, std::atoi(argv[i] + 24));
         args.push_back(argv[i]);
     }
-    if (ratiosOnly && filter.empty()) filter = "^[PS][0-9]";
+    if (ratiosOnly && filter.empty()) filter = "^[PSL][0-9]";
     std::vector<std::string> defaults = {"--benchmark_repetitions=" + std::to_string(rounds), "--benchmark_min_time=0.05"};
     std::vector<char*> all = {args[0]};
     for (std::string& d : defaults) all.push_back(d.data());

@@ -45,6 +45,22 @@ std::string RunProgram(const std::vector<std::string>& argv) {
     return output;
 }
 
+// The registry of the run lives in a folder of its own and does not exist: the host reads its
+// design settings from it and finds the defaults, whatever the user has set.
+TScratchRegistry::TScratchRegistry() {
+    if (!mkdtemp(FFolder)) throw std::runtime_error("cannot make a temporary folder");
+    FFile = std::string(FFolder) + "/HKEY_CURRENT_USER.reg";
+    if (const char* saved = std::getenv("VCL40_REGISTRY")) FSaved = saved;
+    setenv("VCL40_REGISTRY", FFile.c_str(), 1);
+}
+
+TScratchRegistry::~TScratchRegistry() {
+    if (FSaved) setenv("VCL40_REGISTRY", FSaved->c_str(), 1);
+    else unsetenv("VCL40_REGISTRY");
+    std::remove(FFile.c_str());
+    rmdir(FFolder);
+}
+
 } // namespace QunlyxBench
 
 namespace {
@@ -75,31 +91,6 @@ std::vector<std::pair<TFigure, TSamples>> PackageLoad() {
     }
     return {{{"P1-first", 1.25}, first}, {{"P1-reload", 1.25}, reload}};
 }
-
-// A registry of the run's own, which does not exist: the host reads its design settings from
-// it and finds the defaults, whatever the user has set.
-class TScratchRegistry {
-public:
-    TScratchRegistry() {
-        if (!mkdtemp(FFolder)) throw std::runtime_error("cannot make a temporary folder");
-        FFile = std::string(FFolder) + "/HKEY_CURRENT_USER.reg";
-        if (const char* saved = std::getenv("VCL40_REGISTRY")) FSaved = saved;
-        setenv("VCL40_REGISTRY", FFile.c_str(), 1);
-    }
-    ~TScratchRegistry() {
-        if (FSaved) setenv("VCL40_REGISTRY", FSaved->c_str(), 1);
-        else unsetenv("VCL40_REGISTRY");
-        std::remove(FFile.c_str());
-        rmdir(FFolder);
-    }
-    TScratchRegistry(const TScratchRegistry&) = delete;
-    TScratchRegistry& operator=(const TScratchRegistry&) = delete;
-
-private:
-    char FFolder[32] = "/tmp/qunlyx-bench-XXXXXX";
-    std::string FFile;
-    std::optional<std::string> FSaved;
-};
 
 // The host lists its palette and exits; the base prints a line, linked to the same libraries.
 // The small starter times each and reads its peak memory.

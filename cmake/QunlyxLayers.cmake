@@ -21,7 +21,7 @@ set(QUNLYX_PLATFORM_BASE platform/rtl platform/packages platform/vcl platform/wi
 set(QUNLYX_LAYERS
     platform/rtl platform/packages platform/vcl platform/widgetset platform/widgetset/headless
     platform/designintf platform/db platform/qt
-    runtime_interface runtime design design_db ide ide/gui)
+    runtime_interface runtime design design_db ide ide/lsp ide/gui)
 
 set(QUNLYX_LAYER_USES_platform/rtl)
 set(QUNLYX_LAYER_USES_platform/packages platform/rtl)
@@ -40,6 +40,11 @@ set(QUNLYX_LAYER_USES_design ${QUNLYX_PLATFORM_BASE} platform/designintf runtime
 set(QUNLYX_LAYER_USES_design_db ${QUNLYX_PLATFORM_BASE} platform/designintf platform/db runtime_interface design)
 # The host runs headless; only its window, a library of its own, knows Qt.
 set(QUNLYX_LAYER_USES_ide ${QUNLYX_PLATFORM_BASE} platform/widgetset/headless platform/designintf platform/db)
+# The command table starts the language server by its one entry (lsp/LanguageServer.h).
+list(APPEND QUNLYX_LAYER_USES_ide ide/lsp)
+# The language server serves what the host knows: it calls the host, the host never calls it
+# but through the command table.
+set(QUNLYX_LAYER_USES_ide/lsp ${QUNLYX_PLATFORM_BASE} platform/widgetset/headless platform/designintf platform/db ide)
 set(QUNLYX_LAYER_USES_ide/gui ${QUNLYX_PLATFORM_BASE} platform/widgetset/headless platform/designintf platform/db
     platform/qt ide)
 

@@ -37,8 +37,8 @@ TResult TResult::Written(const std::function<void(std::ostream&, bool)>& Print) 
     return {text.str(), json.str()};
 }
 
-String TResult::Member(const char* Key, const String& JsonValue) {
-    return "{" + JsonQuote(Key) + ": " + JsonValue + "}\n";
+String TResult::Member(const char* Key, const TJson& Value) {
+    return JsonText({{Key, Value}}) + "\n";
 }
 
 void TResult::Print(std::ostream& Out, bool Json) const { Out << (Json ? FJson : FText); }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "Host.h"
+#include "Json.h"
 
 #include <functional>
 #include <iosfwd>
@@ -90,7 +91,7 @@ public:
     // The answer as a printer of the host writes it, in each form.
     static TResult Written(const std::function<void(std::ostream&, bool Json)>& Print);
     // One JSON object of one member: {"Key": value}.
-    static String Member(const char* Key, const String& JsonValue);
+    static String Member(const char* Key, const TJson& Value);
 
     void Print(std::ostream& Out, bool Json) const;
 

@@ -9,6 +9,7 @@
 #include "Host.h"
 #include "InspectorFilter.h"
 #include "Json.h"
+#include "lsp/LanguageServer.h"
 #include "ResourcesCommand.h"
 #include "PackageReport.h"
 #include "Session.h"
@@ -103,7 +104,7 @@ void Act(THost& host, const String& command, const TArguments& arguments, std::o
 
 // With json a text that is a form, or a tree of controls, goes as one JSON string.
 void PutText(std::ostream& out, bool json, const String& text) {
-    if (json) out << "{\"text\": " << JsonQuote(text) << "}\n";
+    if (json) out << JsonText({{"text", text}}) << '\n';
     else out << text;
 }
 
@@ -171,8 +172,7 @@ void Convert(const std::vector<String>& args, std::ostream& out, bool json) {
     CheckReadsBack(files[1], output.Bytes(), binary ? input.Bytes() : output.Bytes());
     output.SaveToFile(files[1]);
     if (json)
-        out << "{\"converted\": " << JsonQuote(files[0]) << ", \"to\": " << JsonQuote(files[1])
-            << ", \"form\": " << (binary ? "\"text\"" : "\"binary\"") << "}\n";
+        out << JsonText({{"converted", files[0]}, {"to", files[1]}, {"form", binary ? "text" : "binary"}}) << '\n';
     else
         out << "Wrote the " << (binary ? "text" : "binary") << " form of " << files[0] << " to " << files[1] << '\n';
 }
@@ -408,6 +408,10 @@ const std::vector<TCommandSyntax>& CommandLineSyntax() {
                  return GitSetupCommand(c.Arguments.Positional.empty() ? String() : c.Arguments.Positional[0], c.Out, c.Json);
              },
          .WithoutPackages = true},
+        {.Name = "lsp", .Usage = "",
+         .Help = "a language server for form files on standard input\n"
+                 "and output (LSP 3.17, see docs/editors.md)",
+         .RunCommand = [](TCommandLineContext& c) { return QunlyxLsp::LanguageServerCommand(*c.Host); }},
         // The window's library reads its own arguments; this entry is what help and usage say.
         {.Name = "gui", .Usage = "[FILE] [--script SCRIPT] [--screenshot DIR]",
          .Options = {{"--script", 1}, {"--screenshot", 1, false, K::File}}, .MaxArguments = 1,
@@ -478,7 +482,7 @@ int Run(const std::vector<String>& args, std::ostream& out, std::ostream& err) {
     }
     if (rest.empty() || rest[0] == "help" || rest[0] == "--help" || rest[0] == "-h") {
         if (json && rest.empty()) out << JsonError(EUsageError("no command given; qunlyx-ide --help lists the commands"));
-        else if (json) out << "{\"help\": " << JsonQuote(CommandLineHelp()) << "}\n";
+        else if (json) out << JsonText({{"help", CommandLineHelp()}}) << '\n';
         else (rest.empty() ? err : out) << CommandLineHelp();
         return rest.empty() ? 2 : 0;
     }

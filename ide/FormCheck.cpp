@@ -36,14 +36,25 @@ int LineOfMessage(const String& message) {
     return std::atoi(message.c_str() + 5);
 }
 
+} // namespace
+
 class TFormChecker {
 public:
-    TFormChecker(THost& Host, String FileName) : FHost(Host), FFileName(std::move(FileName)) {
+    TFormChecker(THost& Host, String FileName, TFormCheckCache* Cache)
+        : FHost(Host), FFileName(std::move(FileName)), FCache(Cache) {
         for (TClass c : Host.PaletteClasses()) FClasses.push_back(c);
     }
 
     std::vector<TFormProblem> Check(const TStoredObject& root) {
         CollectNames(root);
+        if (FCache) {
+            FCache->FTried = FCache->FKept = 0;
+            // A reference is checked against the form's names: other names, other answers.
+            String names;
+            for (const auto& [name, line] : FNames) names += name + ",";
+            if (names != FCache->FNames) FCache->FLast.clear();
+            FCache->FNames = std::move(names);
+        }
         TClass known = FindClass(root.ClassName);
         if (known && !known->InheritsFrom(&TForm::Class())) {
             Problem(root.Line, "the root is a " + known->ClassName() +
@@ -57,6 +68,10 @@ public:
         for (const TStoredObject& child : root.Children) CheckTree(child);
         std::stable_sort(FProblems.begin(), FProblems.end(),
                          [](const TFormProblem& a, const TFormProblem& b) { return a.Line < b.Line; });
+        if (FCache) {
+            FCache->FLast = std::move(FCache->FNext);
+            FCache->FNext.clear();
+        }
         return std::move(FProblems);
     }
 
@@ -114,7 +129,36 @@ private:
         return GetPropInfo(target, path.substr(start));
     }
 
+    // The object's problems, from the cache when the same object of the same class was tried
+        // against the same names before.
     void CheckObject(const TStoredObject& object, TClass cls) {
+        TFormCheckCache::TFound found;
+        if (!FCache) {
+            found = TryObject(object, cls);
+        } else {
+            const std::vector<Byte> bytes = WriteFormObject(object);
+            const String key = cls->ClassName() + '\0' + String(bytes.begin(), bytes.end());
+            if (const auto last = FCache->FLast.find(key); last != FCache->FLast.end()) {
+                found = last->second;
+                ++FCache->FKept;
+            } else if (const auto next = FCache->FNext.find(key); next != FCache->FNext.end()) {
+                found = next->second;
+                ++FCache->FKept;
+            } else {
+                found = TryObject(object, cls);
+                ++FCache->FTried;
+            }
+            FCache->FNext[key] = found;
+        }
+        for (const auto& [index, reason] : found)
+            Problem(index < object.Properties.size() ? object.Properties[index].Line : object.Line, reason);
+    }
+
+    TFormCheckCache::TFound TryObject(const TStoredObject& object, TClass cls) {
+        TFormCheckCache::TFound found;
+        const auto problem = [&](const TStoredProperty& prop, const String& reason) {
+            found.emplace_back(static_cast<size_t>(&prop - object.Properties.data()), reason);
+        };
         const String who = object.Name.empty() ? object.ClassName : object.Name;
         // A scratch component on a scratch form, so that a control has the parent its
         // properties may ask for.
@@ -137,7 +181,7 @@ private:
             const TPropInfo* info = PropertyAt(instance, prop.Name);
             if (info && info->PropType()->Kind == tkClass && (prop.Type == vaIdent || prop.Type == vaNil)) {
                 if (prop.Type == vaIdent && prop.Ident.find('.') == String::npos && !FNames.count(UpperCase(prop.Ident)))
-                    Problem(prop.Line, who + "." + prop.Name + " refers to " + prop.Ident + ", which the form does not hold");
+                    problem(prop, who + "." + prop.Name + " refers to " + prop.Ident + ", which the form does not hold");
                 continue;
             }
             TStoredObject trial;
@@ -156,7 +200,7 @@ private:
                     info->PropType()->Kind != tkMethod)
                     typed.push_back(&prop);
             } catch (const Exception& e) {
-                Problem(prop.Line, who + ": " + Reason(e));
+                problem(prop, who + ": " + Reason(e));
             }
         }
         // What was read is typed again through the row's editor, as the Object Inspector would
@@ -174,10 +218,11 @@ private:
             try {
                 inspector.SetValue(row->Name, row->Value);
             } catch (const Exception& e) {
-                Problem(prop->Line, who + "." + row->Name + ": the property's editor (" + row->Editor + ") refuses " +
-                                        QuotedStr(row->Value) + ": " + e.Message());
+                problem(*prop, who + "." + row->Name + ": the property's editor (" + row->Editor + ") refuses " +
+                                   QuotedStr(row->Value) + ": " + e.Message());
             }
         }
+        return found;
     }
 
     // ", which package X in the package folder provides", when a package file there declares it.
@@ -217,10 +262,13 @@ private:
 
     THost& FHost;
     String FFileName;
+    TFormCheckCache* FCache;
     std::vector<TClass> FClasses;
     std::map<String, int> FNames;
     std::vector<TFormProblem> FProblems;
 };
+
+namespace {
 
 // The line of the component's stored property, or the component's own line, or 0.
 int LineOf(const TStoredObject& object, const String& component, const String& property) {
@@ -232,6 +280,13 @@ int LineOf(const TStoredObject& object, const String& component, const String& p
     for (const TStoredObject& child : object.Children)
         if (const int line = LineOf(child, component, property)) return line;
     return 0;
+}
+
+// Whether some component stores a data field, which only a built form can tell right or wrong.
+bool StoresDataField(const TStoredObject& object) {
+    for (const TStoredProperty& p : object.Properties)
+        if (p.Name.size() >= 9 && SameText(p.Name.substr(0, 9), "DataField")) return true;
+    return std::any_of(object.Children.begin(), object.Children.end(), StoresDataField);
 }
 
 // The data fields that the datasets behind their data sources lack (DataFields), which needs the
@@ -248,9 +303,10 @@ void CheckDataFields(const TFormDocument& document, const TStoredObject& root, s
 }
 
 // The problems of the stored form, its datasets kept closed; Root gets its tree, and Built the
-// form built from it, unless it does not build.
+// form built from it where a data field is stored and it builds.
 std::vector<TFormProblem> CheckStored(THost& Host, const String& FileName, const std::vector<Byte>& Content,
-                                      std::unique_ptr<TFormDocument>& Built, TStoredObject& Root) {
+                                      TFormCheckCache* Cache, std::unique_ptr<TFormDocument>& Built,
+                                      TStoredObject& Root) {
     // A stored value is tried on a scratch component, Active = True too: no statement runs.
     const TKeepDataSetsClosed closed;
     TMemoryStream input(Content);
@@ -279,7 +335,8 @@ std::vector<TFormProblem> CheckStored(THost& Host, const String& FileName, const
     }
     // The form's datasets find their database files beside the form, as when it is designed.
     SetDatabaseFolder(std::filesystem::absolute(FileName).parent_path().string());
-    std::vector<TFormProblem> problems = TFormChecker(Host, FileName).Check(Root);
+    std::vector<TFormProblem> problems = TFormChecker(Host, FileName, Cache).Check(Root);
+    if (!StoresDataField(Root)) return problems;
     try {
         Built = TFormDocument::Read(FileName, String(text.begin(), text.end()), Host.PaletteClasses());
     } catch (const Exception&) {
@@ -290,10 +347,11 @@ std::vector<TFormProblem> CheckStored(THost& Host, const String& FileName, const
 
 } // namespace
 
-std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content) {
+std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content,
+                                    TFormCheckCache* Cache) {
     std::unique_ptr<TFormDocument> built;
     TStoredObject root;
-    std::vector<TFormProblem> problems = CheckStored(Host, FileName, Content, built, root);
+    std::vector<TFormProblem> problems = CheckStored(Host, FileName, Content, Cache, built, root);
     if (built) CheckDataFields(*built, root, problems);
     return problems;
 }
@@ -313,12 +371,9 @@ int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out
         for (TFormProblem& p : CheckForm(Host, file, content.Bytes())) problems.push_back(std::move(p));
     }
     if (Json) {
-        TJsonWriter w;
-        w.BeginArray();
-        for (const TFormProblem& p : problems)
-            w.BeginObject().Key("file").Value(p.File).Key("line").Value(static_cast<Int64>(p.Line)).Key("message").Value(p.Message).EndObject();
-        w.EndArray();
-        Out << w.Text() << '\n';
+        TJson list = TJson::array();
+        for (const TFormProblem& p : problems) list.push_back({{"file", p.File}, {"line", p.Line}, {"message", p.Message}});
+        Out << JsonText(list) << '\n';
     } else {
         for (const TFormProblem& p : problems)
             Out << p.File << (p.Line ? ", line " + IntToStr(p.Line) : String()) << ": " << p.Message << '\n';

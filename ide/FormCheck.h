@@ -20,6 +20,8 @@
 
 #include "Host.h"
 
+#include <unordered_map>
+
 namespace QunlyxIde {
 
 struct TFormProblem {
@@ -28,7 +30,27 @@ struct TFormProblem {
     String Message;
 };
 
-std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content);
+// What the checks of one document's objects found, kept between checks of its versions, so
+// that after an edit only the objects that changed are tried again (the language server checks
+// on every pause in typing). An object's answer is kept for its stored bytes, its class and the
+// form's set of names (which its references are checked against); what the last check did not
+// use is dropped, so the cache holds one version's objects.
+class TFormCheckCache {
+public:
+    // The objects the last check tried again, and those it took from the cache.
+    size_t Tried() const { return FTried; }
+    size_t Kept() const { return FKept; }
+
+private:
+    friend class TFormChecker;
+    using TFound = std::vector<std::pair<size_t, String>>;  // (property index or npos for the object line, reason)
+    std::unordered_map<String, TFound> FLast, FNext;
+    String FNames;  // the form's names the kept answers were found against
+    size_t FTried = 0, FKept = 0;
+};
+
+std::vector<TFormProblem> CheckForm(THost& Host, const String& FileName, const std::vector<Byte>& Content,
+                                    TFormCheckCache* Cache = nullptr);
 
 // Terminal: standard output is a person's terminal, which gets the closing line.
 int CheckCommand(THost& Host, const std::vector<String>& Args, std::ostream& Out, bool Json, bool Terminal = false);

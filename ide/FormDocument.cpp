@@ -7,7 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
-#include <map>
+#include <unordered_map>
 
 namespace QunlyxIde {
 
@@ -21,19 +21,56 @@ public:
 
 namespace {
 
+// The values of the designed form's published fields, by the field's name in capitals, and
+// the fields that hold each object, so that a component that goes is cleared from its fields
+// without a search through every field of the form.
+class TFieldValues {
+public:
+    TObject* Get(const String& Key) const {
+        const auto it = FValues.find(Key);
+        return it == FValues.end() ? nullptr : it->second;
+    }
+    void Set(const String& Key, TObject* Value) {
+        Clear(Key);
+        if (!Value) return;
+        FValues.emplace(Key, Value);
+        FHolders.emplace(Value, Key);
+    }
+    void Forget(const TObject* Value) {
+        const auto [first, last] = FHolders.equal_range(Value);
+        for (auto it = first; it != last; ++it) FValues.erase(it->second);
+        FHolders.erase(first, last);
+    }
+
+private:
+    void Clear(const String& Key) {
+        const auto it = FValues.find(Key);
+        if (it == FValues.end()) return;
+        const auto [first, last] = FHolders.equal_range(it->second);
+        for (auto h = first; h != last; ++h)
+            if (h->second == Key) {
+                FHolders.erase(h);
+                break;
+            }
+        FValues.erase(it);
+    }
+
+    std::unordered_map<String, TObject*> FValues;
+    std::unordered_multimap<const TObject*, String> FHolders;
+};
+
 // The designed form: a TForm of the document's class whose published fields live in a table.
 class TDesignRoot : public TForm {
 public:
     TDesignRoot(const TDesignRootClass& Class) : TForm(nullptr), FClass(Class) {}
     TClass ClassType() const override { return &FClass; }
 
-    std::map<String, TObject*> Fields;
+    TFieldValues Fields;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {
         TForm::Notification(AComponent, Operation);
-        if (Operation == opRemove)
-            std::erase_if(Fields, [AComponent](const auto& field) { return field.second == AComponent; });
+        if (Operation == opRemove) Fields.Forget(AComponent);
     }
 
 private:
@@ -203,16 +240,10 @@ void TDesignRootClass::AddField(const String& Name) {
         Name, &ClassRef<TComponent>,
         [Name](TObject* self, TObject* value) {
             if (value && !dynamic_cast<TComponent*>(value)) return false;
-            auto& fields = static_cast<TDesignRoot*>(self)->Fields;
-            if (value) fields[UpperCase(Name)] = value;
-            else fields.erase(UpperCase(Name));
+            static_cast<TDesignRoot*>(self)->Fields.Set(UpperCase(Name), value);
             return true;
         },
-        [Name](const TObject* self) -> TObject* {
-            const auto& fields = static_cast<const TDesignRoot*>(self)->Fields;
-            const auto it = fields.find(UpperCase(Name));
-            return it == fields.end() ? nullptr : it->second;
-        }});
+        [Name](const TObject* self) -> TObject* { return static_cast<const TDesignRoot*>(self)->Fields.Get(UpperCase(Name)); }});
 }
 
 TFormDocument::TFormDocument(String FileName) : TFormDocument(std::move(FileName), "TForm1") {

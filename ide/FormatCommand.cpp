@@ -121,12 +121,11 @@ int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Ou
     const TArguments arguments = ParseArguments(*FindSyntax(CommandLineSyntax(), "format"), "qunlyx-ide ", Args);
     const bool check = arguments.Has("--check");
     const std::vector<TClass> classes = Host.PaletteClasses();
-    TJsonWriter json;
-    json.BeginArray();
+    TJson answers = TJson::array();
     int code = 0;
     size_t rewritten = 0;
     for (const String& file : arguments.Positional) {
-        json.BeginObject().Key("file").Value(file);
+        TJson& json = answers.emplace_back(TJson{{"file", file}});
         try {
             std::optional<TFileLock> lock;  // a change made meanwhile would be written over
             if (!check) lock.emplace(file);
@@ -137,22 +136,24 @@ int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Ou
             // not know): rewriting such a file would make its problem look settled.
             if (const std::vector<TFormProblem> problems = CheckForm(Host, file, content.Bytes()); !problems.empty()) {
                 code = 1;
-                json.Key("error").Value(ProblemText(problems.front())).Key("problems").BeginArray();
+                json["error"] = ProblemText(problems.front());
+                TJson& list = json["problems"] = TJson::array();
                 for (const TFormProblem& p : problems) {
-                    json.BeginObject().Key("line").Value(static_cast<Int64>(p.Line)).Key("message").Value(p.Message).EndObject();
+                    list.push_back({{"line", p.Line}, {"message", p.Message}});
                     Err << "qunlyx-ide: " << ProblemText(p) << '\n';
                 }
-                json.EndArray().EndObject();
                 continue;
             }
             const TFormDifference difference = CanonicalDifference(content.Bytes(), canonical);
             // The line a reader goes to; line ends or a mark alone are the file's from its first line.
             const Int64 line = difference.Line ? difference.Line : difference.CrLfLine ? difference.CrLfLine : 1;
             if (!difference) {
-                json.Key("canonical").Value(true);
+                json["canonical"] = true;
             } else if (check) {
                 code = 1;
-                json.Key("canonical").Value(false).Key("line").Value(line).Key("reason").Value(CheckReason(difference));
+                json["canonical"] = false;
+                json["line"] = line;
+                json["reason"] = CheckReason(difference);
                 // Line ends that are all CRLF are the whole file's, not a line's.
                 const bool named = difference.Line || !difference.AllCrLf;
                 if (!Json)
@@ -161,20 +162,20 @@ int FormatCommand(THost& Host, const std::vector<String>& Args, std::ostream& Ou
             } else {
                 TMemoryStream(canonical).SaveToFile(file);
                 ++rewritten;
-                json.Key("canonical").Value(false).Key("formatted").Value(true).Key("line").Value(line);
+                json["canonical"] = false;
+                json["formatted"] = true;
+                json["line"] = line;
                 if (!Json) Out << "Formatted " << file << " (" << FormatReason(difference) << ")\n";
             }
         } catch (const Exception& e) {
             code = 1;
-            json.Key("error").Value(e.Message());
+            json["error"] = e.Message();
             // With --json the file's object carries the error; the answer stays JSON alone.
             if (!Json) Err << "qunlyx-ide: " << e.ClassName() << ": " << e.Message() << '\n';
         }
-        json.EndObject();
     }
-    json.EndArray();
     if (Json) {
-        Out << json.Text() << '\n';
+        Out << JsonText(answers) << '\n';
     } else if (Terminal && code == 0) {
         // A person at a terminal sees that it ran; a hook or a pipe gets silence, as from diff.
         const size_t canonical = arguments.Positional.size() - rewritten;

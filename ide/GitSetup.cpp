@@ -179,16 +179,13 @@ int GitSetupCommand(const String& Folder, std::ostream& Out, bool Json) {
         SetConfig(top, "diff.qunlyx-form.textconv", host + " convert --to-text"),
     };
     if (Json) {
-        Out << "{\"repository\": " << JsonQuote(top.string()) << ", \"gitattributes\": {\"file\": "
-            << JsonQuote(attributes.string()) << ", \"line\": " << JsonQuote(GitAttributesLine)
-            << ", \"changed\": " << (added ? "true" : "false") << "}, \"config\": [";
-        for (size_t i = 0; i < changes.size(); ++i) {
-            const TChange& c = changes[i];
-            Out << (i ? ", " : "") << "{\"key\": " << JsonQuote(c.Key) << ", \"value\": " << JsonQuote(c.Value)
-                << ", \"was\": " << (c.Had ? JsonQuote(c.Was) : String("null")) << ", \"changed\": " << (c.Changed ? "true" : "false")
-                << "}";
-        }
-        Out << "]}\n";
+        TJson config = TJson::array();
+        for (const TChange& c : changes)
+            config.push_back({{"key", c.Key}, {"value", c.Value}, {"was", c.Had ? TJson(c.Was) : TJson()}, {"changed", c.Changed}});
+        Out << JsonText({{"repository", top.string()},
+                         {"gitattributes", {{"file", attributes.string()}, {"line", GitAttributesLine}, {"changed", added}}},
+                         {"config", config}})
+            << '\n';
         return 0;
     }
     Out << (added ? "Added to " : "Unchanged, it holds the line already: ") << attributes.string() << ": " << GitAttributesLine << '\n';

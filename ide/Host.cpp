@@ -43,25 +43,19 @@ String Hex(Byte b) {
     return s.str();
 }
 
-void WriteRow(TJsonWriter& json, const TPropertyRow& row) {
-    json.BeginObject()
-        .Key("name").Value(row.Name)
-        .Key("type").Value(row.Type)
-        .Key("editor").Value(row.Editor)
-        .Key("attributes").Value(static_cast<Int64>(row.Attributes))
-        .Key("editLimit").Value(static_cast<Int64>(row.EditLimit))
-        .Key("value").Value(row.Value);
-    if (row.Values) {
-        json.Key("values").BeginArray();
-        for (const String& v : *row.Values) json.Value(v);
-        json.EndArray();
-    }
+TJson RowJson(const TPropertyRow& row) {
+    TJson json = {{"name", row.Name},
+                  {"type", row.Type},
+                  {"editor", row.Editor},
+                  {"attributes", static_cast<Int64>(row.Attributes)},
+                  {"editLimit", static_cast<Int64>(row.EditLimit)},
+                  {"value", row.Value}};
+    if (row.Values) json["values"] = *row.Values;
     if (!row.SubProperties.empty()) {
-        json.Key("properties").BeginArray();
-        for (const TPropertyRow& sub : row.SubProperties) WriteRow(json, sub);
-        json.EndArray();
+        TJson& properties = json["properties"] = TJson::array();
+        for (const TPropertyRow& sub : row.SubProperties) properties.push_back(RowJson(sub));
     }
-    json.EndObject();
+    return json;
 }
 
 void PrintTextRows(std::ostream& out, const std::vector<TPropertyRow>& rows, int depth) {
@@ -111,25 +105,20 @@ TComponent* THost::AddComponent(TClass ComponentClass) {
 void THost::PrintPalette(std::ostream& out, bool json, bool pagesOnly) const {
     const TComponentPalette palette(FRegistry, FPackages, TPaletteBitmaps::CheckOnly);
     if (json) {
-        TJsonWriter w;
-        w.BeginArray();
+        TJson pages = TJson::array();
         for (const TComponentPalette::TPage& page : palette.Pages()) {
-            w.BeginObject().Key("page").Value(page.Name);
+            TJson& p = pages.emplace_back(TJson{{"page", page.Name}});
             if (pagesOnly) {
-                w.Key("count").Value(static_cast<Int64>(page.Items.size())).EndObject();
+                p["count"] = page.Items.size();
                 continue;
             }
-            w.Key("classes").BeginArray();
-            for (const TComponentPalette::TItem& item : page.Items) w.Value(item.ComponentClass->ClassName());
-            w.EndArray().Key("bitmaps").BeginArray();
-            for (const TComponentPalette::TItem& item : page.Items) {
-                if (!item.BitmapName.empty()) w.Value(item.BitmapName);
-                else w.Null();
-            }
-            w.EndArray().EndObject();
+            TJson& classes = p["classes"] = TJson::array();
+            for (const TComponentPalette::TItem& item : page.Items) classes.push_back(item.ComponentClass->ClassName());
+            TJson& bitmaps = p["bitmaps"] = TJson::array();
+            for (const TComponentPalette::TItem& item : page.Items)
+                bitmaps.push_back(item.BitmapName.empty() ? TJson() : TJson(item.BitmapName));
         }
-        w.EndArray();
-        out << w.Text() << '\n';
+        out << JsonText(pages) << '\n';
         return;
     }
     size_t total = 0;
@@ -147,22 +136,15 @@ void THost::PrintEditors(std::ostream& out, bool json) const {
     const auto& props = FRegistry.PropertyEditors();
     const auto& comps = FRegistry.ComponentEditors();
     if (json) {
-        TJsonWriter w;
-        w.BeginObject().Key("property").BeginArray();
-        for (const TPropertyEditorRegistration& r : props) {
-            w.BeginObject().Key("type").Value(r.PropertyType->Name).Key("class");
-            if (r.ComponentClass) w.Value(r.ComponentClass->ClassName());
-            else w.Null();
-            w.Key("property").Value(r.PropertyName).Key("editor").Value(r.EditorClass->ClassName()).EndObject();
-        }
-        w.EndArray().Key("component").BeginArray();
+        TJson property = TJson::array(), component = TJson::array();
+        for (const TPropertyEditorRegistration& r : props)
+            property.push_back({{"type", r.PropertyType->Name},
+                                {"class", r.ComponentClass ? TJson(r.ComponentClass->ClassName()) : TJson()},
+                                {"property", r.PropertyName},
+                                {"editor", r.EditorClass->ClassName()}});
         for (const TComponentEditorRegistration& r : comps)
-            w.BeginObject()
-                .Key("class").Value(r.ComponentClass->ClassName())
-                .Key("editor").Value(r.EditorClass->ClassName())
-                .EndObject();
-        w.EndArray().EndObject();
-        out << w.Text() << '\n';
+            component.push_back({{"class", r.ComponentClass->ClassName()}, {"editor", r.EditorClass->ClassName()}});
+        out << JsonText({{"property", property}, {"component", component}}) << '\n';
         return;
     }
     out << "Property editors (" << props.size() << ")\n";
@@ -196,21 +178,17 @@ Boolean THost::Setting(const char* Name) const {
 }
 
 void THost::PrintSettings(std::ostream& out, bool json, bool endLine) const {
-    TJsonWriter w;
-    w.BeginObject();
+    TJson settings = TJson::object();
     for (const char* name : SettingNames) {
-        if (json) w.Key(name).Value(Setting(name));
+        if (json) settings[name] = Setting(name);
         else out << std::left << std::setw(26) << name << ' ' << (Setting(name) ? "True" : "False") << '\n';
     }
-    w.EndObject();
-    if (json) out << w.Text() << (endLine ? "\n" : "");
+    if (json) out << JsonText(settings) << (endLine ? "\n" : "");
 }
 
 void THost::PrintRow(std::ostream& out, bool json, const TPropertyRow& row) const {
     if (json) {
-        TJsonWriter w;
-        WriteRow(w, row);
-        out << w.Text() << '\n';
+        out << JsonText(RowJson(row)) << '\n';
         return;
     }
     out << row.Name << " = " << row.Value << '\n';
@@ -221,11 +199,7 @@ void THost::PrintVerbs(std::ostream& out, bool json, TComponent* Component, cons
     std::vector<String> verbs;
     for (Integer i = 0; i < editor->GetVerbCount(); ++i) verbs.push_back(editor->GetVerb(i));
     if (json) {
-        TJsonWriter w;
-        w.BeginObject().Key("editor").Value(editor->ClassName()).Key("verbs").BeginArray();
-        for (const String& v : verbs) w.Value(v);
-        w.EndArray().EndObject();
-        out << w.Text() << '\n';
+        out << JsonText({{"editor", editor->ClassName()}, {"verbs", verbs}}) << '\n';
         return;
     }
     out << editor->ClassName() << '\n';
@@ -279,12 +253,16 @@ void THost::PrintActed(std::ostream& out, bool json, bool modified, const TSetti
     const bool stored = settingsAfter.Stored == settingsAfter.Values;
     const bool saved = stored && (written || changed);
     if (json) {
-        out << "{\"modified\": " << (modified ? "true" : "false") << ", \"settings\": ";
-        PrintSettings(out, true, false);
-        out << ", \"settingsSaved\": " << (saved ? "true" : "false") << ", \"rows\": ";
-        PrintRows(out, true, after, false);
-        out << ", \"settingsStored\": " << (stored ? "true" : "false")
-            << ", \"settingsFileWritten\": " << (written ? "true" : "false") << "}\n";
+        TJson settings = TJson::object(), rows = TJson::array();
+        for (const char* name : SettingNames) settings[name] = Setting(name);
+        for (const TPropertyRow& row : after) rows.push_back(RowJson(row));
+        out << JsonText({{"modified", modified},
+                         {"settings", settings},
+                         {"settingsSaved", saved},
+                         {"rows", rows},
+                         {"settingsStored", stored},
+                         {"settingsFileWritten", written}})
+            << '\n';
         return;
     }
     out << (modified ? "The designer was told the form was modified.\n" : "The form was not modified.\n");
@@ -370,11 +348,9 @@ THost::TActed THost::Act(TAction Action, const String& Argument, const std::vect
 
 void THost::PrintRows(std::ostream& out, bool json, const std::vector<TPropertyRow>& rows, bool endLine) const {
     if (json) {
-        TJsonWriter w;
-        w.BeginArray();
-        for (const TPropertyRow& row : rows) WriteRow(w, row);
-        w.EndArray();
-        out << w.Text() << (endLine ? "\n" : "");
+        TJson list = TJson::array();
+        for (const TPropertyRow& row : rows) list.push_back(RowJson(row));
+        out << JsonText(list) << (endLine ? "\n" : "");
         return;
     }
     out << std::left << std::setw(24) << "Property" << ' ' << std::setw(14) << "Type" << ' ' << std::setw(24)

@@ -43,36 +43,29 @@ String NameOfFile(const String& fileName) {
 
 } // namespace
 
-void WritePackage(TJsonWriter& Json, const TPackageReport& Package) {
+TJson PackageJson(const TPackageReport& Package) {
     const TPackageFileInfo& file = *Package.File;
-    Json.BeginObject()
-        .Key("name").Value(Package.Name)
-        .Key("file").Value(Package.FileName)
-        .Key("installed").Value(Package.Installed)
-        .Key("requiredBy").BeginArray();
-    for (const String& by : Package.RequiredBy) Json.Value(by);
-    Json.EndArray()
-        .Key("description").Value(file.Description)
-        .Key("flags").Value(static_cast<Int64>(file.Info.Flags))
-        .Key("flagNames").BeginArray();
-    for (const String& flag : PackageFlagNames(file.Info.Flags)) Json.Value(flag);
-    Json.EndArray().Key("requires").BeginArray();
-    for (const String& r : file.Info.Requires) Json.Value(r);
-    Json.EndArray().Key("contains").BeginArray();
+    TJson contains = TJson::array();
     for (const TPackageUnitInfo& unit : file.Info.Contains)
-        Json.BeginObject().Key("name").Value(unit.Name).Key("flags").Value(static_cast<Int64>(unit.Flags)).EndObject();
-    Json.EndArray().Key("version");
-    if (const std::optional<TVersionInfo> version = file.Version(); !version) {
-        Json.Null();
-    } else {
-        Json.BeginObject()
-            .Key("fileVersion").Value(VersionText(version->FileVersion))
-            .Key("productVersion").Value(VersionText(version->ProductVersion))
-            .Key("strings").BeginObject();
-        for (const auto& [name, value] : version->Strings) Json.Key(name).Value(value);
-        Json.EndObject().EndObject();
+        contains.push_back({{"name", unit.Name}, {"flags", static_cast<Int64>(unit.Flags)}});
+    TJson version;
+    if (const std::optional<TVersionInfo> info = file.Version()) {
+        TJson strings = TJson::object();
+        for (const auto& [name, value] : info->Strings) strings[name] = value;
+        version = {{"fileVersion", VersionText(info->FileVersion)},
+                   {"productVersion", VersionText(info->ProductVersion)},
+                   {"strings", strings}};
     }
-    Json.EndObject();
+    return {{"name", Package.Name},
+            {"file", Package.FileName},
+            {"installed", Package.Installed},
+            {"requiredBy", Package.RequiredBy},
+            {"description", file.Description},
+            {"flags", static_cast<Int64>(file.Info.Flags)},
+            {"flagNames", PackageFlagNames(file.Info.Flags)},
+            {"requires", file.Info.Requires},
+            {"contains", contains},
+            {"version", version}};
 }
 
 void PrintPackage(std::ostream& Out, const TPackageReport& Package) {
@@ -95,19 +88,17 @@ void PrintPackage(std::ostream& Out, const TPackageReport& Package) {
 }
 
 void PrintPackages(std::ostream& Out, bool Json, const TPackageManager& Packages) {
-    TJsonWriter w;
-    w.BeginArray();
+    TJson list = TJson::array();
     for (const TLoadedPackage& p : Packages.Packages()) {
         const TPackageReport report{p.Name, p.FileName, p.Installed, Packages.RequiredBy(p.Name), p.File};
         if (Json) {
-            WritePackage(w, report);
+            list.push_back(PackageJson(report));
             continue;
         }
         PrintPackage(Out, report);
         Out << "  " << (p.Installed ? String("installed") : "came along: required by " + Joined(report.RequiredBy)) << '\n';
     }
-    w.EndArray();
-    if (Json) Out << w.Text() << '\n';
+    if (Json) Out << JsonText(list) << '\n';
     else if (Packages.Packages().empty()) Out << "No packages are loaded\n";
 }
 
@@ -119,9 +110,7 @@ void PrintPackageFile(std::ostream& Out, bool Json, const String& FileName) {
         PrintPackage(Out, report);
         return;
     }
-    TJsonWriter w;
-    WritePackage(w, report);
-    Out << w.Text() << '\n';
+    Out << JsonText(PackageJson(report)) << '\n';
 }
 
 } // namespace QunlyxIde

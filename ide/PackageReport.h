@@ -7,13 +7,12 @@
 // installed nor required by anything.
 #pragma once
 
+#include "Json.h"
 #include "PackageManager.h"
 
 #include <iosfwd>
 
 namespace QunlyxIde {
-
-class TJsonWriter;
 
 struct TPackageReport {
     String Name;
@@ -23,7 +22,7 @@ struct TPackageReport {
     const TPackageFileInfo* File = nullptr;
 };
 
-void WritePackage(TJsonWriter& Json, const TPackageReport& Package);
+TJson PackageJson(const TPackageReport& Package);
 void PrintPackage(std::ostream& Out, const TPackageReport& Package);
 
 // Every loaded package in load order.

@@ -120,6 +120,14 @@ std::vector<String> TPropertyGrid::Values(const String& Path) const {
     return values;
 }
 
+std::vector<String> TPropertyGrid::EditorValues(const String& Path) const {
+    std::vector<String> values;
+    WithEditor(Path, [&values](TPropertyEditor& editor) {
+        editor.GetValues([&values](const String& s) { values.push_back(s); });
+    });
+    return values;
+}
+
 void TPropertyGrid::SetValue(const String& Path, const String& Text) const {
     WithEditor(Path, [&](TPropertyEditor& editor) {
         if (editor.GetAttributes().Contains(paReadOnly)) throw EPropertyError("Property " + Path + " is read-only");

@@ -64,6 +64,9 @@ public:
     // The rows; the value lists of the properties named in WithValues are included.
     std::vector<TPropertyRow> Rows(const std::vector<String>& WithValues = {}) const;
     std::vector<String> Values(const String& Path) const;
+    // GetValues in the editor's own order, before the IDE sorts a list the editor marks
+    // paSortList (enumerations in declaration order), as a text editor offers them.
+    std::vector<String> EditorValues(const String& Path) const;
     void SetValue(const String& Path, const String& Text) const;
     // Runs the row's dialog (Edit); refused when the row has none.
     void Edit(const String& Path) const;

@@ -36,17 +36,13 @@ String Hex4(Word w) {
 
 void List(const String& file, const std::vector<TResEntry>& entries, std::ostream& out, bool json) {
     if (json) {
-        TJsonWriter w;
-        w.BeginArray();
+        TJson list = TJson::array();
         for (const TResEntry& e : entries)
-            w.BeginObject()
-                .Key("type").Value(ResourceTypeText(e.Type))
-                .Key("name").Value(e.Name.Text())
-                .Key("language").Value(static_cast<Int64>(e.LanguageId))
-                .Key("size").Value(static_cast<Int64>(e.Data.size()))
-                .EndObject();
-        w.EndArray();
-        out << w.Text() << '\n';
+            list.push_back({{"type", ResourceTypeText(e.Type)},
+                            {"name", e.Name.Text()},
+                            {"language", static_cast<Int64>(e.LanguageId)},
+                            {"size", static_cast<Int64>(e.Data.size())}});
+        out << JsonText(list) << '\n';
         return;
     }
     out << file << ": " << entries.size() << (entries.size() == 1 ? " resource\n" : " resources\n");
@@ -157,25 +153,26 @@ void ResourcesCommand(const String& PackageDir, const std::vector<String>& Args,
     // Read before anything is written, so that a damaged section writes no file at all.
     const std::vector<TResEntry> entries = ReadResFile(*section, file + ", section " + ResourceSectionName);
     // With json, what was written is one object, whichever of the two were asked for.
-    TJsonWriter written;
-    written.BeginObject().Key("package").Value(file);
+    TJson written = {{"package", file}};
     if (!extract.empty()) {
         const TResEntry& entry = Find(file, entries, extract[0]);
         const bool bitmap = entry.Type.IsId() && entry.Type.Id() == RT_BITMAP;
         Save(bitmap ? BitmapFileOf(entry) : entry.Data, extract[1]);
-        written.Key("extracted").Value(ResourceTypeText(entry.Type) + "/" + entry.Name.Text()).Key("to").Value(extract[1])
-            .Key("bitmap").Value(bitmap);
+        written["extracted"] = ResourceTypeText(entry.Type) + "/" + entry.Name.Text();
+        written["to"] = extract[1];
+        written["bitmap"] = bitmap;
         if (!json)
             out << "Wrote " << ResourceTypeText(entry.Type) << '/' << entry.Name.Text() << (bitmap ? " as a bitmap file" : "")
                 << " to " << extract[1] << '\n';
     }
     if (resTo) {
         Save(*section, *resTo);
-        written.Key("res").Value(*resTo).Key("resources").Value(static_cast<Int64>(entries.size()));
+        written["res"] = *resTo;
+        written["resources"] = entries.size();
         if (!json) out << "Wrote the " << entries.size() << " resources of " << file << " to " << *resTo << '\n';
     }
     if (extract.empty() && !resTo) List(file, entries, out, json);
-    else if (json) out << written.EndObject().Text() << '\n';
+    else if (json) out << JsonText(written) << '\n';
 }
 
 } // namespace QunlyxIde

@@ -41,7 +41,7 @@ bool RunLine(TSession& session, const String& line, std::ostream& out, std::ostr
         const std::vector<String> words = SplitCommandLine(line);
         if (words.empty() || words[0].rfind('#', 0) == 0) return true;
         if (echo && words[0] != "echo") {
-            if (json) out << "{\"command\": " << JsonQuote(Trim(line)) << "}\n";
+            if (json) out << JsonText({{"command", Trim(line)}}) << '\n';
             else out << "qunlyx> " << Trim(line) << '\n';
         }
         session.Execute(words);

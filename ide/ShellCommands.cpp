@@ -45,10 +45,7 @@ std::vector<std::pair<String, String>> UnopenedDataSets(const TForm& Root) {
 }
 
 String NamesJson(const std::vector<String>& Names) {
-    TJsonWriter w;
-    w.BeginArray();
-    for (const String& n : Names) w.Value(n);
-    return w.EndArray().Text();
+    return JsonText(Names);
 }
 
 // The plain arguments before the last Count: the components a command names.
@@ -90,29 +87,24 @@ TResult OpenForm(TCommandContext& c, bool New) {
     else c.Session.Open(file);
     TForm* root = c.Session.Form().Root();
     const auto unopened = UnopenedDataSets(*root);
-    std::ostringstream json, text;
-    json << "{\"file\": " << JsonQuote(file) << ", \"form\": " << JsonQuote(root->Name())
-         << ", \"class\": " << JsonQuote(root->ClassName()) << ", \"components\": " << root->ComponentCount();
+    std::ostringstream text;
+    TJson json = {{"file", file}, {"form", root->Name()}, {"class", root->ClassName()}, {"components", root->ComponentCount()}};
     if (!unopened.empty()) {
-        json << ", \"unopened\": [";
-        for (size_t i = 0; i < unopened.size(); ++i)
-            json << (i ? ", " : "") << "{\"name\": " << JsonQuote(unopened[i].first)
-                 << ", \"error\": " << JsonQuote(unopened[i].second) << "}";
-        json << "]";
+        TJson& list = json["unopened"] = TJson::array();
+        for (const auto& [name, error] : unopened) list.push_back({{"name", name}, {"error", error}});
     }
-    json << "}\n";
     text << (New ? "Created " : "Opened ") << file << ": " << root->Name() << ": " << root->ClassName() << " with "
          << root->ComponentCount() << " components\n";
     for (const auto& [name, error] : unopened)
         text << "  " << name << " does not open and stays stored active: " << error << "\n";
-    return {text.str(), json.str()};
+    return {text.str(), JsonText(json) + "\n"};
 }
 
 TResult Step(TCommandContext& c, bool Undo) {
     if (!(Undo ? c.Session.Undo() : c.Session.Redo()))
         throw EInvalidOperation(Undo ? "Nothing to undo" : "Nothing to redo");
     const String& step = c.Session.LastStep();
-    return {(Undo ? "Undone: " : "Redone: ") + step + "\n", TResult::Member(Undo ? "undone" : "redone", JsonQuote(step))};
+    return {(Undo ? "Undone: " : "Redone: ") + step + "\n", TResult::Member(Undo ? "undone" : "redone", step)};
 }
 
 // A verb, a property's dialog or a double click on the named components (or the selection).
@@ -145,7 +137,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String>& p = c.Arguments.Positional;
                  TFormDocument& form = c.Session.Form();
                  c.Session.Save(p.empty() ? String() : p[0]);
-                 return TResult("Saved " + form.FileName() + "\n", TResult::Member("saved", JsonQuote(form.FileName())));
+                 return TResult("Saved " + form.FileName() + "\n", TResult::Member("saved", form.FileName()));
              }},
         {.Name = "undo", .Usage = "", .Help = "take back the last change to the form, or redo it",
          .Run = [](TCommandContext& c) { return Step(c, true); }},
@@ -162,7 +154,8 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const String limit = std::to_string(history.Limit()), undo = std::to_string(history.UndoCount()),
                               redo = std::to_string(history.RedoCount());
                  return TResult("The history keeps " + limit + " steps; " + undo + " to undo, " + redo + " to redo\n",
-                                "{\"undoLimit\": " + limit + ", \"undo\": " + undo + ", \"redo\": " + redo + "}\n");
+                                JsonText({{"undoLimit", history.Limit()}, {"undo", history.UndoCount()},
+                                          {"redo", history.RedoCount()}}) + "\n");
              }},
         {.Name = "add", .Usage = "CLASS [--name NAME] [--parent NAME] [--at LEFT,TOP]",
          .Options = {{"--name", 1}, {"--parent", 1, false, K::Component}, {"--at", 1}}, .MinArguments = 1,
@@ -181,8 +174,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                      position ? std::optional(ParsePosition(*position)) : std::nullopt;
                  TComponent* added = form.Add(cls, c.Arguments.Value("--name").value_or(""), parent, at);
                  return TResult("Added " + added->Name() + ": " + added->ClassName() + "\n",
-                                "{\"name\": " + JsonQuote(added->Name()) + ", \"class\": " + JsonQuote(added->ClassName()) +
-                                    "}\n");
+                                JsonText({{"name", added->Name()}, {"class", added->ClassName()}}) + "\n");
              },
          .StepName = [](const TStepContext& s) { return "add " + FirstOr(s.Added, s.Arguments[0]); }},
         {.Name = "remove", .Usage = "NAME", .MinArguments = 1, .MaxArguments = 1, .FileUsage = "FILE NAME",
@@ -190,7 +182,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
          .Run =
              [](TCommandContext& c) {
                  const String name = c.Session.Remove(c.Arguments.Positional[0]);
-                 return TResult("Removed " + name + "\n", TResult::Member("removed", JsonQuote(name)));
+                 return TResult("Removed " + name + "\n", TResult::Member("removed", name));
              },
          .StepName = [](const TStepContext& s) { return "remove " + FirstOr(s.Removed, s.Arguments[0]); }},
         {.Name = "select", .Usage = "NAME...", .MinArguments = 1, .MaxArguments = Any,
@@ -200,7 +192,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String> names = c.Session.Select(c.Arguments.Positional);
                  String text = "Selected";
                  for (size_t i = 0; i < names.size(); ++i) text += (i ? ", " : " ") + names[i];
-                 return TResult(text + "\n", TResult::Member("selected", NamesJson(names)));
+                 return TResult(text + "\n", TResult::Member("selected", names));
              }},
         {.Name = "inspect", .Usage = "[NAME...] [--values PROP]... [--filter TEXT] [--modified]",
          .Options = {Values, Filter, Modified}, .MaxArguments = Any, .NamesOrSelection = true,
@@ -315,10 +307,8 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String>& along = loaded.CameAlong;
                  String text = "Loaded " + package.Name + " from " + package.FileName;
                  if (!along.empty()) text += ", with " + PackageList(along) + ", which it requires";
-                 TJsonWriter w;
-                 w.BeginObject().Key("loaded").Value(package.Name).Key("file").Value(package.FileName).Key("cameAlong").BeginArray();
-                 for (const String& name : along) w.Value(name);
-                 return TResult(text + "\n", w.EndArray().EndObject().Text() + "\n");
+                 return TResult(text + "\n",
+                                JsonText({{"loaded", package.Name}, {"file", package.FileName}, {"cameAlong", along}}) + "\n");
              }},
         {.Name = "unload", .Usage = "PACKAGE", .MinArguments = 1, .MaxArguments = 1, .Arguments = {K::LoadedPackage},
          .Run =
@@ -327,10 +317,7 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  const std::vector<String> along = c.Session.Unload(package);
                  String text = "Unloaded " + package;
                  if (!along.empty()) text += ", and " + PackageList(along) + ", which came along with it";
-                 TJsonWriter w;
-                 w.BeginObject().Key("unloaded").Value(package).Key("cameAlong").BeginArray();
-                 for (const String& name : along) w.Value(name);
-                 return TResult(text + "\n", w.EndArray().EndObject().Text() + "\n");
+                 return TResult(text + "\n", JsonText({{"unloaded", package}, {"cameAlong", along}}) + "\n");
              }},
         {.Name = "echo", .Usage = "TEXT", .MaxArguments = Any, .Verbatim = true,
          .Help = "print the text (for scripts that say what they do)", .Arguments = {K::Text},
@@ -339,13 +326,13 @@ const std::vector<TCommandSyntax>& ShellSyntax() {
                  String text;
                  const std::vector<String>& words = c.Arguments.Positional;
                  for (size_t i = 0; i < words.size(); ++i) text += (i ? " " : "") + words[i];
-                 return TResult(text + "\n", TResult::Member("echo", JsonQuote(text)));
+                 return TResult(text + "\n", TResult::Member("echo", text));
              }},
         {.Name = "help", .Usage = "", .Help = "this text",
          .Run =
              [](TCommandContext& c) {
                  // A script reads one line per command, so the text goes as one JSON string.
-                 return TResult(TSession::Help(), TResult::Member("help", JsonQuote(TSession::Help())));
+                 return TResult(TSession::Help(), TResult::Member("help", TSession::Help()));
              }},
     };
     return syntax;

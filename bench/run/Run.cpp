@@ -1,5 +1,5 @@
 // qunlyx-bench-run: runs a program to its end, its output thrown away, and prints its wall time
-// in seconds and its peak memory in KiB. The kernel counts a program's peak from the memory of
+// in seconds, its peak memory in KiB and its CPU time (user and system) in seconds. The kernel counts a program's peak from the memory of
 // the process that started it, so the starter must be this small: the benchmark itself, or any
 // program linked to the class library, would lend the program its own peak.
 #include <cstdio>
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     if (wait4(pid, &status, 0, &usage) != pid) return 1;
     clock_gettime(CLOCK_MONOTONIC, &end);
     const double wall = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
-    std::printf("%.9f %ld\n", wall, usage.ru_maxrss);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    std::printf("%.9f %ld %.6f\n", wall, usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include "rtl/FloatText.h"
 
+#include <algorithm>
+
 TPropertyEditor::TPropertyEditor(TFormDesignerRef ADesigner, Integer APropCount)
     : FDesigner(std::move(ADesigner)), FPropList(static_cast<size_t>(APropCount < 0 ? 0 : APropCount)) {}
 
@@ -57,6 +59,7 @@ const TTypeInfo* TPropertyEditor::GetPropType() const { return GetPropInfo()->Pr
 void TPropertyEditor::SetPropEntry(Integer Index, TPersistent* Instance, const TPropInfo* PropInfo) {
     if (Index < 0 || Index >= PropCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
     FPropList[static_cast<size_t>(Index)] = TInstProp{Instance, PropInfo};
+    if (Instance) FPrefetchBytes = std::max(FPrefetchBytes, std::min(Instance->ClassType()->InstanceSize(), PrefetchLimit));
 }
 
 Boolean TPropertyEditor::ValueAvailable() {

@@ -2,7 +2,7 @@
 
 #include "rtl/Filer.h"
 
-#include <algorithm>
+#include <cstring>
 
 IMPLEMENT_METACLASS(TPersistent, TObject)
 
@@ -34,18 +34,61 @@ TComponent::TComponent(TComponent* AOwner) {
 TComponent::~TComponent() {
     FComponentState.Include(csDestroying);
     // Whoever asked to hear of our end clears its reference now, while we are still whole.
-    while (!FFreeNotifies.empty()) {
-        TComponent* other = FFreeNotifies.back();
-        FFreeNotifies.pop_back();
+    while (!FFreeNotifies.Empty()) {
+        TComponent* other = FFreeNotifies.TakeLast();
         other->RemoveFreeNotification(this);
         other->Notification(this, opRemove);
     }
-    while (!FComponents.empty()) {
-        TComponent* child = FComponents.back();
-        Remove(child);
-        TFree()(child);
-    }
+    if (FOwned)
+        while (TComponent* child = FOwned->Last()) {
+            Remove(child);
+            TFree()(child);
+        }
     if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::AfterConstruction() {
+    TPersistent::AfterConstruction();
+    if (HearsOfOthers(*this)) return;
+    FDeaf = true;
+    if (FOwner) FOwner->FOwned->Silence(this);
+}
+
+// A pointer to a virtual member function holds, by the Itanium C++ ABI (2.3) that GCC and Clang
+// follow on this platform, one more than the function's offset in a virtual table, and the entry
+// at that offset in an object's own table is its class's final overrider. Elsewhere every class
+// counts as overriding, which tells every component, as the class library always did.
+bool TComponent::HearsOfOthers(const TComponent& Component) {
+#if defined(__GXX_ABI_VERSION) && defined(__x86_64__)
+    using TNotification = void (TComponent::*)(TComponent*, TOperation);
+    struct TMemberPointer {
+        std::ptrdiff_t Ptr, Adj;
+    };
+    static_assert(sizeof(TNotification) == sizeof(TMemberPointer));
+    const auto entry = [](const TComponent& c) {
+        const TNotification notification = &TComponent::Notification;
+        TMemberPointer m;
+        std::memcpy(&m, &notification, sizeof m);
+        const auto* table = *reinterpret_cast<const char* const*>(&c);
+        return (m.Ptr & 1) && m.Adj == 0 ? *reinterpret_cast<const void* const*>(table + (m.Ptr - 1)) : nullptr;
+    };
+    // Tried once on a class that overrides it and one that does not: a compiler that lays the
+    // tables out otherwise tells every component, as before.
+    struct TOverriding : TComponent {
+        using TComponent::TComponent;
+        void Notification(TComponent*, TOperation) override {}
+    };
+    static const void* const own = [&] {
+        const TComponent plain(nullptr);
+        const TOverriding overriding(nullptr);
+        const void* found = entry(plain);
+        return found && entry(overriding) != found ? found : nullptr;
+    }();
+    return !own || entry(Component) != own;
+#else
+    (void)Component;
+    return true;
+#endif
 }
 
 void TComponent::SetName(const String& NewName) {
@@ -56,19 +99,18 @@ void TComponent::SetName(const String& NewName) {
         const TComponent* other = FOwner->FindComponent(NewName);
         if (other && other != this) throw EComponentError("A component named " + NewName + " already exists");
     }
+    if (FOwner) FOwner->FOwned->Unnamed(this);
     FName = NewName;
+    if (FOwner) FOwner->FOwned->Named(this);
 }
 
 TComponent* TComponent::Components(int Index) const {
     if (Index < 0 || Index >= ComponentCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
-    return FComponents[static_cast<size_t>(Index)];
+    return FOwned->At(Index);
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
-    if (AName.empty()) return nullptr;
-    for (TComponent* c : FComponents)
-        if (SameText(c->FName, AName)) return c;
-    return nullptr;
+    return FOwned ? FOwned->Find(AName) : nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -85,27 +127,35 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::Insert(TComponent* AComponent) {
-    FComponents.push_back(AComponent);
+    if (!FOwned) FOwned = std::make_unique<TComponentList>();
+    FOwned->Add(AComponent);
     AComponent->FOwner = this;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+    if (AComponent->FOwner != this) return;
+    FOwned->Remove(AComponent);
     AComponent->FOwner = nullptr;
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove) RemoveFreeNotification(AComponent);
     // An owner passes the news on, so siblings that refer to the removed component hear of it.
-    if (Operation == opRemove && AComponent && AComponent->FOwner == this)
-        for (TComponent* c : FComponents)
+    // Of the others only those linked to it by a free notification would do anything with it:
+    // drop the link.
+    if (Operation == opRemove && AComponent && AComponent->FOwner == this) {
+        for (TComponent* c : AComponent->FFreeNotifies.Items())
+            if (c->FOwner == this && c->FHearerSlot == TComponentList::NoSlot) c->Notification(AComponent, Operation);
+        FOwned->ForEachHearer([&](TComponent* c) {
             if (c != AComponent) c->Notification(AComponent, Operation);
+        });
+    }
 }
 
 void TComponent::SetDesigning(bool Value) {
     if (Value) FComponentState.Include(csDesigning);
     else FComponentState.Exclude(csDesigning);
-    for (TComponent* c : FComponents) c->SetDesigning(Value);
+    if (FOwned) FOwned->ForEach([Value](TComponent* c) { c->SetDesigning(Value); });
 }
 
 void TComponent::SetLoading(bool Value) {
@@ -115,17 +165,11 @@ void TComponent::SetLoading(bool Value) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
-        FFreeNotifies.push_back(AComponent);
-        AComponent->FreeNotification(this);
-    }
+    if (FFreeNotifies.Add(AComponent)) AComponent->FreeNotification(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-    const auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
-    if (it == FFreeNotifies.end()) return;
-    FFreeNotifies.erase(it);
-    AComponent->RemoveFreeNotification(this);
+    if (FFreeNotifies.Remove(AComponent)) AComponent->RemoveFreeNotification(this);
 }
 
 String TComponent::GetNamePath() const { return FName; }
@@ -137,9 +181,10 @@ void TComponent::ReadState(TReader& Reader) { Reader.ReadData(this); }
 void TComponent::WriteState(TWriter& Writer) { Writer.WriteData(this); }
 
 void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-    if (Root != this) return;
-    for (TComponent* c : FComponents)
+    if (Root != this || !FOwned) return;
+    FOwned->ForEach([&Proc](TComponent* c) {
         if (!c->HasParent()) Proc(c);
+    });
 }
 
 TComponent* CreateComponent(TClass ComponentClass, TComponent* AOwner) {

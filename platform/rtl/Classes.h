@@ -2,16 +2,21 @@
 //
 // A TComponent has an owner that destroys it, a name unique among its owner's components, and
 // the list of components it owns. A component that is destroyed tells its owner and every
-// component that asked for a free notification, so references to it can be cleared.
+// component that asked for a free notification, so references to it can be cleared; the owner
+// passes the news on to the components it owns whose class overrides Notification (for the
+// others it would do nothing), so a form of N components is read, searched and destroyed in
+// time proportional to N (see ComponentList.h).
 //
 // RegisterComponents is how a design package hands the IDE its palette classes; the IDE installs
 // RegisterComponentsProc before it calls a package's Register, and without it the call is an
 // EComponentError.
 #pragma once
 
+#include "rtl/ComponentList.h"
 #include "rtl/MetaClass.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Where a class's published data lives for the designer: the base of every streamed class.
@@ -54,7 +59,7 @@ public:
     Longint Tag() const { return FTag; }
     void SetTag(Longint value) { FTag = value; }
 
-    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    int ComponentCount() const { return FOwned ? FOwned->Count() : 0; }
     TComponent* Components(int Index) const;
     // The owned component of that name (ignoring case), or nullptr.
     TComponent* FindComponent(const String& AName) const;
@@ -68,6 +73,9 @@ public:
     void RemoveFreeNotification(TComponent* AComponent);
 
     String GetNamePath() const override;
+
+    // Once the component is whole, its owner learns whether it wants to hear of its siblings.
+    void AfterConstruction() override;
 
     // Called once a stored form has set every property of the component.
     virtual void Loaded();
@@ -95,16 +103,25 @@ protected:
 private:
     friend class TReader;  // marks what it reads csReading
     friend class TWriter;  // and what it writes csWriting
+    friend class TComponentList;  // keeps the places below
 
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
+    // Whether the component's class overrides Notification; it is whole (AfterConstruction).
+    static bool HearsOfOthers(const TComponent& Component);
 
     TComponent* FOwner = nullptr;
     String FName;
     Longint FTag = 0;
-    std::vector<TComponent*> FComponents;
-    std::vector<TComponent*> FFreeNotifies;
     TComponentState FComponentState;
+    // Made with the first component it owns.
+    std::unique_ptr<TComponentList> FOwned;
+    TComponentSet FFreeNotifies;
+    // Its places in its owner's list of components and of hearers.
+    size_t FOwnerSlot = TComponentList::NoSlot;
+    size_t FHearerSlot = TComponentList::NoSlot;
+    // Whole, and of a class that does not override Notification.
+    bool FDeaf = false;
 };
 
 using TComponentClass = TClass;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
@@ -441,12 +442,20 @@ void TReader::Rollback() noexcept {
     for (auto it = FFieldsSet.rbegin(); it != FFieldsSet.rend(); ++it) it->Field->Assign(FRoot, it->Previous);
     FFieldsSet.clear();
     FFixups.clear();
+    // What was created leaves the list of what was loaded in one pass, so a big form that fails
+    // at its end is taken back in time proportional to its size (one search per component where
+    // there is no room for the set).
+    try {
+        const std::unordered_set<const TComponent*> created(FCreated.begin(), FCreated.end());
+        std::erase_if(FLoaded, [&created](const TComponent* c) { return created.contains(c); });
+    } catch (const std::bad_alloc&) {
+        for (const TComponent* c : FCreated) std::erase(FLoaded, c);
+    }
     // Children come after their parents, so the last one created goes first: a parent that
     // destroys its children never finds one already gone.
     while (!FCreated.empty()) {
         TComponent* component = FCreated.back();
         FCreated.pop_back();
-        std::erase(FLoaded, component);
         delete component;
     }
     for (TComponent* component : FLoaded) component->FComponentState.Exclude(csReading).Exclude(csLoading);
@@ -463,11 +472,7 @@ void TReader::ReadData(TComponent* Instance) {
 }
 
 TClass TReader::FindComponentClass(const String& ClassName) const {
-    for (TClass c = FRoot->ClassType(); c; c = c->ClassParent())
-        for (const TFieldInfo& field : c->Fields()) {
-            TClass fieldClass = field.FieldClass();
-            if (fieldClass && SameText(fieldClass->ClassName(), ClassName)) return fieldClass;
-        }
+    if (TClass c = FRoot->ClassType()->FieldClassNamed(ClassName)) return c;
     if (TClass c = GetClass(ClassName)) return c;
     throw EClassNotFound("Class " + ClassName + " not found (" + Where() + ")");
 }
@@ -498,7 +503,9 @@ void TReader::ReadComponent() {
     }
     component->FComponentState.Include(csLoading).Include(csReading);
     if (FRoot->ComponentState().Contains(csDesigning)) component->SetDesigning(true);
-    if (std::find(FLoaded.begin(), FLoaded.end(), component) == FLoaded.end()) FLoaded.push_back(component);
+    // A component made here is new to the list; only an inherited one may be there already.
+    if (!flags.Contains(ffInherited) || std::find(FLoaded.begin(), FLoaded.end(), component) == FLoaded.end())
+        FLoaded.push_back(component);
     if (!flags.Contains(ffInherited)) {
         SetComponentName(component, name);
         component->SetParentComponent(FParent);

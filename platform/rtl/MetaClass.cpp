@@ -1,6 +1,15 @@
 #include "rtl/MetaClass.h"
 
 #include <mutex>
+#include <unordered_map>
+
+struct TMetaClass::TFieldIndex {
+    // In capitals, as SameText compares: the first field of each name, the first field class of
+    // each class name.
+    std::unordered_map<String, size_t> Names;
+    std::unordered_map<String, TClass> Classes;
+    size_t Indexed = 0;
+};
 
 TMetaClass::TMetaClass(String name, TClass parent, TFactory factory, const std::type_info* factoryArgs,
                        TPublish publish, const void* module)
@@ -10,13 +19,14 @@ TMetaClass::TMetaClass(String name, TClass parent, TFactory factory, const std::
       FNamed(true),
       FPublish(publish),
       FPublished(publish == nullptr),
-      FModule(module ? module : this) {
+      FModule(module ? module : this),
+      FInstanceSize(parent ? parent->InstanceSize() : 0) {
     FTypeInfo.Kind = tkClass;
     FTypeInfo.Name = std::move(name);
     FTypeInfo.ClassType = this;
 }
 
-TMetaClass::~TMetaClass() = default;
+TMetaClass::~TMetaClass() { delete FFieldIndex; }
 
 namespace {
 // One lock for all classes: listing a class's members may list its ancestors' (a property
@@ -67,10 +77,34 @@ const TPropInfo* TMetaClass::FindProperty(const String& name) const {
     return nullptr;
 }
 
+const TMetaClass::TFieldIndex& TMetaClass::IndexedFields() const {
+    const std::vector<TFieldInfo>& fields = Fields();
+    if (!FFieldIndex) FFieldIndex = new TFieldIndex;
+    for (; FFieldIndex->Indexed < fields.size(); ++FFieldIndex->Indexed) {
+        const TFieldInfo& field = fields[FFieldIndex->Indexed];
+        FFieldIndex->Names.try_emplace(UpperCase(field.Name), FFieldIndex->Indexed);
+        if (TClass fieldClass = field.FieldClass()) FFieldIndex->Classes.try_emplace(UpperCase(fieldClass->ClassName()), fieldClass);
+    }
+    return *FFieldIndex;
+}
+
 const TFieldInfo* TMetaClass::FieldAddress(const String& name) const {
-    for (TClass c = this; c; c = c->FParent)
-        for (const TFieldInfo& field : c->Fields())
-            if (SameText(field.Name, name)) return &field;
+    const String key = UpperCase(name);
+    const std::lock_guard<std::recursive_mutex> guard(PublishLock());
+    for (TClass c = this; c; c = c->FParent) {
+        const TFieldIndex& index = c->IndexedFields();
+        if (const auto it = index.Names.find(key); it != index.Names.end()) return &c->FFields[it->second];
+    }
+    return nullptr;
+}
+
+TClass TMetaClass::FieldClassNamed(const String& className) const {
+    const String key = UpperCase(className);
+    const std::lock_guard<std::recursive_mutex> guard(PublishLock());
+    for (TClass c = this; c; c = c->FParent) {
+        const TFieldIndex& index = c->IndexedFields();
+        if (const auto it = index.Classes.find(key); it != index.Classes.end()) return it->second;
+    }
     return nullptr;
 }
 

@@ -114,13 +114,14 @@ public:
 
     // A class of a unit, as IMPLEMENT_METACLASS declares it: its name, its parent, its virtual
     // constructor (nullptr: none) called with the arguments FactoryArgs names, and what lists
-    // its published members on first use.
+    // its published members on first use, and the size of an instance.
     struct TDeclaration {
         const char* Name;
         TClass Parent;
         TFactory Factory;
         const std::type_info* FactoryArgs;
         TPublish Publish;
+        size_t InstanceSize;
     };
 
     // The metaclass a unit defines, laid out at compile time in its module's data. It is a
@@ -133,7 +134,8 @@ public:
           FNamed(false),
           FPublish(declared.Publish),
           FPublished(declared.Publish == nullptr),
-          FModule(this) {
+          FModule(this),
+          FInstanceSize(declared.InstanceSize) {
         FTypeInfo.Kind = tkClass;
         FTypeInfo.ClassType = this;
     }
@@ -177,11 +179,17 @@ public:
     // Searches this class, then its ancestors; names compare ignoring case.
     const TPropInfo* FindProperty(const String& name) const;
     const TFieldInfo* FieldAddress(const String& name) const;
+    // The class of the first published field, here then in the ancestors, whose class has that
+    // name (ignoring case), or nullptr: how a stored form names the classes of its components.
+    TClass FieldClassNamed(const String& className) const;
     const TMethodInfo* MethodAddress(const String& name) const;
     // The name of the published method whose code this is, or empty.
     String MethodName(const void* code) const;
 
     bool CanCreate() const { return FFactory != nullptr; }
+    // The bytes of an instance, as the class library's InstanceSize; a class made at run time
+    // counts its parent's.
+    size_t InstanceSize() const { return FInstanceSize; }
 
     // The virtual constructor: a new instance of this class, built with its branch's arguments,
     // then AfterConstruction.
@@ -224,6 +232,10 @@ private:
         if (!FPublished.load(std::memory_order_acquire)) PublishOnce();
     }
     void PublishOnce() const;
+    // This class's own fields by name and by class name, for the searches above; a class made
+    // at run time may add fields after the first search, which the next search takes in.
+    struct TFieldIndex;
+    const TFieldIndex& IndexedFields() const;
 
     const char* FDeclaredName = nullptr;
     mutable std::atomic<bool> FNamed;
@@ -231,6 +243,10 @@ private:
     TPublish FPublish = nullptr;
     mutable std::atomic<bool> FPublished;
     const void* FModule = nullptr;
+    // Made on the first search, under the same lock as the tables; a raw pointer, as a class of
+    // a unit is laid out at compile time.
+    mutable TFieldIndex* FFieldIndex = nullptr;
+    size_t FInstanceSize = 0;
 };
 
 // The class reference of T. A package that hands out class references of classes it does not
@@ -532,7 +548,8 @@ template <class T, class Parent>
 constexpr TMetaClass::TDeclaration MetaClass(const char* name, TMetaClass::TPublish publish = nullptr) {
     static_assert(std::is_base_of_v<Parent, T>);
     using Args = typename T::TConstructorArgs;
-    return {name, &Parent::Meta, MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr)), &typeid(Args), publish};
+    return {name, &Parent::Meta, MetaClassDetail::FactoryFor<T>(static_cast<Args*>(nullptr)), &typeid(Args), publish,
+            sizeof(T)};
 }
 
 // GCC evaluates a metaclass at compile time, its empty String included. Clang 14 cannot

@@ -5,7 +5,7 @@
 TObject::~TObject() = default;
 
 // The root: no parent, no constructor, nothing published.
-QUNLYX_CONSTINIT TMetaClass TObject::Meta{TMetaClass::TDeclaration{"TObject", nullptr, nullptr, nullptr, nullptr}};
+QUNLYX_CONSTINIT TMetaClass TObject::Meta{TMetaClass::TDeclaration{"TObject", nullptr, nullptr, nullptr, nullptr, sizeof(TObject)}};
 
 const TMetaClass& TObject::Class() { return Meta; }
 

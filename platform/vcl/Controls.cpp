@@ -262,9 +262,21 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (AControl->FAlign != alNone && AControl->FVisible) Realign();
 }
 
+namespace {
+
+// A parent that goes takes its controls from the back, so the search starts there: destroying
+// a form of N controls is N steps, not N squared.
+template <class T>
+void EraseFromBack(std::vector<T*>& List, const TControl* Control) {
+    const auto it = std::find(List.rbegin(), List.rend(), Control);
+    if (it != List.rend()) List.erase(std::next(it).base());
+}
+
+} // namespace
+
 void TWinControl::RemoveControl(TControl* AControl) {
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
+    EraseFromBack(FControls, AControl);
+    EraseFromBack(FTabList, AControl);
     AControl->FParent = nullptr;
     if (AControl->FAlign != alNone && AControl->FVisible) Realign();
 }

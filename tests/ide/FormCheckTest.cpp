@@ -1,3 +1,4 @@
+#include "FormCheck.h"
 #include "IdeFixture.h"
 #include "Json.h"
 
@@ -140,6 +141,47 @@ TEST_F(Check, ADataFieldTheDataSetLacksIsReportedAtItsLine) {
     Write(file, replaced(original, "DataField = 'Name'", "DataField = 'nAME'"));
     const TResult fixed = Ide({"check", file.string()});
     EXPECT_EQ(fixed.Code, 0) << fixed.Out;
+}
+
+// A check that keeps its answers between versions of a document tries again only the objects
+// an edit changed, and finds what a check afresh finds, lines moved by the edit included.
+TEST_F(Check, ACachedCheckTriesOnlyWhatChangedAndFindsWhatAFreshOneFinds) {
+    THost host(DefaultPackageDir());
+    for (const String& package : DefaultDesignPackages()) host.Packages().Load(package);
+    const auto bytes = [](const String& text) { return std::vector<Byte>(text.begin(), text.end()); };
+    const auto texts = [](const std::vector<TFormProblem>& problems) {
+        std::vector<String> lines;
+        for (const TFormProblem& p : problems) lines.push_back(IntToStr(p.Line) + ": " + p.Message);
+        return lines;
+    };
+    const String file = (Folder / "cached.dfm").string();
+    const struct {
+        const char* edit;
+        String text;
+        size_t tried;
+    } versions[] = {
+        {"first check", "object Form1: TForm1\n  object A: TQUNCurrEdit\n    Value = 1\n  end\n"
+                        "  object B: TQUNCurrEdit\n    Colour = clRed\n  end\n"
+                        "  object S: TDataSource\n    DataSet = T\n  end\nend\n", 4},
+        {"a value of A", "object Form1: TForm1\n  object A: TQUNCurrEdit\n    Value = 2\n  end\n"
+                         "  object B: TQUNCurrEdit\n    Colour = clRed\n  end\n"
+                         "  object S: TDataSource\n    DataSet = T\n  end\nend\n", 1},
+        {"lines moved above B", "object Form1: TForm1\n  object A: TQUNCurrEdit\n\n    Value = 2\n  end\n"
+                                "  object B: TQUNCurrEdit\n    Colour = clRed\n  end\n"
+                                "  object S: TDataSource\n    DataSet = T\n  end\nend\n", 0},
+        {"a new name T", "object Form1: TForm1\n  object A: TQUNCurrEdit\n\n    Value = 2\n  end\n"
+                         "  object T: TQUNCurrEdit\n    Colour = clRed\n  end\n"
+                         "  object S: TDataSource\n    DataSet = T\n  end\nend\n", 4},
+    };
+    TFormCheckCache cache;
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.edit);
+        const auto cached = CheckForm(host, file, bytes(v.text), &cache);
+        EXPECT_EQ(texts(cached), texts(CheckForm(host, file, bytes(v.text))));
+        EXPECT_EQ(cache.Tried(), v.tried);
+        EXPECT_EQ(cache.Tried() + cache.Kept(), 4u);
+        EXPECT_FALSE(cached.empty());
+    }
 }
 
 } // namespace

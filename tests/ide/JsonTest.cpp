@@ -70,22 +70,20 @@ TEST(JsonQuote, WritesJsonForAnyBytes) {
 }
 
 // A whole answer, nested, with hostile names and values and the widest numbers, is one JSON
-// value on one line that reads back to what was written.
-TEST(JsonWriter, WritesOneValueThatReadsBack) {
+// value on one line that reads back to what was written, in the host's layout or compact; the
+// layout adds blanks after separators only, never inside a string that holds a comma or colon.
+TEST(JsonText, WritesOneValueThatReadsBack) {
     constexpr Int64 Least = std::numeric_limits<Int64>::min(), Most = std::numeric_limits<Int64>::max();
-    TJsonWriter w;
-    w.BeginObject()
-        .Key("name\xff").Value("a\x01z\n")
-        .Key("numbers").BeginArray().Value(Int64(0)).Value(Int64(-7)).Value(Int64(10)).Value(Least).Value(Most).EndArray()
-        .Key("yes").Value(true)
-        .Key("no").Value(false)
-        .Key("none").Null()
-        .Key("empty").BeginObject().EndObject()
-        .Key("nested").BeginArray().BeginArray().EndArray().BeginObject().Key("k").Value("v").EndObject().Value("").EndArray()
-        .EndObject();
-    EXPECT_EQ(w.Text().find('\n'), String::npos) << w.Text();
-    json v;
-    ASSERT_NO_THROW(v = json::parse(w.Text())) << w.Text();
+    const TJson value = {
+        {"name\xff", "a\x01z\n"},
+        {"numbers", {0, -7, 10, Least, Most}},
+        {"yes", true},
+        {"no", false},
+        {"none", nullptr},
+        {"empty", TJson::object()},
+        {"tricky", "\\\",:\\"},
+        {"nested", TJson::array({TJson::array(), TJson::object({{"k", "v"}}), ""})},
+    };
     const json expected = {
         {"name" + Replacement, "a\x01z\n"},
         {"numbers", {0, -7, 10, Least, Most}},
@@ -93,11 +91,25 @@ TEST(JsonWriter, WritesOneValueThatReadsBack) {
         {"no", false},
         {"none", nullptr},
         {"empty", json::object()},
+        {"tricky", "\\\",:\\"},
         {"nested", json::array({json::array(), json::object({{"k", "v"}}), ""})},
     };
-    EXPECT_EQ(v, expected) << w.Text();
-    EXPECT_EQ(v["numbers"][3].get<Int64>(), Least);
-    EXPECT_EQ(v["numbers"][4].get<Int64>(), Most);
+    for (const bool compact : {false, true}) {
+        const String text = JsonText(value, compact);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.find('\n'), String::npos);
+        json v;
+        ASSERT_NO_THROW(v = json::parse(text));
+        EXPECT_EQ(v, expected);
+        EXPECT_EQ(v["numbers"][3].get<Int64>(), Least);
+        EXPECT_EQ(v["numbers"][4].get<Int64>(), Most);
+        // Members keep the order they were added in.
+        EXPECT_LT(text.find("numbers"), text.find("yes"));
+        EXPECT_LT(text.find("yes"), text.find("no"));
+        EXPECT_NE(text.find(compact ? "\"tricky\":\"\\\\\\\",:\\\\\"" : "\"tricky\": \"\\\\\\\",:\\\\\""), String::npos);
+    }
+    EXPECT_EQ(JsonText({{"a", 1}, {"b", {1, 2}}}), "{\"a\": 1, \"b\": [1, 2]}");
+    EXPECT_EQ(JsonText({{"a", 1}, {"b", {1, 2}}}, true), "{\"a\":1,\"b\":[1,2]}");
 }
 
 // An error is one object on one line, break included, whatever its message holds.

@@ -282,6 +282,43 @@ TEST(MetaClass, FieldsAcceptOnlyTheirClass) {
     EXPECT_EQ(g->FBuddy, other.get());
 }
 
+// A class made at run time that adds its fields as it learns them, as the designer's class of a
+// form does while a form file is read.
+class TGrowingClass : public TMetaClass {
+public:
+    TGrowingClass() : TMetaClass("TGrowing", ClassRef<TGadget>()) {}
+    void Add(const String& Name, TClass (*FieldClass)()) { FFields.push_back(TFieldInfo{Name, FieldClass, {}, {}}); }
+};
+
+TEST(MetaClass, FieldSearchesFindTheFirstOfANameIgnoringCaseAndFieldsAddedLater) {
+    TGrowingClass c;
+    EXPECT_EQ(c.FieldAddress("Edit1"), nullptr);
+    EXPECT_EQ(c.FieldClassNamed("TPen"), nullptr);
+    c.Add("Edit1", &ClassRef<TGadget>);
+    c.Add("EDIT1", &ClassRef<TPen>);  // the same name: the first one is the field
+    c.Add("Pen", &ClassRef<TPen>);
+    const struct {
+        const char* name;
+        const char* found;  // nullptr: none
+    } fields[] = {{"edit1", "Edit1"}, {"EDIT1", "Edit1"}, {"pEn", "Pen"}, {"Buddy", "Buddy"}, {"Edit", nullptr}, {"", nullptr}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        const TFieldInfo* field = c.FieldAddress(f.name);
+        if (!f.found) {
+            EXPECT_EQ(field, nullptr);
+            continue;
+        }
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->Name, f.found);
+    }
+    EXPECT_EQ(c.FieldAddress("Edit1")->FieldClass(), ClassRef<TGadget>());
+    // Field classes by name: this class's own first, then the ancestors' (TGadget's Buddy).
+    EXPECT_EQ(c.FieldClassNamed("tpen"), ClassRef<TPen>());
+    EXPECT_EQ(c.FieldClassNamed("TGADGET"), ClassRef<TGadget>());
+    EXPECT_EQ(ClassRef<TGadget>()->FieldClassNamed("TPen"), nullptr);
+    EXPECT_EQ(c.FieldClassNamed("TComponent"), nullptr);
+}
+
 TEST(TypeInformation, EnumerationsAndOrdinals) {
     EXPECT_EQ(GetEnumName(TypeInfo<Boolean>(), 1), "True");
     EXPECT_EQ(GetEnumValue(TypeInfo<TShade>(), "SHDARK"), 2);
