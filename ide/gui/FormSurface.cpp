@@ -115,7 +115,13 @@ const std::vector<TComponent*>& TFormSurface::Selection() const {
 }
 
 void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Selection) {
-    delete FView;
+    // The view may be taking its own input when its form goes (a paste by Ctrl+V, a context
+    // menu's Bring to Front, which read the form anew): it goes once that input is done.
+    if (FView) {
+        FView->removeEventFilter(this);
+        FView->hide();
+        FView->deleteLater();
+    }
     FView = nullptr;
     FCore.reset();
     FDocument = Document;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -32,9 +33,12 @@ void SendKey(QWidget& window, const UserInput::TKeyStroke& stroke) {
     const Qt::KeyboardModifiers modifiers = QtKeys::ModifiersOf(stroke.Shift);
     const QString text = QString::fromStdString(stroke.Character);
     // The focus may move with the press (Tab): the release goes where the press went.
-    QWidget* target = &FocusOf(window);
+    // The press may also take the widget away (a paste that shows the form anew): then the
+    // release goes where the focus is.
+    QPointer<QWidget> target = &FocusOf(window);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
+    if (!target) target = &FocusOf(window);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
 }

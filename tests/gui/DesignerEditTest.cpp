@@ -225,6 +225,48 @@ TEST_F(DesignerEdit, AHeldDragShowsItsGuidesUntilReleased) {
     EXPECT_THROW(Run("release-form"), EInvalidOperation);
 }
 
+// The form's context menu reads the form anew for Bring to Front, while the form's view is still
+// taking the right click that opened it.
+TEST_F(DesignerEdit, TheContextMenuBringsToFrontAndSendsToBack) {
+    Run("click-palette TButton");
+    Run("click-form 20,20");
+    Run("click-palette TButton");
+    Run("click-form 40,30");
+    const auto order = [this] {
+        std::vector<String> names;
+        for (int i = 0; i < Document().Root()->ControlCount(); ++i) names.push_back(Document().Root()->Controls(i)->Name());
+        return names;
+    };
+    ASSERT_EQ(order(), (std::vector<String>{"Button1", "Button2"}));
+    const struct {
+        const char* item;
+        std::vector<String> order;
+    } steps[] = {{"Bring to &Front", {"Button2", "Button1"}}, {"Send to &Back", {"Button1", "Button2"}}};
+    for (const auto& step : steps) {
+        const char* item = step.item;
+        QObject watcher;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &watcher, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (a->text() == item) {
+                    poll.stop();
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                }
+        });
+        poll.start(10);
+        const QPoint at(26, 26);  // Button1, where Button2 does not cover it
+        QWidget* target = View()->childAt(at) ? View()->childAt(at) : View();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(View(), at), target->mapToGlobal(target->mapFrom(View(), at)));
+        QApplication::sendEvent(target, &event);
+        Settle();
+        EXPECT_EQ(order(), step.order) << item;
+    }
+    EXPECT_EQ(EditItem("Undo"), "&Undo send to back Button1");
+    EXPECT_EQ(SelectedNames(), std::vector<String>{"Button1"});
+}
+
 // A component that is not a control shows its name under its picture and its class as a tip.
 TEST_F(DesignerEdit, NonVisualComponentsTellTheirClass) {
     Run("add TDataSource");
