@@ -39,9 +39,10 @@ using TProcessFigureFn = std::function<std::vector<std::pair<TFigure, TSamples>>
 // The group's name is what --benchmark_filter is matched against.
 void AddProcessFigures(const std::string& group, TProcessFigureFn measure);
 
-// Runs the program (argv[0] a path) to its end and returns what it printed; a program that
+// Runs the program (argv[0] a path) to its end, its standard input the file named input if one
+// is, and returns what it printed; a program that
 // cannot start or does not exit with 0 is an error.
-std::string RunProgram(const std::vector<std::string>& argv);
+std::string RunProgram(const std::vector<std::string>& argv, const std::string& input = {});
 
 // For its lifetime the programs the benchmark starts read a registry of their own that does not
 // exist (VCL40_REGISTRY): the design settings' defaults, whatever the user has set.

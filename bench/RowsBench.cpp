@@ -73,27 +73,9 @@ void WriteForm(const std::string& path, const std::string& database) {
                                              "end\n";
 }
 
-// The host's design settings come from a registry of the run's own, which does not exist.
-class TScratchRegistry {
-public:
-    explicit TScratchRegistry(const std::string& file) {
-        if (const char* saved = std::getenv("VCL40_REGISTRY")) FSaved = saved;
-        setenv("VCL40_REGISTRY", file.c_str(), 1);
-    }
-    ~TScratchRegistry() {
-        if (FSaved) setenv("VCL40_REGISTRY", FSaved->c_str(), 1);
-        else unsetenv("VCL40_REGISTRY");
-    }
-    TScratchRegistry(const TScratchRegistry&) = delete;
-    TScratchRegistry& operator=(const TScratchRegistry&) = delete;
-
-private:
-    std::optional<std::string> FSaved;
-};
-
 std::vector<std::pair<TFigure, TSamples>> ListValues() {
     const TScratchFolder folder;
-    const TScratchRegistry registry(folder.File("HKEY_CURRENT_USER.reg"));
+    const TScratchRegistry registry;
     const std::string run = BinDir() + "/qunlyx-bench-run", ide = BinDir() + "/qunlyx-ide";
     std::vector<std::string> commands[2];
     for (int side = 0; side < 2; ++side) {

@@ -3,6 +3,7 @@
 
 #include "rtl/Filer.h"
 #include "rtl/ObjectText.h"
+#include "rtl/TextWriter.h"
 #include "rtl/Streams.h"
 
 #include <cctype>
@@ -341,8 +342,14 @@ std::vector<Byte> TFormDocument::Binary() const {
 }
 
 String TFormDocument::Text() const {
-    const std::vector<Byte> text = ObjectBinaryToText(Binary());
-    return String(text.begin(), text.end());
+    // Written as text directly: a design session writes the text on every change, and the
+    // binary form and its conversion cost as much again as the text.
+    TMemoryStream text;
+    TTextWriter writer(text);
+    writer.Reserve(FSavedText.size() + FSavedText.size() / 16);
+    writer.OnFindMethodName = [this](const TMethod& Method) { return FDesigner->GetMethodName(Method); };
+    writer.WriteRootComponent(FRoot.get());
+    return String(reinterpret_cast<const char*>(text.Bytes().data()), text.Bytes().size());
 }
 
 void TFormDocument::Save(const String& FileName) {

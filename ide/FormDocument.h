@@ -5,7 +5,7 @@
 // document makes a class of that name deriving from TForm, with a published field for each
 // component the file names, and builds the root from it without its stored layout (the file is
 // the layout). Reading goes text -> binary -> TReader; every component is designing, and event
-// handler names become the designer's design-time handlers. Writing is TWriter -> text, the
+// handler names become the designer's design-time handlers. Writing is TTextWriter -> text, the
 // class library's canonical form (published order, defaults left out), so a form read and written
 // unchanged gives the same bytes back.
 //

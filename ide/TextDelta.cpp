@@ -3,6 +3,7 @@
 #include "rtl/SysUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -22,6 +23,41 @@ std::vector<size_t> LineStarts(const String& text, size_t begin, size_t end) {
         starts.push_back(at);
     }
     return starts;
+}
+
+// How many bytes a and b share at their start, and at their end, of the first Count: compared a
+// block at a time, as a change to a big form leaves nearly all of it as it was.
+constexpr size_t CompareBlock = 256;
+
+size_t CommonStart(const char* a, const char* b, size_t count) {
+    size_t i = 0;
+    while (i + CompareBlock <= count && std::memcmp(a + i, b + i, CompareBlock) == 0) i += CompareBlock;
+    while (i < count && a[i] == b[i]) ++i;
+    return i;
+}
+
+size_t CommonEnd(const char* aEnd, const char* bEnd, size_t count) {
+    size_t i = 0;
+    while (i + CompareBlock <= count && std::memcmp(aEnd - i - CompareBlock, bEnd - i - CompareBlock, CompareBlock) == 0)
+        i += CompareBlock;
+    while (i < count && aEnd[-1 - static_cast<std::ptrdiff_t>(i)] == bEnd[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+    return i;
+}
+
+// The line feeds among Count bytes, eight at a time.
+size_t CountFeeds(const char* text, size_t count) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL, Feeds = Ones * '\n', Low = Ones * 0x7F;
+    size_t feeds = 0, i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        const std::uint64_t x = word ^ Feeds;  // a zero byte where a line feed was
+        // 0x80 in each byte that was a line feed; the multiplication adds the bytes' flags up.
+        const std::uint64_t flags = ~(((x & Low) + Low) | x | Low) >> 7;
+        feeds += static_cast<size_t>((flags * Ones) >> 56);
+    }
+    for (; i < count; ++i) feeds += text[i] == '\n';
+    return feeds;
 }
 
 bool LineStartsAt(const String& text, size_t at) { return at == 0 || text[at - 1] == '\n'; }
@@ -98,11 +134,9 @@ TTextDelta TTextDelta::Between(const String& From, const String& To) {
     // The bytes both texts share at their start and at their end, each cut back to whole lines,
     // found without splitting them: a change to a big form is a few lines in the middle.
     const size_t shorter = std::min(From.size(), To.size());
-    size_t head = static_cast<size_t>(std::mismatch(From.begin(), From.begin() + shorter, To.begin()).first - From.begin());
+    size_t head = CommonStart(From.data(), To.data(), shorter);
     head = head == 0 ? 0 : From.rfind('\n', head - 1) + 1;  // npos + 1 is 0: no line feed before it
-    size_t tail = static_cast<size_t>(
-        std::mismatch(From.rbegin(), From.rbegin() + static_cast<std::ptrdiff_t>(shorter - head), To.rbegin()).first -
-        From.rbegin());
+    size_t tail = CommonEnd(From.data() + From.size(), To.data() + To.size(), shorter - head);
     size_t fromEnd = From.size() - tail, toEnd = To.size() - tail;
     if (!LineStartsAt(From, fromEnd) || !LineStartsAt(To, toEnd)) {
         const size_t feed = From.find('\n', fromEnd);
@@ -110,7 +144,7 @@ TTextDelta TTextDelta::Between(const String& From, const String& To) {
         fromEnd += skip;
         toEnd += skip;
     }
-    const size_t firstLine = static_cast<size_t>(std::count(From.begin(), From.begin() + static_cast<std::ptrdiff_t>(head), '\n'));
+    const size_t firstLine = CountFeeds(From.data(), head);
     const std::vector<size_t> fromStarts = LineStarts(From, head, fromEnd), toStarts = LineStarts(To, head, toEnd);
     const size_t n = fromStarts.size() - 1, m = toStarts.size() - 1;
     const TLines a(From, fromStarts, 0, n), b(To, toStarts, 0, m);

@@ -9,17 +9,11 @@ namespace QunlyxLsp {
 namespace {
 
 // The protocol's item kinds.
-constexpr int KindProperty = 10, KindValue = 12, KindClass = 7, KindEvent = 23;
+constexpr int KindProperty = 10, KindClass = 7, KindEvent = 23;
 
 size_t SkipBlanks(const String& s, size_t at) {
     while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
     return at;
-}
-
-String Quoted(const String& value) {
-    String text = "'";
-    for (char c : value) text += c == '\'' ? String("''") : String(1, c);
-    return text + "'";
 }
 
 bool StringKind(TTypeKind kind) { return kind == tkString || kind == tkLString || kind == tkWString; }
@@ -65,53 +59,29 @@ TJson Properties(TFormModel& model, const TText& text, const TOutlineObject& obj
 
 // A value list can be long (419 time zones), and every item replaces the same value: a client
 // that takes the list's default edit range gets items of a label and what it inserts alone.
-TJson Values(TFormModel& model, const TText& text, const TOutlineObject& object, const String& path, int line,
-             size_t from, size_t to, bool defaultRange) {
+String Values(TFormModel& model, TValueItems& items, const TText& text, const TOutlineObject& object,
+              const String& path, int line, size_t from, size_t to, bool defaultRange) {
     TJson list = {{"isIncomplete", false}};
-    TJson::array_t items;
     const std::unique_ptr<TPropertyEditor> editor = EditorAt(model, object, path);
-    if (editor && editor->GetAttributes().Contains(paValueList)) {
-        std::vector<String> values;
-        editor->GetValues([&values](const String& s) { values.push_back(s); });
-        const bool quote = StringKind(editor->GetPropType()->Kind);
-        const TJson range = RangeJson(text.Columns(line, from, to));
-        if (defaultRange) list["itemDefaults"] = {{"editRange", range}};
-        items.reserve(values.size());
-        int order = 0;
-        for (const String& value : values) {
-            // Six digits, as printf's %06d writes them, without its cost on a long list.
-            char sortText[7] = "000000";
-            for (int n = order++, at = 5; n > 0 && at >= 0; n /= 10, --at) sortText[at] = static_cast<char>('0' + n % 10);
-            const String written = quote ? Quoted(value) : value;
-            TJson::object_t item;
-            item.reserve(5);
-            item.emplace_back("label", value);
-            item.emplace_back("kind", KindValue);
-            // The editor's order, which the client would otherwise replace with the labels' order.
-            item.emplace_back("sortText", sortText);
-            if (defaultRange) {
-                if (quote) item.emplace_back("textEditText", written);
-            } else {
-                TJson::object_t edit;
-                edit.reserve(2);
-                edit.emplace_back("range", range);
-                edit.emplace_back("newText", written);
-                item.emplace_back("filterText", written);
-                item.emplace_back("textEdit", std::move(edit));
-            }
-            items.emplace_back(std::move(item));
-        }
+    if (!editor || !editor->GetAttributes().Contains(paValueList)) {
+        list["items"] = TJson::array();
+        return QunlyxIde::JsonText(list, true);
     }
-    list["items"] = std::move(items);
-    return list;
+    std::vector<String> values;
+    editor->GetValues([&values](const String& s) { values.push_back(s); });
+    const TJson range = RangeJson(text.Columns(line, from, to));
+    if (defaultRange) list["itemDefaults"] = {{"editRange", range}};
+    list["items"] = nullptr;
+    const bool quote = StringKind(editor->GetPropType()->Kind);
+    return WithLastMember(list, items.Text(values, quote, defaultRange, QunlyxIde::JsonText(range, true)));
 }
 
-TJson List(TJson items) { return {{"isIncomplete", false}, {"items", std::move(items)}}; }
+String List(TJson items) { return QunlyxIde::JsonText({{"isIncomplete", false}, {"items", std::move(items)}}, true); }
 
 } // namespace
 
-TJson Complete(THost& Host, TFormModel& Model, const TText& Text, const TFormOutline& Outline, TPosition Position,
-               bool DefaultEditRange) {
+String Complete(THost& Host, TFormModel& Model, TValueItems& Items, const TText& Text, const TFormOutline& Outline,
+                TPosition Position, bool DefaultEditRange) {
     const String line = Text.Line(Position.Line);
     const size_t cursor = std::min(Text.Offset(Position) - Text.Offset({Position.Line, 0}), line.size());
     const String before = line.substr(0, cursor);
@@ -139,7 +109,7 @@ TJson Complete(THost& Host, TFormModel& Model, const TText& Text, const TFormOut
         const size_t from = SkipBlanks(line, after + 1);
         size_t to = line.size();
         while (to > from && (line[to - 1] == ' ' || line[to - 1] == '\t')) --to;
-        return Values(Model, Text, *object, first, Position.Line, std::min(from, cursor), std::max(to, cursor),
+        return Values(Model, Items, Text, *object, first, Position.Line, std::min(from, cursor), std::max(to, cursor),
                       DefaultEditRange);
     }
     // A property's name being typed, alone on its line so far.

@@ -10,15 +10,16 @@
 
 #include "FormModel.h"
 #include "Json.h"
+#include "ValueItems.h"
 
 namespace QunlyxLsp {
 
 using QunlyxIde::TJson;
 
-// The completion list at Position (no items when nothing completes there); with
+// The completion list at Position as JSON text (no items when nothing completes there); with
 // DefaultEditRange (a client that takes the list's itemDefaults.editRange) a value list's items
-// leave their common range to the list.
-TJson Complete(THost& Host, TFormModel& Model, const TText& Text, const TFormOutline& Outline, TPosition Position,
-               bool DefaultEditRange = false);
+// leave their common range to the list. Items keeps the last value list's items written.
+String Complete(THost& Host, TFormModel& Model, TValueItems& Items, const TText& Text, const TFormOutline& Outline,
+                TPosition Position, bool DefaultEditRange = false);
 
 } // namespace QunlyxLsp

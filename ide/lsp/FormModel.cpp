@@ -3,6 +3,7 @@
 #include "FormDesigner.h"
 #include "db/DBTables.h"
 #include "rtl/ObjectText.h"
+#include "rtl/TypInfo.h"
 
 #include <filesystem>
 
@@ -55,6 +56,48 @@ TComponent* TFormModel::Component(const TOutlineObject& Object) {
         }
     }
     return Scratch(Object);
+}
+
+TComponent* TFormModel::ValuesSource(const TOutlineObject& Object, const String& Path) {
+    return !FBuilt && ValuesOfItsOwn(Object, Path) ? Scratch(Object) : Component(Object);
+}
+
+namespace {
+
+// The property Path names on Instance, through the objects its dots pass.
+const TPropInfo* PropAt(TObject* instance, const String& path) {
+    size_t start = 0;
+    for (size_t dot = path.find('.'); dot != String::npos && instance; dot = path.find('.', start)) {
+        const TPropInfo* prop = GetPropInfo(instance, path.substr(start, dot - start));
+        if (!prop || prop->PropType()->Kind != tkClass) return nullptr;
+        instance = GetObjectProp(instance, prop);
+        start = dot + 1;
+    }
+    return instance ? GetPropInfo(instance, path.substr(start)) : nullptr;
+}
+
+bool ComponentReference(const TPropInfo* prop) {
+    const TTypeInfo* type = prop->PropType();
+    return type->Kind == tkClass && type->ClassType && type->ClassType->InheritsFrom(&TComponent::Class());
+}
+
+} // namespace
+
+// A reference lists the form's components, an event its methods, a data field the fields of
+// the dataset another component holds; a dataset's editors read the database the document's
+// folder holds: those need the whole form.
+bool TFormModel::ValuesOfItsOwn(const TOutlineObject& Object, const String& Path) {
+    TClass cls = FindClass(Object.ClassName);
+    if (!cls && Object.Line == 0) cls = &TForm::Class();
+    if (!cls || !cls->InheritsFrom(&TComponent::Class()) || cls->InheritsFrom(&TDataSet::Class())) return false;
+    TComponent* fresh = Fresh(cls);
+    const TPropInfo* prop = PropAt(fresh, Path);
+    if (!prop || prop->PropType()->Kind == tkMethod || prop->PropType()->Kind == tkClass) return false;
+    for (const TOutlineProperty& set : Object.Properties) {
+        const TPropInfo* other = PropAt(fresh, set.Name);
+        if (!other || ComponentReference(other)) return false;
+    }
+    return true;
 }
 
 TComponent* TFormModel::Fresh(TClass Class) {

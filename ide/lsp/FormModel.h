@@ -33,6 +33,12 @@ public:
     }
     // The component the object stands for, or nullptr when its class is not known.
     TComponent* Component(const TOutlineObject& Object);
+    // A component whose editor for Path offers the values the object's component would: the
+    // object's component when the document is built; before that, when those values come from
+    // the property's type and the object alone (no reference to another component, no event,
+    // no dataset), the object read on its own, so that completing after an edit of a big form
+    // does not build it all again.
+    TComponent* ValuesSource(const TOutlineObject& Object, const String& Path);
     // The designer the component's Object Inspector rows go through.
     const TFormDesignerRef& DesignerOf(const TComponent* Component) const;
     // A component of the class as it is dropped, whose values are the defaults.
@@ -42,6 +48,7 @@ public:
 
 private:
     TComponent* Scratch(const TOutlineObject& Object);
+    bool ValuesOfItsOwn(const TOutlineObject& Object, const String& Path);
     void Build();
 
     THost& FHost;

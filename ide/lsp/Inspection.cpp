@@ -34,7 +34,7 @@ TInspected Inspect(TFormModel& Model, const TOutlineObject& Object, const String
 }
 
 std::unique_ptr<TPropertyEditor> EditorAt(TFormModel& Model, const TOutlineObject& Object, const String& Path) {
-    TComponent* component = Model.Component(Object);
+    TComponent* component = Model.ValuesSource(Object, Path);
     if (!component) return nullptr;
     std::unique_ptr<TPropertyEditor> found;
     size_t start = 0, dot = Path.find('.');

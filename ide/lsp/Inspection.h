@@ -16,7 +16,8 @@ struct TInspected {
 // The row of Path ("Font.Name") of the object's component; an empty answer when the object's
 // class is not known.
 TInspected Inspect(TFormModel& Model, const TOutlineObject& Object, const String& Path);
-// The editor the Object Inspector would make for Path of the object's component, made alone,
+// The editor the Object Inspector would make for Path of the object's component (for its value
+// list: of a component that offers the same values, FormModel::ValuesSource), made alone,
 // without the other rows; nullptr when there is none.
 std::unique_ptr<TPropertyEditor> EditorAt(TFormModel& Model, const TOutlineObject& Object, const String& Path);
 // The attribute names of a row's attribute byte: "paValueList, paRevertable".

@@ -10,6 +10,7 @@
 #include "Navigation.h"
 #include "Symbols.h"
 #include "Transport.h"
+#include "ValueItems.h"
 
 #include <algorithm>
 #include <set>
@@ -123,9 +124,8 @@ private:
             if (FShutdown && request) throw TRpcError(InvalidRequest, "the server is shut down; only exit is taken");
             if (!FInitialized && request && method != "initialize")
                 throw TRpcError(ServerNotInitialized, "the server is not initialized");
-            TJson result = request ? Request(method, params) : TJson();
             if (!request) Notification(method, params);
-            else Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+            else FTransport.SendText(WithLastMember({{"jsonrpc", "2.0"}, {"id", id}, {"result", nullptr}}, Result(method, params)));
         } catch (const TRpcError& e) {
             if (request) SendError(id, e.Code(), e.Message());
             else LogMessage(method + ": " + e.Message());
@@ -143,16 +143,22 @@ private:
         Send({{"jsonrpc", "2.0"}, {"method", "window/logMessage"}, {"params", {{"type", 1}, {"message", text}}}});
     }
 
+    // The result's JSON text: a completion's is written as text (its value lists are kept
+    // written), every other result is a value.
+    String Result(const String& method, const TJson& params) {
+        if (method == "textDocument/completion") {
+            auto [uri, position] = At(params);
+            TState& s = State(uri, true);
+            return Complete(FHost, *s.Model, FValueItems, Text(uri), *s.Outline, position, FDefaultEditRange);
+        }
+        return QunlyxIde::JsonText(Request(method, params), true);
+    }
+
     TJson Request(const String& method, const TJson& params) {
         if (method == "initialize") return Initialize(params);
         if (method == "shutdown") {
             FShutdown = true;
             return nullptr;
-        }
-        if (method == "textDocument/completion") {
-            auto [uri, position] = At(params);
-            TState& s = State(uri, true);
-            return Complete(FHost, *s.Model, Text(uri), *s.Outline, position, FDefaultEditRange);
         }
         if (method == "textDocument/hover") {
             auto [uri, position] = At(params);
@@ -299,7 +305,8 @@ private:
     std::set<String> FPending;
     std::map<String, QunlyxIde::TFormCheckCache> FChecks;  // per open document
     bool FInitialized = false, FShutdown = false;
-    bool FDefaultEditRange = false;  // the client takes a completion list's itemDefaults.editRange
+    bool FDefaultEditRange = false;
+    TValueItems FValueItems;  // the last value list completed, written  // the client takes a completion list's itemDefaults.editRange
 };
 
 } // namespace

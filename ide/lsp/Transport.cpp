@@ -112,9 +112,10 @@ TJson TTransport::Take() {
     }
 }
 
-void TTransport::Send(const TJson& Message) {
-    const String body = QunlyxIde::JsonText(Message, true);
-    const String frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+void TTransport::Send(const TJson& Message) { SendText(QunlyxIde::JsonText(Message, true)); }
+
+void TTransport::SendText(const String& Body) {
+    const String frame = "Content-Length: " + std::to_string(Body.size()) + "\r\n\r\n" + Body;
     for (size_t written = 0; written < frame.size();) {
         const ssize_t n = ::write(FOut, frame.data() + written, frame.size() - written);
         if (n < 0 && errno == EINTR) continue;

@@ -31,6 +31,8 @@ public:
     // frame is consumed either way).
     TJson Take();
     void Send(const TJson& Message);
+    // A message already written as JSON text.
+    void SendText(const String& Body);
 
 private:
     // The length of the body when a whole frame is in the buffer, with the header's size.

@@ -690,11 +690,13 @@ void TWriter::WriteValue(TValueType Value) {
     WriteBytes(&b, 1);
 }
 
+// The binary writer's values write their parts through its own members, not the virtual ones,
+// which are for a writer of another form of the whole values.
 void TWriter::WritePrefix(TFilerFlags Flags, Longint ChildPos) {
     if (Flags.Empty()) return;
     const Byte b = static_cast<Byte>(0xF0 | Flags.Mask());
     WriteBytes(&b, 1);
-    if (Flags.Contains(ffChildPos)) WriteInteger(ChildPos);
+    if (Flags.Contains(ffChildPos)) TWriter::WriteInteger(ChildPos);
 }
 
 void TWriter::WriteStr(const String& Value) {
@@ -706,19 +708,19 @@ void TWriter::WriteStr(const String& Value) {
 
 void TWriter::WriteInteger(Int64 Value) {
     if (Value >= INT8_MIN && Value <= INT8_MAX) {
-        WriteValue(vaInt8);
+        TWriter::WriteValue(vaInt8);
         const auto v = static_cast<Shortint>(Value);
         WriteBytes(&v, 1);
     } else if (Value >= INT16_MIN && Value <= INT16_MAX) {
-        WriteValue(vaInt16);
+        TWriter::WriteValue(vaInt16);
         const auto v = static_cast<Smallint>(Value);
         WriteBytes(&v, 2);
     } else if (Value >= INT32_MIN && Value <= INT32_MAX) {
-        WriteValue(vaInt32);
+        TWriter::WriteValue(vaInt32);
         const auto v = static_cast<Longint>(Value);
         WriteBytes(&v, 4);
     } else {
-        WriteValue(vaInt64);
+        TWriter::WriteValue(vaInt64);
         WriteBytes(&Value, 8);
     }
 }
@@ -726,13 +728,13 @@ void TWriter::WriteInteger(Int64 Value) {
 void TWriter::WriteBoolean(Boolean Value) { WriteValue(Value ? vaTrue : vaFalse); }
 
 void TWriter::WriteIdent(const String& Ident) {
-    if (SameText(Ident, "False")) WriteValue(vaFalse);
-    else if (SameText(Ident, "True")) WriteValue(vaTrue);
-    else if (SameText(Ident, "nil")) WriteValue(vaNil);
-    else if (SameText(Ident, "Null")) WriteValue(vaNull);
+    if (SameText(Ident, "False")) TWriter::WriteValue(vaFalse);
+    else if (SameText(Ident, "True")) TWriter::WriteValue(vaTrue);
+    else if (SameText(Ident, "nil")) TWriter::WriteValue(vaNil);
+    else if (SameText(Ident, "Null")) TWriter::WriteValue(vaNull);
     else {
-        WriteValue(vaIdent);
-        WriteStr(Ident);
+        TWriter::WriteValue(vaIdent);
+        TWriter::WriteStr(Ident);
     }
 }
 
@@ -740,11 +742,11 @@ void TWriter::WriteString(const String& Value) {
     if (Value.size() > static_cast<size_t>(INT32_MAX)) throw EWriteError("A string of " + IntToStr(static_cast<Int64>(Value.size())) + " bytes is too long to store");
     if (IsAscii(Value)) {
         if (Value.size() <= 255) {
-            WriteValue(vaString);
-            WriteStr(Value);
+            TWriter::WriteValue(vaString);
+            TWriter::WriteStr(Value);
             return;
         }
-        WriteValue(vaLString);
+        TWriter::WriteValue(vaLString);
         const auto length = static_cast<Longint>(Value.size());
         WriteBytes(&length, 4);
         WriteBytes(Value.data(), length);
@@ -754,50 +756,50 @@ void TWriter::WriteString(const String& Value) {
     // code page, so any character beyond ASCII goes as UTF-16, which all of them read alike.
     std::u16string units;
     if (!Utf8ToUtf16(Value, units)) throw EWriteError("The string " + QuotedStr(Value.substr(0, 40)) + " is not valid UTF-8");
-    WriteValue(vaWString);
+    TWriter::WriteValue(vaWString);
     const auto length = static_cast<Longint>(units.size());
     WriteBytes(&length, 4);
     WriteBytes(units.data(), static_cast<Int64>(units.size()) * 2);
 }
 
 void TWriter::WriteFloat(Extended Value) {
-    WriteValue(vaExtended);
+    TWriter::WriteValue(vaExtended);
     Byte b[16] = {};
     std::memcpy(b, &Value, sizeof Value);
     WriteBytes(b, 10);
 }
 
 void TWriter::WriteSingle(Single Value) {
-    WriteValue(vaSingle);
+    TWriter::WriteValue(vaSingle);
     WriteBytes(&Value, 4);
 }
 
 void TWriter::WriteDate(Double Value) {
-    WriteValue(vaDate);
+    TWriter::WriteValue(vaDate);
     WriteBytes(&Value, 8);
 }
 
 void TWriter::WriteCurrency(Currency Value) {
-    WriteValue(vaCurrency);
+    TWriter::WriteValue(vaCurrency);
     const Int64 scaled = Value.Scaled();
     WriteBytes(&scaled, 8);
 }
 
 void TWriter::WriteBinary(const std::vector<Byte>& Data) {
     if (Data.size() > static_cast<size_t>(INT32_MAX)) throw EWriteError("Binary data of " + IntToStr(static_cast<Int64>(Data.size())) + " bytes is too long to store");
-    WriteValue(vaBinary);
+    TWriter::WriteValue(vaBinary);
     const auto length = static_cast<Longint>(Data.size());
     WriteBytes(&length, 4);
     WriteBytes(Data.data(), length);
 }
 
 void TWriter::WriteSet(const std::vector<String>& Names) {
-    WriteValue(vaSet);
+    TWriter::WriteValue(vaSet);
     for (const String& name : Names) {
         if (name.empty()) throw EWriteError("A set element has no name");
-        WriteStr(name);
+        TWriter::WriteStr(name);
     }
-    WriteStr("");
+    TWriter::WriteStr("");
 }
 
 void TWriter::WriteRootComponent(TComponent* Root) {
@@ -855,17 +857,27 @@ String TWriter::ReferenceName(const TComponent* Component) const {
 void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, const String& Prefix, int Depth) {
     if (Prop->IsStored && !Prop->IsStored(Instance)) return;
     const TTypeInfo* type = Prop->PropType();
-    const String name = Prefix + Prop->Name;
     if (type->Kind == tkClass) {
         TObject* value = GetObjectProp(Instance, Prop);
         if (!value) return;
-        if (const auto* component = dynamic_cast<const TComponent*>(value)) {
-            const String reference = ReferenceName(component);
+        const String name = Prefix + Prop->Name;
+        // What an object is, asked once a class: a form's controls hold sub-objects of a few
+        // classes each, and the casts would walk their class trees for every control.
+        auto kind = FObjectKinds.find(value->ClassInfo());
+        if (kind == FObjectKinds.end())
+            kind = FObjectKinds
+                       .emplace(value->ClassInfo(), dynamic_cast<const TComponent*>(value)  ? TObjectKind::Component
+                                                    : dynamic_cast<const TStrings*>(value) ? TObjectKind::Strings
+                                                                                           : TObjectKind::Other)
+                       .first;
+        if (kind->second == TObjectKind::Component) {
+            const String reference = ReferenceName(static_cast<const TComponent*>(value));
             if (!Prop->Writable() || reference.empty()) return;
             WriteStr(name);
             WriteIdent(reference);
         } else {
-            if (const auto* strings = dynamic_cast<const TStrings*>(value); strings && strings->Count() > 0) {
+            if (const auto* strings = kind->second == TObjectKind::Strings ? static_cast<const TStrings*>(value) : nullptr;
+                strings && strings->Count() > 0) {
                 WriteStr(name + ".Strings");
                 WriteListBegin();
                 for (int i = 0; i < strings->Count(); ++i) WriteString(strings->Get(i));
@@ -876,6 +888,8 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
         return;
     }
     if (!Prop->Writable()) return;
+    // Made only for what is written: most properties of a form's controls hold their defaults.
+    const auto name = [&] { return Prefix + Prop->Name; };
     switch (type->Kind) {
     case tkInteger:
     case tkChar:
@@ -883,7 +897,7 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
     case tkInt64: {
         const Int64 value = GetOrdProp(Instance, Prop);
         if (Prop->Default ? value == *Prop->Default : type->Kind == tkInt64 && value == 0) return;
-        WriteStr(name);
+        WriteStr(name());
         for (const TIdentMapEntry& e : type->Idents)
             if (e.Value == value) {
                 WriteIdent(e.Name);
@@ -895,7 +909,7 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
     case tkEnumeration: {
         const NativeInt value = GetOrdProp(Instance, Prop);
         if (Prop->Default && value == *Prop->Default) return;
-        WriteStr(name);
+        WriteStr(name());
         WriteIdent(GetEnumName(type, static_cast<Longint>(value)));
         return;
     }
@@ -906,14 +920,14 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
         std::vector<String> names;
         for (Longint i = 0; i < 32; ++i)
             if ((static_cast<std::uint32_t>(value) >> i) & 1U) names.push_back(GetEnumName(element, i));
-        WriteStr(name);
+        WriteStr(name());
         WriteSet(names);
         return;
     }
     case tkFloat: {
         const Extended value = GetFloatProp(Instance, Prop);
         if (value == 0) return;
-        WriteStr(name);
+        WriteStr(name());
         if (type->FloatType == ftCurr) WriteCurrency(ExtendedToCurrency(value));
         else if (type->FloatType == ftDouble) WriteFloat(StoredFloat(static_cast<Double>(value)));
         else if (type->FloatType == ftSingle) WriteFloat(StoredFloat(static_cast<Single>(value)));
@@ -925,7 +939,7 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
     case tkWString: {
         const String value = GetStrProp(Instance, Prop);
         if (value.empty()) return;
-        WriteStr(name);
+        WriteStr(name());
         WriteString(value);
         return;
     }
@@ -936,14 +950,14 @@ void TWriter::WriteProperty(const TObject* Instance, const TPropInfo* Prop, cons
         if (handler.empty() && OnFindMethodName) handler = OnFindMethodName(method);
         if (handler.empty()) {
             if (method.Data != FRoot) return;
-            throw EWriteError("The handler of " + name + " is no published method of " + FRoot->ClassName());
+            throw EWriteError("The handler of " + name() + " is no published method of " + FRoot->ClassName());
         }
-        WriteStr(name);
+        WriteStr(name());
         WriteIdent(handler);
         return;
     }
     default:
-        throw EWriteError("Property " + name + " of type " + type->Name + " cannot be stored");
+        throw EWriteError("Property " + name() + " of type " + type->Name + " cannot be stored");
     }
 }
 

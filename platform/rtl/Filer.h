@@ -208,27 +208,28 @@ public:
     // empty when it does not know it.
     std::function<String(const TMethod& Method)> OnFindMethodName;
 
-    // The values of the stream, one at a time.
-    void WriteSignature();
-    void WriteValue(TValueType Value);
+    // The values of the stream, one at a time. They are virtual so that a writer of another
+    // form of the same values (the text form's TTextWriter, ObjectText.h) takes them as they come.
+    virtual void WriteSignature();
+    virtual void WriteValue(TValueType Value);
     void WriteListBegin() { WriteValue(vaList); }
     void WriteListEnd() { WriteValue(vaNull); }
-    void WritePrefix(TFilerFlags Flags, Longint ChildPos);
+    virtual void WritePrefix(TFilerFlags Flags, Longint ChildPos);
     // A short string: more than 255 bytes is an EWriteError.
-    void WriteStr(const String& Value);
-    void WriteInteger(Int64 Value);
+    virtual void WriteStr(const String& Value);
+    virtual void WriteInteger(Int64 Value);
     void WriteBoolean(Boolean Value);
     // vaIdent, except that False, True, nil and Null (ignoring case) take their own tags.
-    void WriteIdent(const String& Ident);
+    virtual void WriteIdent(const String& Ident);
     // ASCII as vaString or vaLString, anything else as vaWString; bytes that are no UTF-8 are an
     // EWriteError.
-    void WriteString(const String& Value);
-    void WriteFloat(Extended Value);
-    void WriteSingle(Single Value);
-    void WriteDate(Double Value);
-    void WriteCurrency(Currency Value);
-    void WriteBinary(const std::vector<Byte>& Data);
-    void WriteSet(const std::vector<String>& Names);
+    virtual void WriteString(const String& Value);
+    virtual void WriteFloat(Extended Value);
+    virtual void WriteSingle(Single Value);
+    virtual void WriteDate(Double Value);
+    virtual void WriteCurrency(Currency Value);
+    virtual void WriteBinary(const std::vector<Byte>& Data);
+    virtual void WriteSet(const std::vector<String>& Names);
 
 private:
     void WriteProperties(const TObject* Instance, const String& Prefix, int Depth);
@@ -239,6 +240,10 @@ private:
     // A form's components are mostly of a few classes: each class's properties are listed once a
     // write, not once a component. Nothing unloads a class while its objects are written.
     std::unordered_map<const TTypeInfo*, std::vector<const TPropInfo*>> FPropLists;
+    // What the objects that properties hold are, by class: a component is a reference, a string
+    // list writes its strings.
+    enum class TObjectKind { Component, Strings, Other };
+    std::unordered_map<const TTypeInfo*, TObjectKind> FObjectKinds;
 };
 
 // Reads the stored form at the stream's position into Root.

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr size_t LineLength = 64;     // characters of a string per line of text
-constexpr size_t BytesPerLine = 32;   // bytes of binary data per line of text
 // Nesting beyond any form's, which a damaged input would otherwise turn into a stack overflow.
 constexpr int MaxDepth = 256;
 
@@ -23,245 +21,6 @@ locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     return c;
 }
-
-String Indent(int level) { return String(static_cast<size_t>(level) * 2, ' '); }
-
-// The class library's general float form of the shortest digits that read back to Value
-// as an F: fixed notation for decimal exponents from -4 to 17, exponent notation beyond.
-template <class F>
-String FloatText(F value, TReader& reader) {
-    if (!std::isfinite(value)) reader.Error("A float that is not finite has no text form");
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const String sci(buffer, result.ptr);  // "-1.2345e+20"
-    const size_t e = sci.find('e');
-    String mantissa = sci.substr(0, e);
-    const int exponent = std::stoi(sci.substr(e + 1));
-    String sign;
-    if (mantissa[0] == '-') {
-        sign = "-";
-        mantissa.erase(0, 1);
-    }
-    String digits = mantissa.substr(0, 1) + (mantissa.size() > 2 ? mantissa.substr(2) : String());
-    if (exponent < -4 || exponent >= 18)
-        return sign + digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : String()) + "E" +
-               std::to_string(exponent);
-    if (exponent < 0) return sign + "0." + String(static_cast<size_t>(-exponent - 1), '0') + digits;
-    const size_t whole = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= whole) return sign + digits + String(whole - digits.size(), '0');
-    return sign + digits.substr(0, whole) + "." + digits.substr(whole);
-}
-
-String TooLongClassName(const String& name) {
-    return "the class name " + QuotedStr(name.substr(0, 40) + "...") + " is longer than the " +
-           IntToStr(MaxClassNameLength) + " bytes that a binary form holds";
-}
-
-bool IsDottedIdent(const String& s) {
-    size_t start = 0;
-    for (;;) {
-        const size_t dot = s.find('.', start);
-        if (!IsValidIdent(s.substr(start, dot - start))) return false;
-        if (dot == String::npos) return true;
-        start = dot + 1;
-    }
-}
-
-// The code points of a string TReader::ReadString gave, which is always valid UTF-8.
-std::vector<std::uint32_t> CodePoints(const String& s) {
-    std::vector<std::uint32_t> cps;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-    const auto length = static_cast<int32_t>(s.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        cps.push_back(c < 0 ? 0xFFFD : static_cast<std::uint32_t>(c));
-    }
-    return cps;
-}
-
-
-// ---------------------------------------------------------------------------------------------
-// Binary to text
-
-class TBinaryToText {
-public:
-    TBinaryToText(TStream& input, String& out) : FReader(input), FOut(out) {}
-
-    void Convert() {
-        FReader.ReadSignature();
-        ConvertObject(0);
-        FReader.CheckEndOfForm();
-    }
-
-private:
-    void NewLine(int level) { FOut += "\n" + Indent(level); }
-
-    String CheckedName(const String& name, const char* what) {
-        if (!IsDottedIdent(name)) FReader.Error(QuotedStr(name) + " is not a valid " + what);
-        return name;
-    }
-
-    void ConvertObject(int level) {
-        if (level > MaxDepth) FReader.Error("Objects nest deeper than " + IntToStr(MaxDepth) + " levels");
-        TFilerFlags flags;
-        Longint childPos;
-        FReader.ReadPrefix(flags, childPos);
-        const String className = FReader.ReadStr();
-        const String name = FReader.ReadStr();
-        if (!IsValidIdent(className)) FReader.Error(QuotedStr(className) + " is not a valid class name");
-        // Readable after a flags byte, but the text would make a form that no flags can save.
-        if (className.size() > MaxClassNameLength) FReader.Error(TooLongClassName(className));
-        if (!name.empty() && !IsValidIdent(name)) FReader.Error(QuotedStr(name) + " is not a valid component name");
-        FOut += Indent(level);
-        FOut += flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ";
-        if (!name.empty()) FOut += name + ": ";
-        FOut += className;
-        if (flags.Contains(ffChildPos)) FOut += " [" + IntToStr(childPos) + "]";
-        FOut += "\n";
-        while (!FReader.EndOfList()) ConvertProperty(level + 1);
-        FReader.ReadListEnd();
-        while (!FReader.EndOfList()) ConvertObject(level + 1);
-        FReader.ReadListEnd();
-        FOut += Indent(level) + "end\n";
-    }
-
-    void ConvertProperty(int level) {
-        const String name = CheckedName(FReader.ReadStr(), "property name");
-        // The text reads a line that starts with one of these words as the start or end of an
-        // object, so such a name would come back as something else.
-        const String first = name.substr(0, name.find('.'));
-        for (const char* word : {"end", "object", "inherited", "inline"})
-            if (SameText(first, word))
-                FReader.Error("The property name " + QuotedStr(name) + " cannot be written as text: '" + word +
-                              "' begins or ends an object there");
-        FOut += Indent(level) + name + " = ";
-        ConvertValue(level);
-        FOut += "\n";
-    }
-
-    void ConvertValue(int level) {
-        if (level > MaxDepth) FReader.Error("Values nest deeper than " + IntToStr(MaxDepth) + " levels");
-        switch (FReader.NextValue()) {
-        case vaList:
-            FReader.ReadValue();
-            FOut += "(";
-            while (!FReader.EndOfList()) {
-                NewLine(level + 1);
-                ConvertValue(level + 1);
-            }
-            FReader.ReadListEnd();
-            FOut += ")";
-            break;
-        case vaInt8:
-        case vaInt16:
-        case vaInt32:
-        case vaInt64: FOut += IntToStr(FReader.ReadInteger()); break;
-        case vaExtended: {
-            String text = FloatText(FReader.ReadFloat(), FReader);
-            if (text.find_first_of(".E") == String::npos) text += ".0";
-            FOut += text;
-            break;
-        }
-        case vaSingle: FOut += FloatText(FReader.ReadSingle(), FReader) + "s"; break;
-        case vaDate: FOut += FloatText(FReader.ReadDate(), FReader) + "d"; break;
-        case vaCurrency:
-            FOut += FloatText(static_cast<Extended>(FReader.ReadCurrency().Scaled()), FReader) + "c";
-            break;
-        case vaString:
-        case vaLString:
-        case vaUTF8String:
-        case vaWString: ConvertString(FReader.ReadString(), level); break;
-        case vaIdent:
-        case vaFalse:
-        case vaTrue:
-        case vaNil:
-        case vaNull: {
-            const String ident = CheckedName(FReader.ReadIdent(), "identifier");
-            // The text's reader takes neither word as a value.
-            if (SameText(ident, "end") || SameText(ident, "object"))
-                FReader.Error("The identifier " + QuotedStr(ident) + " cannot be written as text: it is a reserved word there");
-            FOut += ident;
-            break;
-        }
-        case vaBinary: ConvertBinary(FReader.ReadBinary(), level); break;
-        case vaSet: {
-            FOut += "[";
-            const std::vector<String> names = FReader.ReadSet();
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (!IsValidIdent(names[i])) FReader.Error(QuotedStr(names[i]) + " is not a valid set element");
-                FOut += (i ? ", " : "") + names[i];
-            }
-            FOut += "]";
-            break;
-        }
-        case vaCollection:
-            FReader.ReadValue();
-            FOut += "<";
-            while (!FReader.EndOfList()) {
-                NewLine(level + 1);
-                FOut += "item";
-                const TValueType next = FReader.NextValue();
-                if (next == vaInt8 || next == vaInt16 || next == vaInt32 || next == vaInt64)
-                    FOut += " [" + IntToStr(FReader.ReadInteger()) + "]";
-                FOut += "\n";
-                FReader.ReadListBegin();
-                while (!FReader.EndOfList()) ConvertProperty(level + 2);
-                FReader.ReadListEnd();
-                FOut += Indent(level + 1) + "end";
-            }
-            FReader.ReadListEnd();
-            FOut += ">";
-            break;
-        }
-    }
-
-    void ConvertString(const String& s, int level) {
-        const std::vector<std::uint32_t> cps = CodePoints(s);
-        const size_t length = cps.size();
-        if (length == 0) {
-            FOut += "''";
-            return;
-        }
-        if (length > LineLength) NewLine(level + 1);
-        auto quoted = [](std::uint32_t cp) { return cp >= ' ' && cp < 0x7F; };
-        size_t i = 0;
-        size_t lineStart = 0;
-        while (i < length) {
-            if (quoted(cps[i])) {
-                FOut += '\'';
-                do {
-                    if (cps[i] == '\'') FOut += '\'';
-                    FOut += static_cast<char>(cps[i]);
-                    ++i;
-                } while (i < length && quoted(cps[i]) && i - lineStart < LineLength);
-                FOut += '\'';
-            } else {
-                FOut += "#" + std::to_string(cps[i]);
-                ++i;
-            }
-            if (i - lineStart >= LineLength && i < length) {
-                FOut += " +";
-                NewLine(level + 1);
-                lineStart = i;
-            }
-        }
-    }
-
-    void ConvertBinary(const std::vector<Byte>& data, int level) {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        FOut += "{";
-        for (size_t i = 0; i < data.size(); ++i) {
-            if (i % BytesPerLine == 0) NewLine(level + 1);
-            FOut += hex[data[i] >> 4];
-            FOut += hex[data[i] & 0xF];
-        }
-        FOut += "}";
-    }
-
-    TReader FReader;
-    String& FOut;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Text to binary
@@ -725,18 +484,17 @@ private:
 
 } // namespace
 
+String TooLongClassName(const String& name) {
+    return "the class name " + QuotedStr(name.substr(0, 40) + "...") + " is longer than the " +
+           IntToStr(MaxClassNameLength) + " bytes that a binary form holds";
+}
+
 bool IsBinaryForm(TStream& Stream) {
     const Int64 start = Stream.Position();
     char sig[4] = {};
     const Int64 got = Stream.Read(sig, 4);
     Stream.SetPosition(start);
     return got == 4 && std::memcmp(sig, "TPF0", 4) == 0;
-}
-
-void ObjectBinaryToText(TStream& Input, TStream& Output) {
-    String text;
-    TBinaryToText(Input, text).Convert();
-    Output.WriteBuffer(text.data(), static_cast<Int64>(text.size()));
 }
 
 void ObjectTextToBinary(TStream& Input, TStream& Output) {
@@ -754,11 +512,4 @@ std::vector<Byte> ObjectTextToBinary(const std::vector<Byte>& Text) {
     TMemoryStream binary;
     TTextToBinary(text, binary).Convert();
     return binary.Bytes();
-}
-
-std::vector<Byte> ObjectBinaryToText(const std::vector<Byte>& Binary) {
-    TMemoryStream input(Binary);
-    String text;
-    TBinaryToText(input, text).Convert();
-    return std::vector<Byte>(text.begin(), text.end());
 }

@@ -54,3 +54,6 @@ void ObjectBinaryToText(TStream& Input, TStream& Output);
 // The same for a form held in memory.
 std::vector<Byte> ObjectTextToBinary(const std::vector<Byte>& Text);
 std::vector<Byte> ObjectBinaryToText(const std::vector<Byte>& Binary);
+
+// What both directions say of a class name longer than MaxClassNameLength (Filer.h).
+String TooLongClassName(const String& Name);

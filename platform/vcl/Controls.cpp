@@ -421,10 +421,12 @@ void TWinControl::ShowHintChanged() {
 }
 
 void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    // The metaclass answers what a cast would, without walking the C++ class tree: a form's
+    // writer asks this of every control on every save.
     for (TControl* c : FControls)
-        if (c->Owner() == Root && !dynamic_cast<TWinControl*>(c)) Proc(c);
+        if (c->Owner() == Root && !c->InheritsFrom(&TWinControl::Class())) Proc(c);
     for (TControl* c : FControls)
-        if (c->Owner() == Root && dynamic_cast<TWinControl*>(c)) Proc(c);
+        if (c->Owner() == Root && c->InheritsFrom(&TWinControl::Class())) Proc(c);
     TControl::GetChildren(Proc, Root);
 }
 

@@ -1,6 +1,7 @@
 #include "IdeFixture.h"
 #include "Json.h"
 #include "Session.h"
+#include "rtl/ObjectText.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,53 @@ TEST_F(Format, EveryPaletteClassIsCanonicalAsSavedAndStaysSo) {
     const String binary = (Folder / "all.bin").string();
     ASSERT_EQ(Ide({"convert", file, binary}).Code, 0);
     EXPECT_EQ(Ide({"format", "--check", binary}).Code, 0);
+}
+
+// The text a form's document writes straight from its components is the text of the binary form
+// TWriter stores, converted: for every palette class, every form of the tree, and strings of
+// every kind (quotes, characters beyond ASCII, control characters, more than a line). Every kind
+// of value the stored form has is compared in the platform's tests (TextWriter.*).
+TEST_F(Format, TheTextWrittenFromTheComponentsIsTheConvertedBinaryForm) {
+    std::vector<String> files = {EveryPaletteClass("all.dfm")};
+    const String source = QUNLYX_SOURCE_DIR;
+    for (const char* form : {"/examples/Demo.dfm", "/examples/Readings.dfm", "/design/QUNLYXDesignAbout.dfm",
+                             "/runtime/QUNLYXCalcForm.dfm", "/tests/e2e/de/QUNLYXDesignAbout.dfm",
+                             "/fuzz/corpus/form_text/demo.dfm"}) {
+        const auto copy = Folder / ("tree" + std::to_string(files.size()) + ".dfm");
+        std::filesystem::copy_file(source + form, copy);
+        files.push_back(copy.string());
+    }
+    std::filesystem::copy_file(QUNLYX_EXAMPLE_DATABASE, Folder / "Measurements.db");
+    THost host(DefaultPackageDir());
+    for (const String& package : DefaultDesignPackages()) host.Packages().Load(package);
+    const auto same = [](const TFormDocument& form) {
+        const std::vector<Byte> converted = ObjectBinaryToText(form.Binary());
+        EXPECT_EQ(form.Text(), String(converted.begin(), converted.end()));
+    };
+    for (const String& file : files) {
+        SCOPED_TRACE(file);
+        std::ostringstream out;
+        TSession session(host, out, false);
+        session.Execute({"open", file});
+        same(session.Form());
+    }
+    std::ostringstream out;
+    TSession session(host, out, false);
+    session.Execute({"open", files[0]});
+    const String root = session.Form().Root()->Name();
+    String hint;
+    for (int i = 0; i < 150; ++i) hint += i % 9 == 0 ? "\xE2\x82\xAC" : i % 7 == 0 ? "''" : i % 13 == 0 ? "\r\n" : "h";
+    session.Execute({"set", root, "Caption", "It's \"quoted\"\t\xC3\xA9"});
+    session.Execute({"set", root, "Hint", hint});
+    TComponent* form = session.Form().Root();
+    std::vector<String> currEdits;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (form->Components(i)->ClassName() == "TQUNCurrEdit") currEdits.push_back(form->Components(i)->Name());
+    ASSERT_FALSE(currEdits.empty());
+    for (const String& name : currEdits) session.Execute({"set", name, "Value", "-1234567.89"});
+    ASSERT_NE(session.Form().Text().find("#8364"), String::npos) << session.Form().Text();
+    ASSERT_NE(session.Form().Text().find("Value = -123456789\n"), String::npos) << session.Form().Text();
+    same(session.Form());
 }
 
 TEST_F(Format, TheFormsOfTheTreeAreCanonicalAndFormattingTwiceChangesNothing) {

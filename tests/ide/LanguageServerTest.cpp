@@ -533,3 +533,55 @@ TEST_F(LanguageServer, OutlinesTheComponentTreeAndFoldsIt) {
 }
 
 } // namespace
+
+// After an edit of a big form the values of a property of its type alone come from the object
+// read on its own, a reference's and an event's from the form built again: the answers are the
+// ones a server that just opened the edited form gives, built whole first.
+TEST_F(LanguageServer, CompletesValuesAfterAnEditOfABigFormAsAFreshServerDoes) {
+    constexpr int Blocks = 1000, Middle = 500, BlockLines = 13;
+    String text = "object Form1: TForm1\n";
+    for (int k = 0; k < Blocks; ++k) {
+        const String n = std::to_string(k);
+        text += "  object Total" + n + ": TQUNCurrencyEdit\n    Left = 16\n    OnChange = Total" + n + "Change\n  end\n";
+        text += "  object Office" + n + ": TQUNTZComboBox\n    KeyName = 'Europe/Berlin'\n    Align = alNone\n"
+                "    Enabled = True\n    Color = clWindow\n  end\n";
+        text += "  object Inner" + n + ": TLabel\n    FocusControl = Total" + n + "\n";
+        text += "  end\n";
+    }
+    text += "end\n";
+    const int first = 1 + Middle * BlockLines;
+    // KeyName, Align, Enabled, Color; then FocusControl and OnChange, which need the form.
+    const std::vector<std::pair<int, int>> typeOnly = {{first + 5, 99}, {first + 6, 99}, {first + 7, 99}, {first + 8, 99}};
+    const std::vector<std::pair<int, int>> formWide = {{first + 11, 99}, {first + 2, 99}};
+
+    TClient edited(Folder, "en_US.UTF-8");
+    edited.Initialize();
+    edited.Open(Uri, text);
+    // Built whole once, then a one-character edit in the first block.
+    ASSERT_FALSE(edited.At("textDocument/completion", Uri, formWide[0].first, formWide[0].second)["result"]["items"].empty());
+    edited.Notify("textDocument/didChange", {{"textDocument", {{"uri", Uri}, {"version", 2}}},
+                                             {"contentChanges", {{{"range", Range(2, 11, 2, 12)}, {"text", "7"}}}}});
+    text.replace(text.find("Left = 16") + 7, 1, "7");
+    std::vector<json> after;
+    for (const auto& [line, character] : typeOnly) after.push_back(edited.At("textDocument/completion", Uri, line, character)["result"]);
+    for (const auto& [line, character] : formWide) after.push_back(edited.At("textDocument/completion", Uri, line, character)["result"]);
+    EXPECT_EQ(edited.End(), 0);
+
+    TClient fresh(Folder, "en_US.UTF-8");
+    fresh.Initialize();
+    fresh.Open(Uri, text);
+    std::vector<json> whole(after.size());
+    for (size_t i = 0; i < formWide.size(); ++i)
+        whole[typeOnly.size() + i] = fresh.At("textDocument/completion", Uri, formWide[i].first, formWide[i].second)["result"];
+    for (size_t i = 0; i < typeOnly.size(); ++i)
+        whole[i] = fresh.At("textDocument/completion", Uri, typeOnly[i].first, typeOnly[i].second)["result"];
+    EXPECT_EQ(fresh.End(), 0);
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_FALSE(after[i]["items"].empty()) << i;
+        EXPECT_EQ(after[i], whole[i]) << i;
+    }
+    EXPECT_EQ(after[0]["items"].size(), 419u);
+    const std::vector<String> methods = Labels({{"result", after[5]}});
+    EXPECT_EQ(methods.size(), size_t(Blocks));
+    EXPECT_NE(std::find(methods.begin(), methods.end(), "Total" + std::to_string(Middle) + "Change"), methods.end());
+}

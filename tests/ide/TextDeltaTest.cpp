@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace QunlyxIde;
 
 namespace {
@@ -82,6 +84,27 @@ const char* const Form = "object Form1: TForm1\n"
                          "    Left = 2\n"
                          "  end\n"
                          "end\n";
+
+// The texts are compared a block at a time from either end, and their line feeds counted eight
+// bytes at a time: a change at each place about a block's or a word's edge is found there.
+TEST(TextDelta, FindsAOneByteChangeWhereverItIs) {
+    String from;
+    for (int i = 0; from.size() < 1200; ++i) from += String(static_cast<size_t>(i % 13), 'a' + static_cast<char>(i % 26)) + "\n";
+    for (const size_t at : {0, 1, 7, 8, 9, 255, 256, 257, 511, 512, 513, 700, 943, 944, 945}) {
+        SCOPED_TRACE(at);
+        for (const size_t end : {at, from.size() - 1 - at}) {
+            String to = from;
+            to[end] = to[end] == '\n' ? 'x' : '\n';
+            const TTextDelta delta = TTextDelta::Between(from, to);
+            ASSERT_FALSE(delta.Empty());
+            EXPECT_EQ(delta.ApplyTo(from), to);
+            EXPECT_EQ(delta.Inverse().ApplyTo(to), from);
+            const size_t lineStart = end == 0 ? 0 : from.rfind('\n', end - 1) + 1;
+            EXPECT_EQ(delta.Runs()[0].FromOffset, lineStart);
+            EXPECT_EQ(delta.Runs()[0].FromLine, static_cast<size_t>(std::count(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n')));
+        }
+    }
+}
 
 TEST(TextDelta, NamesTheComponentsWhoseLinesChange) {
     struct TCase {

@@ -1,8 +1,13 @@
 // The converters between the binary and the text form of a stored form.
 #include "rtl/Filer.h"
 #include "rtl/ObjectText.h"
+#include "rtl/TextWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -405,3 +410,172 @@ TEST(ObjectText, CutOrDamagedBinaryIsAnErrorNotACrash) {
 }
 
 } // namespace
+
+// The writer of the text form against the converter: the binary form's values played into a
+// TTextWriter one call at a time, as TWriter would get them, give the converter's text.
+namespace {
+
+void PlayValue(TReader& reader, TWriter& writer);
+
+void PlayProperties(TReader& reader, TWriter& writer) {
+    while (!reader.EndOfList()) {
+        writer.WriteStr(reader.ReadStr());
+        PlayValue(reader, writer);
+    }
+    reader.ReadListEnd();
+    writer.WriteListEnd();
+}
+
+void PlayValue(TReader& reader, TWriter& writer) {
+    switch (reader.NextValue()) {
+    case vaList:
+        reader.ReadValue();
+        writer.WriteListBegin();
+        while (!reader.EndOfList()) PlayValue(reader, writer);
+        reader.ReadListEnd();
+        writer.WriteListEnd();
+        return;
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+    case vaInt64: writer.WriteInteger(reader.ReadInteger()); return;
+    case vaExtended: writer.WriteFloat(reader.ReadFloat()); return;
+    case vaSingle: writer.WriteSingle(reader.ReadSingle()); return;
+    case vaDate: writer.WriteDate(reader.ReadDate()); return;
+    case vaCurrency: writer.WriteCurrency(reader.ReadCurrency()); return;
+    case vaString:
+    case vaLString:
+    case vaUTF8String:
+    case vaWString: writer.WriteString(reader.ReadString()); return;
+    case vaFalse:
+    case vaTrue: writer.WriteBoolean(reader.ReadBoolean()); return;
+    case vaIdent:
+    case vaNil:
+    case vaNull: writer.WriteIdent(reader.ReadIdent()); return;
+    case vaBinary: writer.WriteBinary(reader.ReadBinary()); return;
+    case vaSet: writer.WriteSet(reader.ReadSet()); return;
+    case vaCollection:
+        reader.ReadValue();
+        writer.WriteValue(vaCollection);
+        while (!reader.EndOfList()) {
+            const TValueType next = reader.NextValue();
+            if (next == vaInt8 || next == vaInt16 || next == vaInt32 || next == vaInt64)
+                writer.WriteInteger(reader.ReadInteger());
+            reader.ReadListBegin();
+            writer.WriteListBegin();
+            PlayProperties(reader, writer);
+        }
+        reader.ReadListEnd();
+        writer.WriteListEnd();
+        return;
+    default: FAIL() << "a value type the form's reader does not give";
+    }
+}
+
+void PlayObject(TReader& reader, TWriter& writer) {
+    TFilerFlags flags;
+    Longint childPos = 0;
+    reader.ReadPrefix(flags, childPos);
+    writer.WritePrefix(flags, childPos);
+    writer.WriteStr(reader.ReadStr());
+    writer.WriteStr(reader.ReadStr());
+    PlayProperties(reader, writer);
+    while (!reader.EndOfList()) PlayObject(reader, writer);
+    reader.ReadListEnd();
+    writer.WriteListEnd();
+}
+
+String Played(const std::vector<Byte>& binary) {
+    TMemoryStream in(binary);
+    TReader reader(in);
+    TMemoryStream out;
+    TTextWriter writer(out);
+    reader.ReadSignature();
+    writer.WriteSignature();
+    PlayObject(reader, writer);
+    return String(out.Bytes().begin(), out.Bytes().end());
+}
+
+String FileText(const String& path) {
+    TMemoryStream file;
+    file.LoadFromFile(path);
+    return String(file.Bytes().begin(), file.Bytes().end());
+}
+
+} // namespace
+
+TEST(TextWriter, WritesTheConvertersTextOfEveryKindOfValueAndEveryStoredForm) {
+    std::vector<String> texts = {
+        EveryKind,
+        "object A: B\n  P = 1.5E-4950\n  Q = -2.0\n  R = 123456789012345678.0\n  S = 0.0001\n"
+        "  T = 3.4028234663852886E38s\n  U = 45000.5d\n  V = -922337203685477.5807c\n  W = 1c\nend\n",
+        "object A: B\n  P = '" + String(140, '\'') + "'\nend\n",
+        "object A: B\n  P = #0#1'a'#127#128#255#65533#1114111\nend\n",
+    };
+    const String source = QUNLYX_SOURCE_DIR;
+    for (const char* form : {"/examples/Demo.dfm", "/examples/Readings.dfm", "/design/QUNLYXDesignAbout.dfm",
+                             "/runtime/QUNLYXCalcForm.dfm", "/tests/e2e/de/QUNLYXDesignAbout.dfm",
+                             "/fuzz/corpus/form_text/about.dfm", "/fuzz/corpus/form_text/calc.dfm",
+                             "/fuzz/corpus/form_text/demo.dfm"})
+        texts.push_back(FileText(source + form));
+    std::vector<std::vector<Byte>> binaries;
+    for (const String& text : texts) binaries.push_back(ToBinary(text));
+    for (const char* form : {"/fuzz/corpus/form_binary/about.bin", "/fuzz/corpus/form_binary/calc.bin"}) {
+        const String bytes = FileText(source + form);
+        binaries.emplace_back(bytes.begin(), bytes.end());
+    }
+    // A string of every character kind at every place a line of 64 may break it.
+    String mixed;
+    for (int i = 0; i < 200; ++i) mixed += i % 7 == 0 ? "\xC3\xA9" : i % 5 == 0 ? "'" : i % 11 == 0 ? "\t" : "a";
+    TMemoryStream wide;
+    TWriter binaryWriter(wide);
+    binaryWriter.WriteSignature();
+    binaryWriter.WriteStr("B");
+    binaryWriter.WriteStr("A");
+    binaryWriter.WriteStr("P");
+    binaryWriter.WriteString(mixed);
+    binaryWriter.WriteStr("Q");
+    binaryWriter.WriteBinary(std::vector<Byte>(100, 0xA5));
+    binaryWriter.WriteListEnd();
+    binaryWriter.WriteListEnd();
+    binaries.push_back(wide.Bytes());
+    for (const std::vector<Byte>& binary : binaries) {
+        const String expected = ToText(binary);
+        SCOPED_TRACE(expected.substr(0, 200));
+        EXPECT_EQ(Played(binary), expected);
+    }
+}
+
+TEST(TextWriter, RefusesWhatTheBinaryWriterRefusesAndWhatHasNoTextForm) {
+    const struct {
+        const char* what;
+        std::function<void(TWriter&)> write;
+    } cases[] = {
+        {"text that is no UTF-8", [](TWriter& w) { w.WriteString("a\xFF"); }},
+        {"a name of 256 bytes", [](TWriter& w) { w.WriteIdent(String(256, 'a')); }},
+        {"a set element without a name", [](TWriter& w) { w.WriteSet({"a", ""}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool text : {false, true}) {
+            TMemoryStream out;
+            std::unique_ptr<TWriter> writer = text ? std::make_unique<TTextWriter>(out) : std::make_unique<TWriter>(out);
+            writer->WriteSignature();
+            writer->WriteStr("B");
+            writer->WriteStr("A");
+            writer->WriteStr("P");
+            EXPECT_THROW(c.write(*writer), EWriteError);
+        }
+    }
+    // A value is a property's or a list's; the text has no place for one anywhere else, nor for
+    // a float that is not finite, and nothing reaches the stream of a form left unfinished.
+    TMemoryStream out;
+    TTextWriter writer(out);
+    writer.WriteStr("B");
+    writer.WriteStr("A");
+    EXPECT_THROW(writer.WriteInteger(1), EWriteError);
+    writer.WriteStr("P");
+    EXPECT_THROW(writer.WriteFloat(std::numeric_limits<Extended>::infinity()), EWriteError);
+    EXPECT_THROW(writer.WriteValue(vaInt8), EWriteError);
+    EXPECT_EQ(out.Size(), 0);
+}
