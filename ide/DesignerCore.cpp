@@ -13,6 +13,8 @@ namespace QunlyxIde {
 namespace {
 
 const int IconTile = 28;
+const int IconCell = 80;
+const int IconNameHeight = 14;
 const int HandleSize = 5;
 
 bool Inside(TPoint p, const TRect& r) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
@@ -154,7 +156,8 @@ TRect TDesignerCore::RectOf(const TComponent* Component) const {
     const auto at = std::find(items.begin(), items.end(), Component);
     if (at == items.end()) return {};
     const int index = static_cast<int>(at - items.begin());
-    const int left = 4 + index * (IconTile + 4), top = root->ClientHeight() - IconTile - 4;
+    // A cell wide enough for the name the window writes under the tile.
+    const int left = 4 + index * IconCell + (IconCell - IconTile) / 2, top = root->ClientHeight() - IconTile - IconNameHeight - 4;
     return {left, top, left + IconTile, top + IconTile};
 }
 
@@ -257,6 +260,12 @@ TRect TDesignerCore::DropOutline() const {
 int TDesignerCore::Snap(int Value) const {
     if (!FGrid.Snap || FGrid.Size <= 1) return Value;
     return static_cast<int>(std::lround(static_cast<double>(Value) / FGrid.Size)) * FGrid.Size;
+}
+
+std::vector<String> TDesignerCore::SelectedNames() const {
+    std::vector<String> names;
+    for (const TControl* c : SelectedControls()) names.push_back(c->Name());
+    return names;
 }
 
 void TDesignerCore::Changed(const String& Before, const String& What) {
@@ -490,7 +499,7 @@ void TDesignerCore::Release() {
         return;
     }
     if (gesture == TGesture::SizingForm && FMoved) {
-        Changed(FBefore, "a resize of the form in the designer");
+        Changed(FBefore, StepName("resize", {FDocument.Root()->Name()}));
         return;
     }
     if (gesture == TGesture::Banding) {
@@ -504,9 +513,9 @@ void TDesignerCore::Release() {
         }
         Select(std::move(touched));
     } else if (gesture == TGesture::Moving && FMoved) {
-        Changed(FBefore, "a move in the designer");
+        Changed(FBefore, StepName("move", SelectedNames()));
     } else if (gesture == TGesture::Resizing && FMoved) {
-        Changed(FBefore, "a resize in the designer");
+        Changed(FBefore, StepName("resize", SelectedNames()));
     } else if (gesture == TGesture::Moving && FSelection.size() > 1) {
         // A click that moved nothing picks that one of the selected components.
         Select(std::vector<TComponent*>{ComponentAt(FPressAt)});
@@ -530,7 +539,7 @@ bool TDesignerCore::Nudge(Word Key, TShiftState Shift) {
         else
             control->SetBounds(control->Left() + dx, control->Top() + dy, control->Width(), control->Height());
     }
-    Changed(before, shift && !ctrl ? "a size by the keyboard" : "a nudge by the keyboard");
+    Changed(before, StepName(shift && !ctrl ? "resize" : "move", SelectedNames()));
     return true;
 }
 
@@ -622,7 +631,7 @@ TComponent* TDesignerCore::Place(TClass Class, TWinControl* Container, TPoint At
                          c->Width(), c->Height());
     }
     Select(std::vector<TComponent*>{added});
-    Changed(before, "a drop from the palette");
+    Changed(before, StepName("add", {added->Name()}));
     return added;
 }
 

@@ -8,7 +8,7 @@
 // Points are the form's client coordinates, the ones a stored form gives the controls that sit
 // on it; a control inside a container is shown at its bounds moved by the container's client
 // origin. Components that are not controls sit as icons along the form's bottom edge, in creation
-// order. The gestures, as in the form designer:
+// order, each in a cell of 80 pixels that leaves room under the icon for its name. The gestures, as in the form designer:
 // - a press on a grab handle of the one selected control, and a drag, resizes it by that handle;
 // - a press on the form's right or bottom edge (its last FormEdge pixels), or the corner where
 //   they meet, and a drag resizes the form's client area;
@@ -27,10 +27,12 @@
 //   Ctrl+arrow moves the selection by a pixel, Shift+arrow sizes it by a pixel, Ctrl+Shift+arrow
 //   moves it by a grid step; Escape ends a gesture under way, putting back what it moved.
 // Each gesture that changed the form reports it once, on OnChanged, with the form as it stood
-// before: one step for the undo history, however many moves the drag had.
+// before: one step for the undo history, however many moves the drag had, named as the Edit
+// menu names it ("move 3 components", "resize Button1", "add Label1").
 #pragma once
 
 #include "DesignSelection.h"
+#include "FormChange.h"
 #include "FormDocument.h"
 #include "UndoHistory.h"
 
@@ -94,7 +96,7 @@ public:
     // looks at the selection again.
     void Prune();
     std::function<void()> OnSelectionChanged;
-    // A gesture changed the form; Before is the form as it was.
+    // A gesture changed the form; Before is the form as it was, its Command the step's name.
     std::function<void(const TFormSnapshot& Before)> OnChanged;
 
     // Where the component is shown, in form coordinates (the form: its client area).
@@ -167,6 +169,7 @@ private:
     class TFormWatch;
     TPoint ClientOrigin(const TWinControl* Container) const;
     std::vector<TControl*> SelectedControls() const;
+    std::vector<String> SelectedNames() const;
     int Snap(int Value) const;
     // The edge and centre lines of the moving control's neighbours, taken when a gesture starts.
     void TakeTargets(const TControl& Lead);

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "CommandSyntax.h"
+#include "FormChange.h"
 #include "db/DB.h"
 
 #include <algorithm>
@@ -238,25 +239,26 @@ void TSession::Execute(const std::vector<String>& Args) {
     result->Print(FOut, FJson);
 }
 
-void TSession::Record(const String& Before, const String& After, const String& Verb, const String& Command) {
+void TSession::Record(const String& Before, const String& After, const String& Verb, const String& Command,
+                      const String& Name) {
     const TTextDelta change = TTextDelta::Between(Before, After);
     std::vector<String> changed = ChangedComponents(Before, After, change);
     const TCommandSyntax* syntax = Verb.empty() ? nullptr : FindSyntax(ShellSyntax(), Verb);
-    String name;
-    if (syntax && syntax->StepName) {
+    String name = Name;
+    if (name.empty() && syntax && syntax->StepName) {
         const std::vector<String> added = AddedComponents(change), removed = AddedComponents(change.Inverse());
         name = syntax->StepName({FArguments, FSelected, added, removed});
-    } else {
+    } else if (name.empty()) {
         name = "change " + (changed.size() == 1 ? changed[0] : std::to_string(changed.size()) + " components") +
                (Verb.empty() ? " in the designer" : "");
     }
     FHistory.Record(Before, After, TUndoStep{std::move(name), std::move(changed), Command});
 }
 
-void TSession::RecordEdit(const String& Before, const String& After) {
+void TSession::RecordEdit(const String& Before, const String& After, const String& Name) {
     FArguments.clear();
     FSelected.clear();
-    Record(Before, After, {}, "an edit in the designer window");
+    Record(Before, After, {}, "an edit in the designer window", Name.empty() ? DescribeChange(Before, After).Name : Name);
     if (Document()) KnowPresent(After);
 }
 

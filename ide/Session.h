@@ -44,8 +44,9 @@ public:
     bool Redo();
     TUndoHistory& History() { return FHistory; }
     // A change made to the form besides the commands (the designer window's own edits), from
-    // Before to After, as a step to undo; the window saves the form itself.
-    void RecordEdit(const String& Before, const String& After);
+    // Before to After, as a step to undo named Name ("move 3 components"), or when none is given
+    // as the change tells (FormChange: "set Price.Left"); the window saves the form itself.
+    void RecordEdit(const String& Before, const String& After, const String& Name = {});
     // Opens the file as the session's form, or starts a new form to be saved as it when there
     // is no such file yet; prints nothing.
     void OpenOrCreate(const String& FileName);
@@ -62,6 +63,11 @@ public:
     bool Unsaved() const;
     // The same, for a caller that has just written the form's text anyway.
     bool Unsaved(const String& PresentText) const { return PresentText != FFileText; }
+    // The form as Text has it, in memory, for an edit that rewrites the form's text (a paste, a
+    // new order of its objects); the selected components still there stay selected. Text the
+    // reader refuses raises, and the form stays as it was. Not saved, and no step to undo: the
+    // window that made the edit records it.
+    void Replace(const String& Text) { TakeBack(Text); }
 
     THost& Host() const { return FHost; }
     TFormDocument* Document() const { return FHost.Document(); }
@@ -117,7 +123,8 @@ private:
         FPresent = std::move(Text);
         FPresentOf = Document();
     }
-    void Record(const String& Before, const String& After, const String& Verb, const String& Command);
+    void Record(const String& Before, const String& After, const String& Verb, const String& Command,
+                const String& Name = {});
 
     THost& FHost;
     std::ostream& FOut;

@@ -1,6 +1,9 @@
 #include "DesignerWindow.h"
 
+#include "ComponentTree.h"
 #include "DataFields.h"
+#include "EditCommands.h"
+#include "FormChange.h"
 #include "FormPage.h"
 #include "FormSurface.h"
 #include "ObjectInspector.h"
@@ -49,6 +52,8 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     FPalette = new TPaletteBar(Host, this);
     FPalette->setFixedHeight(FPalette->sizeHint().height());
     FInspector = new TObjectInspector(this);
+    FEdits = new TEditCommands(*this);
+    FTree = new TComponentTree([this](TClass cls) { return IconOf(cls); }, this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -68,6 +73,15 @@ TDesignerWindow::TDesignerWindow(THost& Host, std::ostream& Out)
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     resizeDocks({dock}, {280}, Qt::Horizontal);
+    // The tree above the inspector, as the classic designer has them.
+    auto* treeDock = new QDockWidget("Components", this);
+    treeDock->setObjectName("ComponentTreeDock");
+    treeDock->setWidget(FTree);
+    treeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+    addDockWidget(Qt::LeftDockWidgetArea, treeDock);
+    splitDockWidget(treeDock, dock, Qt::Vertical);
+    resizeDocks({treeDock, dock}, {160, 440}, Qt::Vertical);
+    FTree->OnSelect = [this](std::vector<TComponent*> chosen) { Surface()->SetSelection(std::move(chosen)); };
     BuildMenu();
     statusBar();
 
@@ -105,12 +119,7 @@ TDesignerWindow::~TDesignerWindow() {
 
 TFormPage* TDesignerWindow::AddPage() {
     auto* page = new TFormPage(
-        FHost, FSessionOut,
-        [this](TClass cls) -> QIcon {
-            if (QAbstractButton* b = FPalette->ButtonOf(cls->ClassName())) return b->icon();
-            return {};
-        },
-        [this] { return FPalette->Chosen(); }, FTabs);
+        FHost, FSessionOut, [this](TClass cls) { return IconOf(cls); }, [this] { return FPalette->Chosen(); }, FTabs);
     TFormSurface* surface = page->Surface();
     surface->OnSelectionChanged = [this, surface] {
         if (surface != Surface()) return;
@@ -118,10 +127,11 @@ TFormPage* TDesignerWindow::AddPage() {
         FInspector->Inspect(surface->Document() ? surface->Document()->Root() : nullptr, selection,
                             surface->Document() ? surface->Document()->Designer() : TFormDesignerRef());
         statusBar()->showMessage(ToQString(std::to_string(selection.size()) + " selected"));
+        FTree->SetSelected(surface->Selection());
     };
-    surface->OnFormChanged = [this] {
+    surface->OnFormChanged = [this](const String& step) {
         FPalette->ClearChoice();
-        NoteEdit();
+        NoteEdit(step);
         FInspector->Refresh();
     };
     surface->OnDropFailed = [this](const QString& message) {
@@ -134,6 +144,11 @@ TFormPage* TDesignerWindow::AddPage() {
     surface->OnContextMenuRequested = [this](TComponent* c, QPoint at) { ShowContextMenu(c, at); };
     surface->OnDeleteRequested = [this] { DeleteSelection(); };
     surface->OnChoiceCancelled = [this] { FPalette->ClearChoice(); };
+    surface->OnClipboardKey = [this](char key) {
+        if (key == 'X') FEdits->Cut();
+        else if (key == 'C') FEdits->Copy();
+        else FEdits->Paste();
+    };
     FTabs->addTab(page, page->FileTitle());
     return page;
 }
@@ -151,6 +166,11 @@ void TDesignerWindow::ShowPage(TFormPage* Page) {
 }
 
 TSession& TDesignerWindow::Session() { return FShown->Session(); }
+
+QIcon TDesignerWindow::IconOf(TClass Class) const {
+    if (QAbstractButton* b = FPalette->ButtonOf(Class->ClassName())) return b->icon();
+    return {};
+}
 TFormPage* TDesignerWindow::Page() const { return FShown; }
 TFormSurface* TDesignerWindow::Surface() const { return FShown->Surface(); }
 
@@ -185,15 +205,26 @@ void TDesignerWindow::BuildMenu() {
     file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
     FillRecentMenu();
     QMenu* edit = menuBar()->addMenu("&Edit");
-    edit->addAction("&Undo", QKeySequence::Undo, this, [this] { UndoOrRedo("undo"); })->setObjectName("Undo");
-    edit->addAction("&Redo", QKeySequence::Redo, this, [this] { UndoOrRedo("redo"); })->setObjectName("Redo");
+    FUndo = edit->addAction("&Undo", QKeySequence::Undo, this, [this] { UndoOrRedo("undo"); });
+    FUndo->setObjectName("Undo");
+    FRedo = edit->addAction("&Redo", QKeySequence::Redo, this, [this] { UndoOrRedo("redo"); });
+    FRedo->setObjectName("Redo");
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateUndoNames(); });
     edit->addSeparator();
-    edit->addAction("&Delete", this, [this] { DeleteSelection(); });
+    QAction* remove = edit->addAction("&Delete", this, [this] { DeleteSelection(); });
+    remove->setObjectName("Delete");
+    // Shown as the key, which the form takes itself: a window-wide Delete would take it from
+    // the inspector's and the tree's own use of it.
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    FEdits->AddClipboard(*edit, remove);
     edit->addAction("Select &All", QKeySequence::SelectAll, this, [this] {
         if (!Surface()->Document()) return;
         std::vector<TComponent*> all = Surface()->Document()->Components();
         Surface()->SetSelection(all);
     });
+    edit->addSeparator();
+    FEdits->AddArrange(*edit);
     QMenu* component = menuBar()->addMenu("&Component");
     QAction* install = component->addAction("Install &Packages...", this, [this] { InstallPackages(); });
     install->setObjectName("InstallPackages");
@@ -365,9 +396,17 @@ void TDesignerWindow::SyncFromSession(bool PackagesChanged) {
     UpdateTitle();
 }
 
-void TDesignerWindow::NoteEdit() {
+void TDesignerWindow::UpdateUndoNames() {
+    const TUndoHistory& history = Session().History();
+    const TUndoStep* undo = history.NextUndo();
+    const TUndoStep* redo = history.NextRedo();
+    FUndo->setText(undo ? ToQString("&Undo " + undo->Name) : QString("&Undo"));
+    FRedo->setText(redo ? ToQString("&Redo " + redo->Name) : QString("&Redo"));
+}
+
+void TDesignerWindow::NoteEdit(const String& Step) {
     try {
-        FShown->NoteEdit();
+        FShown->NoteEdit(Step);
     } catch (const Exception& e) {
         ShowError(e);
     }
@@ -386,7 +425,15 @@ void TDesignerWindow::RunShowingErrors(const std::function<void()>& Operation) {
 void TDesignerWindow::UndoOrRedo(const char* Command) {
     const bool undo = String(Command) == "undo";
     try {
+        const String before = Session().Document() ? Session().Document()->Text() : String();
         const bool done = undo ? Session().Undo() : Session().Redo();
+        // The components the step took back are the selection, those of them still on the form.
+        if (done) {
+            std::vector<String> restored;
+            for (const String& name : DescribeChange(before, Session().Form().Text()).Components)
+                if (Session().Form().Root()->FindComponent(name)) restored.push_back(name);
+            if (!restored.empty()) Session().Select(restored);
+        }
         SyncFromSession(false);
         // "Nothing to undo" is no failure worth a message box.
         statusBar()->showMessage(done ? ToQString((undo ? "Undone: " : "Redone: ") + Session().LastStep())
@@ -398,6 +445,8 @@ void TDesignerWindow::UndoOrRedo(const char* Command) {
 }
 
 void TDesignerWindow::UpdateTitle() {
+    UpdateUndoNames();
+    if (FShown) FTree->Fill(Session().Document(), Surface()->Selection());
     for (int i = 0; i < FTabs->count(); ++i) {
         auto* page = static_cast<TFormPage*>(FTabs->widget(i));
         FTabs->setTabText(i, page->FileTitle() + (page->Unsaved() ? "*" : ""));
@@ -455,6 +504,8 @@ void TDesignerWindow::ShowContextMenu(TComponent* Component, QPoint GlobalPos) {
     for (size_t i = 0; i < verbs.size(); ++i)
         menu.addAction(ToQString(verbs[i]), this, [this, Component, i] { RunVerb(Component, static_cast<int>(i)); });
     if (!verbs.empty()) menu.addSeparator();
+    FEdits->AddArrange(menu);
+    menu.addSeparator();
     QAction* remove = menu.addAction("&Delete", this, [this] { DeleteSelection(); });
     remove->setEnabled(Session().Document() && Component != Session().Document()->Root());
     menu.exec(GlobalPos);

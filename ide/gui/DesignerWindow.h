@@ -21,6 +21,8 @@ class QTabWidget;
 
 namespace QunlyxIde {
 
+class TComponentTree;
+class TEditCommands;
 class TFormPage;
 class TFormSurface;
 class TObjectInspector;
@@ -42,13 +44,15 @@ public:    // The item data of an inspector value whose data field the dataset d
     TPaletteBar* Palette() const { return FPalette; }
     TObjectInspector* Inspector() const { return FInspector; }
     QTabWidget* Tabs() const { return FTabs; }
+    TComponentTree* Tree() const { return FTree; }
+    TEditCommands* Edits() const { return FEdits; }
 
     // Runs a session command and shows what it changed; exceptions go to the caller.
     void Execute(const std::vector<String>& Command);
     // Brings the window in line with the session (after a command, a package, a new form).
     void SyncFromSession(bool PackagesChanged);
-    // The shown form was changed in the window (not by a command): one step to undo.
-    void NoteEdit();
+    // The shown form was changed in the window (not by a command): one step to undo, named Step.
+    void NoteEdit(const String& Step = {});
 
     // What the user's actions start; errors are shown in a message box.
     void RunEdit(TComponent* Component);
@@ -83,6 +87,9 @@ private:
     void RunShowingErrors(const std::function<void()>& Operation);
     void UndoOrRedo(const char* Command);
     void UpdateTitle();
+    // The Edit menu's Undo and Redo name the steps they would take ("Undo move 3 components").
+    void UpdateUndoNames();
+    QIcon IconOf(TClass Class) const;
     void ShowContextMenu(TComponent* Component, QPoint GlobalPos);
     void MarkDataFields();
 
@@ -92,6 +99,10 @@ private:
     std::ostream FSessionOut;
     TPaletteBar* FPalette;
     TObjectInspector* FInspector;
+    TEditCommands* FEdits;
+    TComponentTree* FTree;
+    QAction* FUndo = nullptr;
+    QAction* FRedo = nullptr;
     QTabWidget* FTabs;
     QMenu* FFileMenu = nullptr;
     QAction* FRecentStart = nullptr;

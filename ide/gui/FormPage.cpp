@@ -94,11 +94,11 @@ void TFormPage::Sync() {
     FUnsaved = document && FSession.Unsaved(FKnownText);
 }
 
-void TFormPage::NoteEdit() {
+void TFormPage::NoteEdit(const String& Step) {
     TFormDocument* document = FShown ? FSession.Document() : nullptr;
     if (!document) return;
     const String text = document->Text();
-    if (text != FKnownText && !FKnownText.empty()) FSession.RecordEdit(FKnownText, text);
+    if (text != FKnownText && !FKnownText.empty()) FSession.RecordEdit(FKnownText, text, Step);
     FKnownText = text;
     FUnsaved = FSession.Unsaved(text);
 }

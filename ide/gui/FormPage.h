@@ -35,8 +35,8 @@ public:
     // Brings the surface in line with the session (after a command, an undo, another form).
     void Sync();
     // A change made in the window rather than by a command: it goes into the history as a
-    // command does, so that undo takes it back.
-    void NoteEdit();
+    // command does, so that undo takes it back; Step names it for the Edit menu.
+    void NoteEdit(const String& Step = {});
     // Whether the form has changes its file does not hold, as last seen while it was shown.
     bool Unsaved() const { return FUnsaved; }
     // The form file's name without its folder ("Demo.dfm"), or "Untitled".

@@ -5,7 +5,9 @@
 #include "widgetset/WidgetSet.h"
 
 #include <QImage>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -62,6 +64,11 @@ protected:
             p.drawRect(r.adjusted(0, 0, -1, -1));
             const QIcon icon = FSurface.FIconOf(c->ClassType());
             if (!icon.isNull()) icon.paint(&p, r.adjusted(2, 2, -2, -2));
+            // The name under the icon, as the classic designer writes it, cut to the cell.
+            p.setPen(colours.color(QPalette::WindowText));
+            const QRect name(r.center().x() - 39, r.bottom() + 1, 78, 14);
+            p.drawText(name, Qt::AlignHCenter | Qt::AlignTop,
+                       p.fontMetrics().elidedText(QString::fromStdString(c->Name()), Qt::ElideRight, name.width()));
             if (!core->Selected(c)) continue;
             const QColor mark = selection.size() == 1 ? QColor(Qt::black) : QColor(Qt::gray);
             for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
@@ -108,7 +115,13 @@ const std::vector<TComponent*>& TFormSurface::Selection() const {
 }
 
 void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Selection) {
-    delete FView;
+    // The view may be taking its own input when its form goes (a paste by Ctrl+V, a context
+    // menu's Bring to Front, which read the form anew): it goes once that input is done.
+    if (FView) {
+        FView->removeEventFilter(this);
+        FView->hide();
+        FView->deleteLater();
+    }
     FView = nullptr;
     FCore.reset();
     FDocument = Document;
@@ -120,9 +133,9 @@ void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Select
             ShowSelection();
             Notify(OnSelectionChanged);
         };
-        FCore->OnChanged = [this](const TFormSnapshot&) {
+        FCore->OnChanged = [this](const TFormSnapshot& before) {
             Refresh();
-            Notify(OnFormChanged);
+            Notify(OnFormChanged, before.Command);
         };
         QtWidgetSet::TDesignViewCallbacks callbacks;
         const auto at = [](TPoint p) { return QPoint(p.X, p.Y); };
@@ -165,6 +178,12 @@ void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Select
                 Notify(OnDeleteRequested);
                 return;
             }
+            // The window's Edit menu has these as shortcuts; a key sent to the view itself (a
+            // script's key-form) comes here instead.
+            if (shift.Contains(ssCtrl) && !shift.Contains(ssShift) && !shift.Contains(ssAlt) && (key == 'X' || key == 'C' || key == 'V')) {
+                Notify(OnClipboardKey, static_cast<char>(key));
+                return;
+            }
             const std::vector<TControl*> changing = FCore->Changing();
             if (!FCore->Key(key, shift)) {
                 // Escape with no gesture under way takes back the palette's choice.
@@ -176,10 +195,26 @@ void TFormSurface::SetDocument(TFormDocument* Document, TDesignSelection* Select
         };
         FView = QtWidgetSet::CreateDesignView(*FDocument->Root(), this, callbacks);
         FView->setObjectName("DesignView");
+        FView->installEventFilter(this);
         FView->show();
     }
     Refresh();
     Notify(OnSelectionChanged);
+}
+
+// A component that is not a control tells its class, as a palette button does.
+bool TFormSurface::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FView && Event->type() == QEvent::ToolTip && FCore) {
+        const auto* help = static_cast<QHelpEvent*>(Event);
+        const QPoint at = help->pos();
+        TComponent* c = FCore->ComponentAt({at.x(), at.y()});
+        if (c && !dynamic_cast<TControl*>(c)) {
+            QToolTip::showText(help->globalPos(), QString::fromStdString(c->Name() + ": " + c->ClassName()), FView);
+            return true;
+        }
+        QToolTip::hideText();
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TFormSurface::RefreshChanging(const std::vector<TControl*>& Controls) {

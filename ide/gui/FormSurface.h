@@ -5,7 +5,8 @@
 // (DesignerCore.h), which selects, moves, resizes, bands and drops, and paints what the core
 // says on a layer above the view that lets the mouse through: the grab handles of the
 // selection, the rubber band, the outline of the container a drop would go into, and the icons
-// of the components that are not controls, along the form's bottom edge. A double click asks for
+// of the components that are not controls, along the form's bottom edge, each with its palette
+// picture and its name under it, and its name and class as its tool tip. A double click asks for
 // the component editor's Edit, the right button for its context menu, Delete for removal; the
 // other keys are the core's, and Escape with no gesture under way gives up the palette's choice.
 // While a gesture moves or sizes controls, only those are drawn again. The grid is the host's
@@ -60,14 +61,19 @@ public:
 
     // What the window hears of the user's doings.
     std::function<void()> OnSelectionChanged;
-    // The user changed the form: a drop, a move, a resize.
-    std::function<void()> OnFormChanged;
+    // The user changed the form: a drop, a move, a resize; Step names it ("move 3 components").
+    std::function<void(const String& Step)> OnFormChanged;
     std::function<void(const QString& Message)> OnDropFailed;
     std::function<void(TComponent* Component)> OnEditRequested;
     std::function<void(TComponent* Component, QPoint GlobalPos)> OnContextMenuRequested;
     std::function<void()> OnDeleteRequested;
+    // Ctrl+X, Ctrl+C or Ctrl+V on the form: 'X', 'C' or 'V'.
+    std::function<void(char Key)> OnClipboardKey;
     // Escape on the form with nothing under way: the palette's chosen class is given up.
     std::function<void()> OnChoiceCancelled;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     class TLayer;

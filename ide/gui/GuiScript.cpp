@@ -134,8 +134,20 @@ bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::op
         }
         WithRealDialog(dialog, [&] { RealInput::Click(*layer, ParsePoint(words[1]), modifiers); });
     } else if (command == "drag-form") {
-        Need(words.size() == 3, "drag-form X,Y X,Y");
-        RealInput::Drag(*layer, ParsePoint(words[1]), ParsePoint(words[2]));
+        const bool hold = words.size() == 4 && words[3] == "--hold";
+        Need(words.size() == 3 || hold, "drag-form X,Y X,Y [--hold]");
+        if (FHeld) throw EInvalidOperation("The mouse button is still held from a drag-form --hold: release-form first");
+        RealInput::Drag(*layer, ParsePoint(words[1]), ParsePoint(words[2]), !hold);
+        // The gesture is under way: the window follows once it ends, as one step.
+        if (hold) {
+            FHeld = std::pair(ParsePoint(words[1]), ParsePoint(words[2]));
+            return true;
+        }
+    } else if (command == "release-form") {
+        Need(words.size() == 1, "release-form");
+        if (!FHeld) throw EInvalidOperation("release-form: no drag-form --hold holds the mouse button");
+        const auto [from, at] = *std::exchange(FHeld, std::nullopt);
+        RealInput::ReleaseAt(*layer, from, at);
     } else if (command == "double-click-form") {
         Need(words.size() == 2, "double-click-form X,Y [--dialog SCRIPT]");
         WithRealDialog(dialog, [&] { RealInput::DoubleClick(*layer, ParsePoint(words[1])); });
@@ -185,15 +197,33 @@ bool TGuiScript::RunWindowAction(const std::vector<String>& words, const std::op
         WithRealDialog(dialog, [&] { FWindow.Inspector()->Revert(words[1]); });
     } else if (command == "menu") {
         Need(words.size() == 2, "menu \"MENU>ITEM\" [--dialog SCRIPT]");
-        const size_t gt = words[1].find('>');
-        if (gt == String::npos) throw EUsageError("usage: menu \"MENU>ITEM\"");
-        const String menuName = Trim(words[1].substr(0, gt)), itemName = Trim(words[1].substr(gt + 1));
+        std::vector<String> path;
+        for (size_t start = 0;;) {
+            const size_t gt = words[1].find('>', start);
+            path.push_back(Trim(words[1].substr(start, gt == String::npos ? String::npos : gt - start)));
+            if (gt == String::npos) break;
+            start = gt + 1;
+        }
+        if (path.size() < 2) throw EUsageError("usage: menu \"MENU>ITEM\"");
+        // An item is found by its text without the accelerator or by its name ("Undo" is the
+        // item that reads "Undo move 3 components"); a submenu is a step of the path.
+        const auto named = [](const QAction* a, const String& name) {
+            return SameText(WithoutAccelerator(a->text()), name) || SameText(a->objectName().toStdString(), name);
+        };
+        QList<QAction*> actions = FWindow.menuBar()->actions();
         QAction* found = nullptr;
-        for (QAction* top : FWindow.menuBar()->actions())
-            if (top->menu() && SameText(WithoutAccelerator(top->text()), menuName))
-                for (QAction* a : top->menu()->actions())
-                    if (SameText(WithoutAccelerator(a->text()), itemName)) found = a;
-        if (!found) throw EInvalidOperation("The menu has no " + words[1]);
+        for (size_t i = 0; i < path.size(); ++i) {
+            found = nullptr;
+            for (QAction* a : actions)
+                if (!a->isSeparator() && named(a, path[i]) && (i + 1 == path.size() || a->menu())) found = a;
+            if (!found) throw EInvalidOperation("The menu has no " + words[1]);
+            if (i + 1 < path.size()) {
+                // The menu fills itself as it opens: its items are enabled for the selection.
+                found->menu()->aboutToShow();
+                actions = found->menu()->actions();
+            }
+        }
+        if (!found->isEnabled()) throw EInvalidOperation("The menu's " + words[1] + " is not enabled now");
         WithRealDialog(dialog, [&] { found->trigger(); });
     } else if (command == "close") {
         Need(words.size() == 1, "close [--dialog SCRIPT]");

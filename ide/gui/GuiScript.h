@@ -7,7 +7,10 @@
 //   click-palette CLASS            clicks the palette tab of the class's page, then its button
 //   click-form X,Y [--shift] [--ctrl]
 //                                  clicks the form at the point of its client area
-//   drag-form X,Y X,Y              presses at the first point, moves to the second, releases
+//   drag-form X,Y X,Y [--hold]     presses at the first point, moves to the second, releases
+//                                  (with --hold, not until release-form: a screenshot between
+//                                  shows the gesture, its guides among it)
+//   release-form                   releases the button a drag-form --hold holds
 //   double-click-form X,Y          double-clicks there (the component editor's Edit)
 //   key-form KEY                   a key to the form (Delete deletes the selection)
 //   type-property PROP TEXT        clicks the Object Inspector's value of PROP (on the page that
@@ -29,6 +32,11 @@
 
 #include "DesignerWindow.h"
 
+#include <QPoint>
+
+#include <optional>
+#include <utility>
+
 namespace QunlyxIde {
 
 class TScreenshots;
@@ -49,6 +57,8 @@ private:
     TDesignerWindow& FWindow;
     std::ostream& FOut;
     TScreenshots* FScreenshots;
+    // Where a drag-form --hold pressed and where it holds the button.
+    std::optional<std::pair<QPoint, QPoint>> FHeld;
 };
 
 } // namespace QunlyxIde

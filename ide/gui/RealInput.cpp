@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -32,9 +33,12 @@ void SendKey(QWidget& window, const UserInput::TKeyStroke& stroke) {
     const Qt::KeyboardModifiers modifiers = QtKeys::ModifiersOf(stroke.Shift);
     const QString text = QString::fromStdString(stroke.Character);
     // The focus may move with the press (Tab): the release goes where the press went.
-    QWidget* target = &FocusOf(window);
+    // The press may also take the widget away (a paste that shows the form anew): then the
+    // release goes where the focus is.
+    QPointer<QWidget> target = &FocusOf(window);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
+    if (!target) target = &FocusOf(window);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
 }
@@ -67,14 +71,18 @@ void DoubleClick(QWidget& Widget, QPoint At) {
     SendMouse(Widget, target, QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
-void Drag(QWidget& Widget, QPoint From, QPoint To) {
+void Drag(QWidget& Widget, QPoint From, QPoint To, bool Release) {
     QWidget& target = TargetAt(Widget, From);
     SendMouse(Widget, target, QEvent::MouseButtonPress, From, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     const int steps = 4;
     for (int i = 1; i <= steps; ++i)
         SendMouse(Widget, target, QEvent::MouseMove, From + (To - From) * i / steps, Qt::NoButton, Qt::LeftButton,
                   Qt::NoModifier);
-    SendMouse(Widget, target, QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    if (Release) SendMouse(Widget, target, QEvent::MouseButtonRelease, To, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+}
+
+void ReleaseAt(QWidget& Widget, QPoint From, QPoint At) {
+    SendMouse(Widget, TargetAt(Widget, From), QEvent::MouseButtonRelease, At, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
 }
 
 void Key(QWidget& Window, const String& Name) {

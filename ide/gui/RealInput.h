@@ -21,8 +21,11 @@ void Click(QWidget& Widget, QPoint At, Qt::KeyboardModifiers Modifiers = Qt::NoM
 // At the centre of the widget.
 void Click(QWidget& Widget);
 void DoubleClick(QWidget& Widget, QPoint At);
-// Press at From, move in steps to To, release there.
-void Drag(QWidget& Widget, QPoint From, QPoint To);
+// Press at From, move in steps to To, release there (unless Release is false: the button stays
+// down until ReleaseAt).
+void Drag(QWidget& Widget, QPoint From, QPoint To, bool Release = true);
+// The left button comes up at the point, over the widget that took the press there.
+void ReleaseAt(QWidget& Widget, QPoint From, QPoint At);
 // A key named as UserInput::KeyStrokeOf names it ("Enter", "Esc", "Shift+Tab", "Alt+B", "x"), to
 // the focus widget of Window (Window itself when nothing in it has the focus), as the Qt key
 // a keyboard gives for it. A name that is no key is an EInvalidOperation.

@@ -325,8 +325,9 @@ void TQtFormView::Input(const std::function<void()>& Action) {
     const QPointer<TQtFormView> alive(this);
     try {
         Action();
-        // A designer brings its views in line itself, and only as far as it changed them.
-        if (FForm && !FDesign)
+        // A designer brings its views in line itself, and only as far as it changed them. The
+        // action may have taken this view away (a paste that replaced the form it showed).
+        if (alive && FForm && !FDesign)
             for (TQtFormView* v : OfForm(*FForm)) v->Sync();
         if (alive && OnInputDone) OnInputDone();
     } catch (...) {

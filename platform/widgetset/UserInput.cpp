@@ -3,6 +3,8 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 
+#include <cctype>
+
 namespace UserInput {
 
 void Click(TControl& Control) {
@@ -113,6 +115,10 @@ std::optional<TKeyStroke> KeyStrokeOf(const String& Name) {
         }
     }
     std::optional<TKeyStroke> stroke;
+    // With Ctrl or Alt a letter names its key, as a menu writes "Ctrl+C": Shift only when named.
+    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])) && !shift.Contains(ssShift) &&
+        (shift.Contains(ssCtrl) || shift.Contains(ssAlt)))
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
     if (Utf8Chars(name).size() == 1) {
         const bool lower = name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
         stroke = CharacterStroke(shift.Contains(ssShift) && lower ? String(1, static_cast<char>(name[0] - 'a' + 'A')) : name);

@@ -280,7 +280,8 @@ TEST_F(Designer, TheContextMenuOffersTheEditorsVerbsAndADoubleClickRunsItsEdit) 
                             target->mapToGlobal(target->mapFrom(View(), QPoint(20, 20))));
     QApplication::sendEvent(target, &event);
     QtWidgetSet::SetFormShownHook({});
-    EXPECT_EQ(offered, (std::vector<String>{"Abo&ut/Config QUNLYX", "&Delete"}));
+    EXPECT_EQ(offered, (std::vector<String>{"Abo&ut/Config QUNLYX", "&Align", "Si&ze...", "Bring to &Front", "Send to &Back",
+                                            "Tab &Order...", "Creation O&rder...", "View as Te&xt", "&Delete"}));
     EXPECT_TRUE(aboutShown) << "the verb opened the About/Config dialog";
     EXPECT_EQ(SelectedNames(), std::vector<String>{"QUNCurrEdit1"});
     // The default editor's Edit makes the default event's handler, as the IDE does.

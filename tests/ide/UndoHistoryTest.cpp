@@ -189,7 +189,7 @@ TEST_F(Undo, NamesEachStepAndTheComponentsItChanged) {
     const String after = Session->Form().Text();
     Session->Form().Save();
     Session->RecordEdit(before, after);
-    EXPECT_EQ(Session->History().NextUndo()->Name, "change Price in the designer");
+    EXPECT_EQ(Session->History().NextUndo()->Name, "set Price.Left");
     EXPECT_EQ(Session->History().NextUndo()->Command, "an edit in the designer window");
     EXPECT_EQ(Session->History().RedoCount(), 0u);
     // The next command takes its state before from the window's edit, and undo goes back past both.

@@ -231,6 +231,9 @@ TEST(KeyNames, EveryNameOfAKeyGivesItsCodeShiftAndCharacter) {
         {"Alt+b", {'B', alt, ""}},             {"Alt+5", {'5', alt, ""}},
         {"Ctrl+Shift+a", {'A', ctrlShift, ""}}, {"Ctrl++", {VK_ADD, ctrl, ""}},
         {"Alt+Enter", {VK_RETURN, alt, ""}},
+        // A capital after Ctrl or Alt names the key, as menus write it: Ctrl+C is no Ctrl+Shift+C.
+        {"Ctrl+C", {'C', ctrl, ""}},           {"Alt+X", {'X', alt, ""}},
+        {"Ctrl+Shift+C", {'C', ctrlShift, ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
