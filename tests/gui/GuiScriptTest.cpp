@@ -144,6 +144,31 @@ TEST_F(GuiScript, CloseAsksToSaveAndEndsTheScript) {
     EXPECT_NE(Slurp(Folder / "Demo.dfm").find("Left = 24\n"), String::npos);
 }
 
+// A blank form becomes one with priced edits, a time zone and a caption by the palette, the
+// mouse, the keys and the Object Inspector alone, and File > Save writes what a shell reads back.
+TEST_F(GuiScript, ABlankFormIsBuiltInTheWindowAloneAndSaved) {
+    ASSERT_EQ(Sh("timeout 60 '" QUNLYX_IDE "' new Blank.dfm").Code, 0);
+    std::ofstream(Folder / "build.qsh") << "click-palette TQUNCurrEdit\nclick-form 24,24\n"
+                                            "type-property Name UnitPrice\ntype-property Value 19.95\n"
+                                            "click-palette TQUNCurrencyEdit\nclick-form 24,64\n"
+                                            "type-property Name Total\nkey-form Ctrl+Shift+Right\n"
+                                            "click-palette TQUNTZComboBox\nclick-form 24,104\n"
+                                            "type-property KeyName Australia/Sydney\n"
+                                            "click-palette TQUNLYXLabel\nclick-form 200,24\n"
+                                            "type-property Caption \"Prices and places\"\n"
+                                            "menu \"File>Save\"\n";
+    const TResult built = Sh("LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=offscreen timeout 120 '" QUNLYX_IDE
+                             "' gui Blank.dfm --script build.qsh --screenshot shots");
+    ASSERT_EQ(built.Code, 0) << built.Err;
+    const TResult read = Sh("{ LC_ALL=en_US.UTF-8 timeout 60 '" QUNLYX_IDE "' get Blank.dfm UnitPrice Value && "
+                            "LC_ALL=en_US.UTF-8 timeout 60 '" QUNLYX_IDE "' get Blank.dfm Total Left && "
+                            "timeout 60 '" QUNLYX_IDE "' get Blank.dfm QUNTZComboBox1 DisplayName && "
+                            "timeout 60 '" QUNLYX_IDE "' get Blank.dfm QUNLYXLabel1 Caption; }");
+    ASSERT_EQ(read.Code, 0) << read.Err;
+    EXPECT_EQ(read.Out, "Value = $19.95\nLeft = 32\nDisplayName = (UTC+10:00) Sydney\nCaption = Prices and places\n");
+    EXPECT_EQ(Sh("timeout 60 '" QUNLYX_IDE "' format --check Blank.dfm").Code, 0) << "saved in the canonical form";
+}
+
 TEST_F(GuiScript, AnInspectorErrorBoxIsAnsweredByTheLinesDialogScript) {
     const TResult r = Run("select UnitPrice\ntype-property Left 4x --dialog \"key Enter\"\nget Left\n"
                           "type-property Left 24\nget Left\n");
