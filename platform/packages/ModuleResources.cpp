@@ -141,16 +141,44 @@ HINSTANCE MainInstance() {
     return program;
 }
 
+namespace {
+
+// The loaded object whose segments hold the address, by the loader's list of program headers:
+// dladdr would also search the object's symbols for the nearest name, which costs a palette of
+// the class library's own classes more than reading their pictures.
+struct TObjectOf {
+    explicit TObjectOf(ElfW(Addr) address) : Address(address) {}
+    ElfW(Addr) Address;
+    bool Found = false;
+    String Name;
+};
+
+int FindObjectOf(dl_phdr_info* info, size_t, void* data) {
+    auto* object = static_cast<TObjectOf*>(data);
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD) continue;
+        const ElfW(Addr) start = info->dlpi_addr + segment.p_vaddr;
+        if (object->Address >= start && object->Address - start < segment.p_memsz) {
+            object->Found = true;
+            object->Name = info->dlpi_name ? info->dlpi_name : "";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 HINSTANCE FindClassHInstance(TClass AClass) {
-    Dl_info info;
-    link_map* map = nullptr;
-    if (!AClass || !dladdr1(AClass->ModuleAddress(), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
+    TObjectOf object(AClass ? reinterpret_cast<ElfW(Addr)>(AClass->ModuleAddress()) : 0);
+    if (!AClass || !dl_iterate_phdr(&FindObjectOf, &object) || !object.Found)
         throw EInvalidOperation("The class " + (AClass ? AClass->ClassName() : String("nil")) + " is in no loaded module");
-    if (map->l_name[0] == 0) return MainInstance();
+    if (object.Name.empty()) return MainInstance();
     // Looks the library up without loading it; the handle stays valid while the class's module
     // is loaded, so the reference just taken is given back.
-    HINSTANCE instance = dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD);
-    if (!instance) throw EInvalidOperation("The module " + String(map->l_name) + " of class " + AClass->ClassName() + " is not loaded");
+    HINSTANCE instance = dlopen(object.Name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!instance) throw EInvalidOperation("The module " + object.Name + " of class " + AClass->ClassName() + " is not loaded");
     dlclose(instance);
     return instance;
 }
