@@ -19,13 +19,6 @@ String TextOf(const TStoredObject& object) {
     return String(text.begin(), text.end());
 }
 
-TStoredObject* FindStored(TStoredObject& object, const String& name) {
-    if (SameText(object.Name, name)) return &object;
-    for (TStoredObject& child : object.Children)
-        if (TStoredObject* found = FindStored(child, name)) return found;
-    return nullptr;
-}
-
 bool Named(const std::vector<String>& names, const String& name) {
     return std::any_of(names.begin(), names.end(), [&](const String& n) { return SameText(n, name); });
 }
