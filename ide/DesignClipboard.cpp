@@ -11,16 +11,6 @@ namespace QunlyxIde {
 
 namespace {
 
-TStoredObject TreeOf(const TFormDocument& document) {
-    TMemoryStream binary(document.Binary());
-    return ReadFormTree(binary);
-}
-
-String TextOf(const TStoredObject& object) {
-    const std::vector<Byte> text = ObjectBinaryToText(WriteFormTree(object));
-    return String(text.begin(), text.end());
-}
-
 TStoredObject* FindStored(TStoredObject& object, const String& name) {
     if (SameText(object.Name, name)) return &object;
     for (TStoredObject& child : object.Children)
@@ -175,10 +165,10 @@ std::vector<TComponent*> Outermost(const TFormDocument& Document, const std::vec
 }
 
 String ComponentsText(const TFormDocument& Document, const std::vector<TComponent*>& Components) {
-    TStoredObject form = TreeOf(Document);
+    TStoredObject form = FormTreeOf(Document);
     String text;
     for (TComponent* c : Outermost(Document, Components))
-        if (const TStoredObject* stored = FindStored(form, c->Name()); stored && stored != &form) text += TextOf(*stored);
+        if (const TStoredObject* stored = FindStored(form, c->Name()); stored && stored != &form) text += FormTreeText(*stored);
     return text;
 }
 
@@ -192,7 +182,7 @@ TComponent* PasteTarget(const TFormDocument& Document, const std::vector<TCompon
 
 TPasted PasteComponents(const TFormDocument& Document, const String& Text, const TComponent* Container,
                         const std::vector<TClass>& Classes) {
-    TStoredObject form = TreeOf(Document);
+    TStoredObject form = FormTreeOf(Document);
     TPaste paste(Classes, form);
     std::vector<TStoredObject> objects = ReadObjects(Text, paste);
     if (objects.empty()) throw EParserError("The pasted text holds no components; nothing is pasted");
@@ -216,7 +206,7 @@ TPasted PasteComponents(const TFormDocument& Document, const String& Text, const
     for (TStoredObject& other : others) form.Children.push_back(std::move(other));
     // Read back as the form it makes, so that what the reader refuses is refused here and
     // what the caller gets is the canonical text.
-    const String text = TextOf(form);
+    const String text = FormTreeText(form);
     try {
         pasted.FormText = TFormDocument::Read(Document.FileName(), text, Classes)->Text();
     } catch (const Exception& e) {

@@ -1,23 +1,11 @@
 #include "DesignOrder.h"
 #include "FormTree.h"
 
-#include "rtl/ObjectText.h"
-
 #include <algorithm>
 
 namespace QunlyxIde {
 
 namespace {
-
-TStoredObject TreeOf(const TFormDocument& document) {
-    TMemoryStream binary(document.Binary());
-    return ReadFormTree(binary);
-}
-
-String TextOf(const TStoredObject& object) {
-    const std::vector<Byte> text = ObjectBinaryToText(WriteFormTree(object));
-    return String(text.begin(), text.end());
-}
 
 bool Named(const std::vector<String>& names, const String& name) {
     return std::any_of(names.begin(), names.end(), [&](const String& n) { return SameText(n, name); });
@@ -36,9 +24,9 @@ String ZOrdered(const TFormDocument& document, const std::vector<TComponent*>& c
     std::vector<String> names;
     for (const TComponent* c : components)
         if (dynamic_cast<const TControl*>(c)) names.push_back(c->Name());
-    TStoredObject form = TreeOf(document);
+    TStoredObject form = FormTreeOf(document);
     Reorder(form, names, front);
-    return TextOf(form);
+    return FormTreeText(form);
 }
 
 } // namespace
@@ -68,7 +56,7 @@ String InCreationOrder(const TFormDocument& Document, const std::vector<String>&
         throw EComponentError("The creation order must name each of the form's non-visual components once (" +
                               (listed.empty() ? String("none") : listed) + ")");
     }
-    TStoredObject form = TreeOf(Document);
+    TStoredObject form = FormTreeOf(Document);
     std::vector<TStoredObject*> slots;
     for (TStoredObject& child : form.Children)
         if (Named(Names, child.Name)) slots.push_back(&child);
@@ -77,7 +65,7 @@ String InCreationOrder(const TFormDocument& Document, const std::vector<String>&
         for (TStoredObject* slot : slots)
             if (SameText(slot->Name, name)) ordered.push_back(*slot);
     for (size_t i = 0; i < slots.size() && i < ordered.size(); ++i) *slots[i] = std::move(ordered[i]);
-    return TextOf(form);
+    return FormTreeText(form);
 }
 
 std::vector<TWinControl*> TabOrder(const TWinControl* Container) {

@@ -1,6 +1,7 @@
 #include "FormTree.h"
 
 #include "FormDocument.h"
+#include "rtl/ObjectText.h"
 
 namespace QunlyxIde {
 
@@ -94,6 +95,16 @@ std::vector<Byte> WriteFormObject(const TStoredObject& Object) {
     std::vector<Byte> out = {'T', 'P', 'F', '0'};
     PutObject(out, Object, false);
     return out;
+}
+
+TStoredObject FormTreeOf(const TFormDocument& Document) {
+    TMemoryStream binary(Document.Binary());
+    return ReadFormTree(binary);
+}
+
+String FormTreeText(const TStoredObject& Root) {
+    const std::vector<Byte> text = ObjectBinaryToText(WriteFormTree(Root));
+    return String(text.begin(), text.end());
 }
 
 } // namespace QunlyxIde

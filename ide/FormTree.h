@@ -11,6 +11,8 @@
 
 namespace QunlyxIde {
 
+class TFormDocument;
+
 struct TStoredProperty {
     String Name;
     int Line = 0;
@@ -35,5 +37,8 @@ TStoredObject ReadFormTree(TMemoryStream& Binary, const std::vector<int>& Lines 
 std::vector<Byte> WriteFormTree(const TStoredObject& Root);
 // One object, without its children, as a binary form of its own.
 std::vector<Byte> WriteFormObject(const TStoredObject& Object);
+// The tree of the document's form as it is now, and a tree's text form, as a form file has it.
+TStoredObject FormTreeOf(const TFormDocument& Document);
+String FormTreeText(const TStoredObject& Root);
 
 } // namespace QunlyxIde

@@ -64,6 +64,24 @@ protected:
         UnRegisterClass(&TLimitsForm::Class());
         DbTest::TearDown();
     }
+    // A designing dataset of the hostile database: a query of Sql over the endless rows, or the
+    // table or view named Table.
+    static std::unique_ptr<TDBDataSet> Hostile(const char* Sql, const char* Table) {
+        std::unique_ptr<TDBDataSet> dataSet;
+        if (Sql) {
+            auto* query = new TQuery(nullptr);
+            query->SQL()->Add(String(Endless) + Sql);
+            dataSet.reset(query);
+        } else {
+            auto* table = new TTable(nullptr);
+            table->SetTableName(Table);
+            dataSet.reset(table);
+        }
+        dataSet->SetName("Hostile");
+        dataSet->SetDatabaseName("hostile.db");
+        dataSet->SetDesigning(true);
+        return dataSet;
+    }
     String Database;
 };
 
@@ -89,19 +107,7 @@ TEST_F(DataSetLimits, ADesigningDataSetStopsAtTheLimitItReachesAndStaysClosed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Sql ? c.Sql : c.Table);
         SetDesignLimits(c.Limits);
-        std::unique_ptr<TDBDataSet> dataSet;
-        if (c.Sql) {
-            auto* query = new TQuery(nullptr);
-            query->SQL()->Add(String(Endless) + c.Sql);
-            dataSet.reset(query);
-        } else {
-            auto* table = new TTable(nullptr);
-            table->SetTableName(c.Table);
-            dataSet.reset(table);
-        }
-        dataSet->SetName("Hostile");
-        dataSet->SetDatabaseName("hostile.db");
-        dataSet->SetDesigning(true);
+        const std::unique_ptr<TDBDataSet> dataSet = Hostile(c.Sql, c.Table);
         try {
             dataSet->Open();
             ADD_FAILURE() << "opened with " << dataSet->RecordCount() << " rows";
@@ -138,19 +144,7 @@ TEST_F(DataSetLimits, ADesigningDataSetThatCannotReadOnWithinTheLimitsStaysOnIts
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Sql ? c.Sql : c.Table);
         SetDesignLimits(c.Limits);
-        std::unique_ptr<TDBDataSet> dataSet;
-        if (c.Sql) {
-            auto* query = new TQuery(nullptr);
-            query->SQL()->Add(String(Endless) + c.Sql);
-            dataSet.reset(query);
-        } else {
-            auto* table = new TTable(nullptr);
-            table->SetTableName(c.Table);
-            dataSet.reset(table);
-        }
-        dataSet->SetName("Hostile");
-        dataSet->SetDatabaseName("hostile.db");
-        dataSet->SetDesigning(true);
+        const std::unique_ptr<TDBDataSet> dataSet = Hostile(c.Sql, c.Table);
         // Opening reads the first record only, which is within every limit.
         dataSet->Open();
         ASSERT_TRUE(dataSet->Active());
